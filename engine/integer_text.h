@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantora {
+
+// The one rule by which every typed number is read: optional leading blanks, an optional "+" or "-", then decimal
+// digits, or hexadecimal digits after "$", "x" or "0x" (either case of x). The whole text must be used and the
+// value must fit a 32-bit signed integer. Returns nothing when the text does not convert.
+std::optional<std::int32_t> toInteger(std::string_view text) noexcept;
+
+// The error text for a text that does not convert, with the full stop that the message box adds:
+// "'12a' ist kein gültiger Integerwert."
+std::string notAnIntegerMessage(std::string_view text);
+
+} // namespace vantora

@@ -1,0 +1,62 @@
+#pragma once
+
+// The engine of Vantora: everything the program decides, without any window code.
+//
+//   session_state.h  SessionState, the one record of all state: four histories of past coups, the bet, the
+//                    bankroll, the games' fields, and the texts that the window shows and edits.
+//   session_port.h   SessionPort, the one way out: dialogs opened by caption, the error message, the focus.
+//   session.h        Session, the commands of the main window and of the dialog buttons (this file).
+//   steps.h          the steps, one small function each under the name of its handler (Button24Click).
+//   spin_cycle.cpp   the cycle of one coup as a table of steps, the session start and "Reset".
+//   bankroll.cpp     stake, win, balance, the limits with the Hub, the play-start threshold.
+//   games.cpp        the sleeper, seven-number and favourite games.
+//
+// A coup flows like this. The user types it and presses Enter: Session::enterCoup() runs the SpinCycle. The early
+// steps clear the win and the bet and count the coup; step 18 reads the input by the strict integer conversion and
+// writes the coup to position 0 of every history (a text that does not convert ends the cycle there). Steps 24, 19
+// and 20 settle the bet counted in the previous cycle and may open a limit dialog through the port, which returns
+// when the user has closed it. Steps 37 and 36 may restart the seven-number game; step 8 shifts the histories and
+// step 11 writes the permanence column. Step 35 runs the switched-on games, which add numbers to BetSet; step 7
+// counts that bet, step 14 hides it while the balance is above the play-start threshold, step 23 empties the input.
+
+#include "session_port.h"
+#include "session_state.h"
+
+namespace vantora {
+
+// Drives one run of the program: owns the state and runs the commands of the main window and of the dialogs on it.
+// It keeps no window state and knows nothing of how dialogs are shown; the port does that.
+class Session
+{
+public:
+    explicit Session(SessionPort& port) : port_(port) {}
+
+    // Public on purpose: the steps work on it, the window renders it and edits the input, the check boxes and the
+    // dialog fields in it.
+    SessionState state;
+
+    SessionPort& port() { return port_; }
+
+    // The session start, run on the first activation of the main window; later calls do nothing.
+    void startSession();
+    bool sessionStarted() const { return started_; }
+
+    // Enter in the main window ("OK", Button1Click): one spin cycle on the text of the input.
+    void enterCoup();
+    // The "Reset" button.
+    void reset();
+    // The menu commands and "Hub ein": opens the dialog, as the user does.
+    DialogButton openDialog(Dialog dialog);
+    // A button of an open dialog: runs its action. Returns true when the dialog closes, false when it stays open
+    // because a field did not convert (the error has been shown).
+    bool press(Dialog dialog, DialogButton button);
+
+    // True once a "Beenden" button was pressed: the program ends after the running command.
+    bool ended() const { return state.EndRequested; }
+
+private:
+    SessionPort& port_;
+    bool started_ = false;
+};
+
+} // namespace vantora

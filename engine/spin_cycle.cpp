@@ -1,0 +1,167 @@
+#include "integer_text.h"
+#include "session.h"
+#include "steps.h"
+
+#include <algorithm>
+
+namespace vantora {
+
+namespace {
+
+template <std::size_t Depth>
+void shiftOlder(std::array<Coup, Depth>& history)
+{
+    std::copy_backward(history.begin(), history.end() - 1, history.end());
+}
+
+} // namespace
+
+// "OK": the whole spin cycle. A failed entry at step 18 ends it there.
+void Button1Click(Session& s)
+{
+    s.state.EntryFailed = false;
+    for (const Step& step : SpinCycle) {
+        step.run(s);
+        if (s.state.EntryFailed) {
+            return;
+        }
+    }
+}
+
+// "13 Labels ausblenden"
+void Button13Click(Session& s)
+{
+    s.state.SevenSlots.fill(EmptySlot);
+    s.state.BetSet.reset();
+}
+
+// "16 Zähler weiter"
+void Button16Click(Session& s)
+{
+    ++s.state.CoupCount;
+    s.state.Display.CoupDisplay.assignNumber(s.state.CoupCount);
+}
+
+// "17 Focus in Eingabefeld"
+void Button17Click(Session& s)
+{
+    s.port().focusInput();
+}
+
+// "18 Zahl 1 ermitteln"
+void Button18Click(Session& s)
+{
+    SessionState& st = s.state;
+    const auto coup = toInteger(st.InputBox);
+    if (!coup) {
+        st.EntryFailed = true;
+        s.port().showError(notAnIntegerMessage(st.InputBox));
+        return;
+    }
+    st.SevenHistory[0] = *coup;
+    st.DisplayHistory[0] = *coup;
+    st.SleeperHistory[0] = *coup;
+    st.FavouriteHistory[0] = *coup;
+}
+
+// "8  Permanenzverschiebung"
+void Button8Click(Session& s)
+{
+    shiftOlder(s.state.SevenHistory);
+    shiftOlder(s.state.SleeperHistory);
+    shiftOlder(s.state.FavouriteHistory);
+    shiftOlder(s.state.DisplayHistory);
+}
+
+// "26 Zahl 5 au 0 setzen"
+void Button26Click(Session& s)
+{
+    std::fill(s.state.SevenHistory.begin() + 5, s.state.SevenHistory.begin() + 27, EmptySlot);
+    s.port().focusInput();
+}
+
+// "11  Permanenzanzeige"
+void Button11Click(Session& s)
+{
+    for (std::size_t k = 1; k < s.state.DisplayHistory.size(); ++k) {
+        const Coup v = s.state.DisplayHistory[k];
+        HistoryCell& cell = s.state.Display.HistoryColumn[k - 1];
+        if (v >= EmptySlot) {
+            cell.text.assign("--");
+        } else {
+            cell.text.assignNumber(v);
+        }
+        cell.colour = v == 0 ? CellColour::Lime : isRed(v) ? CellColour::Red : CellColour::Black;
+    }
+}
+
+// "23   Edit 1 zurücksetzen"
+void Button23Click(Session& s)
+{
+    s.state.InputBox.clear();
+}
+
+// "Reset"
+void Button4Click(Session& s)
+{
+    SessionState& st = s.state;
+    char text[24];
+    const auto end = std::to_chars(std::begin(text), std::end(text), st.StartBalance).ptr;
+    st.Display.StartBalanceDisplay.assign(text, end);
+    st.SevenHistory.fill(EmptySlot);
+    st.BetSet.reset();
+    st.CoupStake = 0;
+    s.port().focusInput();
+}
+
+void Session::startSession()
+{
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    SessionState& st = state;
+    st.UpperLimit = 100000;
+    st.LowerLimit = -100000;
+    // Without this the win goal would fall back to 0 at the first loss of a session whose Hub was never confirmed.
+    st.UpperLimitFallback = 100000;
+    openDialog(Dialog::FiktiverVerlust);
+    // Making the window topmost and writing the date are the window's part of the session start.
+    st.DisplayHistory.fill(EmptySlot);
+    st.SevenHistory.fill(EmptySlot);
+    st.FavouriteHistory.fill(EmptySlot);
+    std::fill(st.SleeperHistory.begin(), st.SleeperHistory.begin() + 51, EmptySlot); // 51 to 80 keep their 0
+    st.SleeperCounters.fill(0);
+    st.BetSet.reset();
+    // No bet yet: otherwise a first coup of 0 after a failed first entry would be paid against slot 0.
+    st.BetTable.fill(EmptySlot);
+    st.CoupCount = 0;
+    st.CoupStake = 0;
+    // The "Anfangssaldo" field cannot have been edited yet; it still reads "1000".
+    if (const auto start = toInteger(st.Fields.StartBalanceField)) {
+        st.StartBalance = *start;
+    }
+    st.Display.StartBalanceDisplay = st.Fields.StartBalanceField;
+    st.Balance = st.StartBalance;
+}
+
+void Session::enterCoup()
+{
+    Button1Click(*this);
+}
+
+void Session::reset()
+{
+    Button4Click(*this);
+}
+
+DialogButton Session::openDialog(Dialog dialog)
+{
+    // Once "Beenden" was pressed, a dialog that the rest of a cycle opens closes again at once.
+    if (state.EndRequested) {
+        return DialogButton::CloseBox;
+    }
+    return port_.openDialog(dialog, *this);
+}
+
+} // namespace vantora

@@ -1,0 +1,86 @@
+#include "integer_text.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace vantora {
+namespace {
+
+struct ConversionCase
+{
+    const char* name;
+    std::string text;
+    std::optional<std::int32_t> value; // nothing: the text is refused
+};
+
+class StrictConversion : public ::testing::TestWithParam<ConversionCase>
+{};
+
+TEST_P(StrictConversion, ReadsOrRefuses)
+{
+    const ConversionCase& c = GetParam();
+    EXPECT_EQ(toInteger(c.text), c.value) << "text: '" << c.text << "'";
+}
+
+const ConversionCase conversionCases[] = {
+    {"PlainDecimal", "17", 17},
+    {"Zero", "0", 0},
+    {"DoubleZero", "00", 0},
+    {"LeadingZeros", "0000000000000000000012", 12},
+    {"LeadingBlank", " 12", 12},
+    {"ManyLeadingBlanks", "     12", 12},
+    {"PlusSign", "+5", 5},
+    {"MinusSign", "-3", -3},
+    {"BlankThenSign", "  -3", -3},
+    {"DollarHex", "$10", 16},
+    {"LowerXHex", "x1f", 31},
+    {"UpperXHex", "X1F", 31},
+    {"ZeroXHex", "0x1F", 31},
+    {"ZeroUpperXHex", "0X1f", 31},
+    {"SignBeforePrefix", "-$10", -16},
+    {"PlusBeforeZeroX", "+0x10", 16},
+    {"MaxDecimal", "2147483647", 2147483647},
+    {"MinDecimal", "-2147483648", -2147483647 - 1},
+    {"MaxHex", "$7FFFFFFF", 2147483647},
+    {"MinHex", "-$80000000", -2147483647 - 1},
+    {"Empty", "", std::nullopt},
+    {"OnlyBlanks", "   ", std::nullopt},
+    {"TrailingBlank", "12 ", std::nullopt},
+    {"TrailingLetter", "12a", std::nullopt},
+    {"LoneMinus", "-", std::nullopt},
+    {"LonePlus", "+", std::nullopt},
+    {"LoneDollar", "$", std::nullopt},
+    {"LoneX", "x", std::nullopt},
+    {"LoneZeroX", "0x", std::nullopt},
+    {"SignedLonePrefix", "-$", std::nullopt},
+    {"DoubleSign", "--5", std::nullopt},
+    {"BlankAfterSign", "- 5", std::nullopt},
+    {"SignAfterPrefix", "$-5", std::nullopt},
+    {"HexDigitWithoutPrefix", "1F", std::nullopt},
+    {"LeadingTab", "\t12", std::nullopt},
+    {"AboveMaxDecimal", "2147483648", std::nullopt},
+    {"BelowMinDecimal", "-2147483649", std::nullopt},
+    {"AboveMaxHex", "$80000000", std::nullopt},
+    {"AllOnesHex", "$FFFFFFFF", std::nullopt},
+    {"HugeDecimal", "99999999999", std::nullopt},
+    {"ArabicIndicDigit", "\xd9\xa3", std::nullopt},
+    {"FullwidthDigit", "\xef\xbc\x97", std::nullopt},
+    {"DecimalPoint", "1.5", std::nullopt},
+    {"Separator", "1,000", std::nullopt},
+    {"EmbeddedNul", std::string("1\0", 2), std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrictConversion, ::testing::ValuesIn(conversionCases),
+                         [](const ::testing::TestParamInfo<ConversionCase>& info) { return info.param.name; });
+
+TEST(StrictConversionMessage, QuotesTheTextAsTypedWithTheFullStop)
+{
+    EXPECT_EQ(notAnIntegerMessage("12a"), "'12a' ist kein gültiger Integerwert.");
+    EXPECT_EQ(notAnIntegerMessage(""), "'' ist kein gültiger Integerwert.");
+    EXPECT_EQ(notAnIntegerMessage("<b>7</b> %s"), "'<b>7</b> %s' ist kein gültiger Integerwert.");
+}
+
+} // namespace
+} // namespace vantora
