@@ -18,8 +18,11 @@ void setNumberText(std::string& field, Amount value)
 
 void countBetTable(SessionState& st)
 {
+    const std::uint64_t bet = st.BetSet.to_ullong();
     for (Coup n = 0; n < NumberCount; ++n) {
-        st.BetTable[n] = st.BetSet.test(n) ? n : EmptySlot;
+        // Without a branch: the bits of a bet are as good as random.
+        const Coup keep = -static_cast<Coup>((bet >> n) & 1U);
+        st.BetTable[n] = (n & keep) | (EmptySlot & ~keep);
     }
 }
 

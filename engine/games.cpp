@@ -1,7 +1,7 @@
 #include "session.h"
 #include "steps.h"
 
-#include <numeric>
+#include <bit>
 
 namespace vantora {
 
@@ -11,23 +11,45 @@ namespace {
 // both hold the newest.
 constexpr std::array<std::size_t, 8> NewestPositions{0, 2, 3, 4, 5, 6, 7, 8};
 
-// The seven-number signal for K: the K−1 newest coups present ([0] to [K−1]) and the K newest pairwise different.
-// The K-th newest is not tested for presence; as EmptySlot it differs from every coup.
-std::int32_t sevenSignal(const std::array<Coup, 51>& history, std::size_t k)
+// How many of the newest coups, counted from the newest, are pairwise different (at most 8).
+std::size_t differentNewest(const std::array<Coup, 51>& history)
+{
+    for (std::size_t j = 1; j < NewestPositions.size(); ++j) {
+        for (std::size_t i = 0; i < j; ++i) {
+            if (history[NewestPositions[i]] == history[NewestPositions[j]]) {
+                return j;
+            }
+        }
+    }
+    return NewestPositions.size();
+}
+
+// The seven-number signal for K: positions [0] to [K−1] present (the K−1 newest coups, the newest standing at both
+// [0] and [1]) and the K newest coups pairwise different. The K-th newest is not tested for presence; as EmptySlot
+// it differs from every coup.
+std::int32_t sevenSignal(const std::array<Coup, 51>& history, std::size_t different, std::size_t k)
 {
     for (std::size_t i = 0; i < k; ++i) {
         if (history[i] == EmptySlot) {
             return 0;
         }
     }
-    for (std::size_t a = 0; a < k; ++a) {
-        for (std::size_t b = a + 1; b < k; ++b) {
-            if (history[NewestPositions[a]] == history[NewestPositions[b]]) {
-                return 0;
-            }
+    return different >= k ? 1 : 0;
+}
+
+// The numbers 0 to 36 among the given coups, one bit each. Four accumulators keep the loop from waiting on itself.
+template <std::size_t Count, typename It>
+std::uint64_t numbersAmong(It first)
+{
+    static_assert(Count % 4 == 0);
+    std::array<std::uint64_t, 4> seen{};
+    for (std::size_t i = 0; i < Count; i += 4) {
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            const auto v = static_cast<std::uint32_t>(first[i + lane]);
+            seen[lane] |= v < NumberCount ? std::uint64_t{1} << v : 0;
         }
     }
-    return 1;
+    return seen[0] | seen[1] | seen[2] | seen[3];
 }
 
 } // namespace
@@ -51,14 +73,11 @@ void Button35Click(Session& s)
 void Button39Click(Session& s)
 {
     SessionState& st = s.state;
-    st.SleeperCounters.fill(0);
-    for (std::size_t k = 1; k <= 80; ++k) {
-        const Coup v = st.SleeperHistory[k];
-        if (isNumber(v)) {
-            st.SleeperCounters[v] = 1;
-        }
+    const std::uint64_t seen = numbersAmong<80>(st.SleeperHistory.begin() + 1);
+    for (Coup n = 0; n < NumberCount; ++n) {
+        st.SleeperCounters[n] = static_cast<std::int32_t>((seen >> n) & 1U);
     }
-    st.SleeperSeenCount = std::accumulate(st.SleeperCounters.begin(), st.SleeperCounters.end(), 0);
+    st.SleeperSeenCount = std::popcount(seen);
     // From the 76th coup on, before the window of 80 is full.
     if (st.CoupCount > 75) {
         Button40Click(s);
@@ -69,27 +88,24 @@ void Button39Click(Session& s)
 void Button40Click(Session& s)
 {
     SessionState& st = s.state;
+    const bool signal = st.SleeperSeenCount <= 30;
+    std::uint64_t sleepers = 0;
     for (Coup n = 0; n < NumberCount; ++n) {
-        if (st.SleeperSeenCount >= 31) {
-            st.SleeperMarks[n] = SleeperMark::NoSignal;
-        } else {
-            st.SleeperMarks[n] = st.SleeperCounters[n] != 0 ? SleeperMark::Seen : SleeperMark::Sleeper;
-        }
+        const bool seen = st.SleeperCounters[n] != 0;
+        st.SleeperMarks[n] = !signal ? SleeperMark::NoSignal : seen ? SleeperMark::Seen : SleeperMark::Sleeper;
+        sleepers |= std::uint64_t{st.SleeperMarks[n] == SleeperMark::Sleeper} << n;
     }
-    for (Coup n = 0; n < NumberCount; ++n) {
-        if (st.SleeperMarks[n] == SleeperMark::Sleeper) {
-            st.BetSet.set(n);
-        }
-    }
+    st.BetSet |= NumberSet(sleepers);
 }
 
 // "9  Vergleich der 7 Zahlen"
 void Button9Click(Session& s)
 {
     SessionState& st = s.state;
-    st.SevenSignal6 = sevenSignal(st.SevenHistory, 6);
-    st.SevenSignal7 = sevenSignal(st.SevenHistory, 7);
-    st.SevenSignal8 = sevenSignal(st.SevenHistory, 8);
+    const std::size_t different = differentNewest(st.SevenHistory);
+    st.SevenSignal6 = sevenSignal(st.SevenHistory, different, 6);
+    st.SevenSignal7 = sevenSignal(st.SevenHistory, different, 7);
+    st.SevenSignal8 = sevenSignal(st.SevenHistory, different, 8);
     Button6Click(s);
 }
 
@@ -108,7 +124,7 @@ void Button6Click(Session& s)
     // A negative coup stands in its slot but matches no cell.
     for (const Coup v : st.SevenSlots) {
         if (isNumber(v)) {
-            st.BetSet.set(v);
+            st.BetSet[v] = true;
         }
     }
 }
@@ -117,20 +133,19 @@ void Button6Click(Session& s)
 void Button5Click(Session& s)
 {
     SessionState& st = s.state;
-    st.FavouriteCounters.fill(0);
+    std::array<std::uint8_t, NumberCount> counts{};
     for (std::size_t i = 1; i <= 24; ++i) {
         const Coup v = st.FavouriteHistory[i];
         if (isNumber(v)) {
-            ++st.FavouriteCounters[v];
+            ++counts[v];
         }
     }
-    // Keep the twins only: a number seen once or three times and more drops out.
-    for (std::int32_t& counter : st.FavouriteCounters) {
-        if (counter != 2) {
-            counter = 0;
-        }
+    // Keep the twins only: a number seen once, or three times and more, drops out.
+    std::int32_t total = 0;
+    for (Coup n = 0; n < NumberCount; ++n) {
+        st.FavouriteCounters[n] = 2 * static_cast<std::int32_t>(counts[n] == 2);
+        total += st.FavouriteCounters[n];
     }
-    const std::int32_t total = std::accumulate(st.FavouriteCounters.begin(), st.FavouriteCounters.end(), 0);
     if (total > 9) {
         Button43Click(s);
     }
@@ -140,11 +155,11 @@ void Button5Click(Session& s)
 void Button43Click(Session& s)
 {
     SessionState& st = s.state;
+    std::uint64_t twins = 0;
     for (Coup n = 0; n < NumberCount; ++n) {
-        if (st.FavouriteCounters[n] == 2) {
-            st.BetSet.set(n);
-        }
+        twins |= std::uint64_t{st.FavouriteCounters[n] == 2} << n;
     }
+    st.BetSet |= NumberSet(twins);
     st.FavouriteCounters.fill(0);
 }
 

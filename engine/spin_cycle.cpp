@@ -8,6 +8,15 @@ namespace vantora {
 
 namespace {
 
+// The texts of the numbers 0 to 36, made once, so that redrawing the permanence column formats nothing.
+const std::array<DisplayText, NumberCount> numberTexts = [] {
+    std::array<DisplayText, NumberCount> texts;
+    for (Coup n = 0; n < NumberCount; ++n) {
+        texts[n].assignNumber(n);
+    }
+    return texts;
+}();
+
 template <std::size_t Depth>
 void shiftOlder(std::array<Coup, Depth>& history)
 {
@@ -88,6 +97,8 @@ void Button11Click(Session& s)
         HistoryCell& cell = s.state.Display.HistoryColumn[k - 1];
         if (v >= EmptySlot) {
             cell.text.assign("--");
+        } else if (v >= 0) {
+            cell.text = numberTexts[v];
         } else {
             cell.text.assignNumber(v);
         }

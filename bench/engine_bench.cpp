@@ -1,0 +1,79 @@
+// The engine's figures: one spin cycle with every game on, against the bare shift of the four histories that every
+// cycle does, measured in the same run.
+
+#include "session.h"
+#include "steps.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vantora;
+
+// A player who closes every dialog at once.
+class SilentPort : public SessionPort
+{
+public:
+    DialogButton openDialog(Dialog, Session&) override { return DialogButton::CloseBox; }
+    void showError(std::string_view) override {}
+    void focusInput() override {}
+};
+
+// A fair wheel, fixed seed: the same permanence on every run.
+std::vector<std::string> permanence(std::size_t length)
+{
+    std::mt19937 wheel(20261215);
+    std::uniform_int_distribution<int> pocket(0, 36);
+    std::vector<std::string> coups;
+    coups.reserve(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        coups.push_back(std::to_string(pocket(wheel)));
+    }
+    return coups;
+}
+
+void BM_SpinCycleAllGames(benchmark::State& state)
+{
+    const std::vector<std::string> coups = permanence(4096);
+    SilentPort port;
+    Session session(port);
+    session.startSession();
+    session.state.Games = {true, true, true};
+    session.state.PlayStartBalance = 1'000'000'000; // bets shown, as while really playing
+    std::size_t next = 0;
+    auto play = [&] {
+        session.state.InputBox = coups[next];
+        next = (next + 1) % coups.size();
+        session.enterCoup();
+    };
+    for (int i = 0; i < 100; ++i) {
+        play();
+    }
+    for (auto _ : state) {
+        play();
+        benchmark::DoNotOptimize(session.state.BetSet);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SpinCycleAllGames);
+
+void BM_HistoryShift(benchmark::State& state)
+{
+    SilentPort port;
+    Session session(port);
+    session.startSession();
+    for (auto _ : state) {
+        Button8Click(session);
+        benchmark::DoNotOptimize(session.state.SleeperHistory);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HistoryShift);
+
+} // namespace
+
+BENCHMARK_MAIN();
