@@ -1,0 +1,93 @@
+#include "replay_port.h"
+
+namespace vantora::replay {
+
+namespace {
+
+DialogButton limitButton(LimitPolicy policy)
+{
+    switch (policy) {
+    case LimitPolicy::End:
+        return DialogButton::Beenden;
+    case LimitPolicy::Continue:
+        return DialogButton::Weiterspielen;
+    case LimitPolicy::Close:
+        break;
+    }
+    return DialogButton::CloseBox;
+}
+
+} // namespace
+
+void ReplayPort::typeNext(Dialog dialog, std::optional<std::string> field1, std::optional<std::string> field2)
+{
+    typed_ = Typed{dialog, false, std::move(field1), std::move(field2)};
+}
+
+void ReplayPort::closeNext(Dialog dialog)
+{
+    typed_ = Typed{dialog, true, std::nullopt, std::nullopt};
+}
+
+void ReplayPort::beginRecord()
+{
+    opened_.clear();
+    errorCount_ = 0;
+}
+
+DialogButton ReplayPort::chooseButton(Dialog dialog, SessionState& state)
+{
+    if (typed_ && typed_->dialog == dialog) {
+        Typed typed = std::move(*typed_);
+        typed_.reset();
+        if (typed.closeBox) {
+            return DialogButton::CloseBox;
+        }
+        DialogFields& fields = state.Fields;
+        std::string& first = dialog == Dialog::Anfangssaldo ? fields.StartBalanceField
+                             : dialog == Dialog::Hub        ? fields.MaxLossField
+                                                            : fields.PlayStartField;
+        if (typed.field1) {
+            first = std::move(*typed.field1);
+        }
+        if (typed.field2) {
+            fields.WinGoalField = std::move(*typed.field2);
+        }
+        return DialogButton::Ok;
+    }
+    switch (dialog) {
+    case Dialog::FiktiverVerlust:
+        return onWin == WinPolicy::Confirm ? DialogButton::Ok : DialogButton::CloseBox;
+    case Dialog::Hub:
+        // Opened from a limit dialog's "Weiterspielen": confirm what it proposes.
+        return DialogButton::Ok;
+    case Dialog::BeendenMitGewinn:
+        return limitButton(onWinGoal);
+    case Dialog::Verlustbegrenzung:
+        return limitButton(onLossLimit);
+    default:
+        return DialogButton::CloseBox;
+    }
+}
+
+DialogButton ReplayPort::openDialog(Dialog dialog, Session& session)
+{
+    opened_.push_back(dialog);
+    const DialogButton button = chooseButton(dialog, session.state);
+    if (button != DialogButton::CloseBox && session.press(dialog, button)) {
+        return button;
+    }
+    // The close box, chosen, or after an OK whose field did not convert (its error has been shown).
+    session.press(dialog, DialogButton::CloseBox);
+    return DialogButton::CloseBox;
+}
+
+void ReplayPort::showError(std::string_view message)
+{
+    if (errorCount_ == errors_.size()) {
+        errors_.emplace_back();
+    }
+    errors_[errorCount_++].assign(message);
+}
+
+} // namespace vantora::replay

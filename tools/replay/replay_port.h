@@ -1,0 +1,70 @@
+#pragma once
+
+#include "session.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantora::replay {
+
+// What the tool answers when "Beenden mit Gewinn" or "Verlustbegrenzung" opens.
+enum class LimitPolicy : std::uint8_t {
+    End,      // "Beenden"
+    Continue, // "Weiterspielen", then OK of the Hub with the proposed fields
+    Close,    // the close box
+};
+
+// What the tool answers when "Fiktiver Verlust" opens after a win.
+enum class WinPolicy : std::uint8_t {
+    Confirm, // OK with the proposed balance
+    Close,   // the close box
+};
+
+// The user at the keyboard, as the tool plays it: answers every dialog the engine opens, by the policies for the
+// dialogs of a spin cycle and by what a script line typed for the dialogs of a command. A dialog OK whose field does
+// not convert is followed by the close box. Notes the captions opened and the errors shown since the start of the
+// current record; it keeps no other state of the session and applies no rule of its own.
+class ReplayPort : public SessionPort
+{
+public:
+    LimitPolicy onWinGoal = LimitPolicy::Continue;
+    LimitPolicy onLossLimit = LimitPolicy::Continue;
+    WinPolicy onWin = WinPolicy::Confirm;
+
+    // The next opening of the dialog types these texts into its fields (for the Hub "Maximalverlust", then
+    // "Gewinnziel"; an absent text leaves the field as it is) and presses OK.
+    void typeNext(Dialog dialog, std::optional<std::string> field1, std::optional<std::string> field2 = {});
+    // The next opening of the dialog is answered by its close box.
+    void closeNext(Dialog dialog);
+
+    // Forgets the dialogs and errors of the previous record.
+    void beginRecord();
+    const std::vector<Dialog>& opened() const { return opened_; }
+    std::size_t errorCount() const { return errorCount_; }
+    const std::string& error(std::size_t i) const { return errors_[i]; }
+
+    DialogButton openDialog(Dialog dialog, Session& session) override;
+    void showError(std::string_view message) override;
+    void focusInput() override {}
+
+private:
+    struct Typed
+    {
+        Dialog dialog = Dialog::Hub;
+        bool closeBox = false;
+        std::optional<std::string> field1;
+        std::optional<std::string> field2;
+    };
+
+    DialogButton chooseButton(Dialog dialog, SessionState& state);
+
+    std::optional<Typed> typed_;
+    std::vector<Dialog> opened_;
+    // Kept across records so that reporting an error reuses the strings instead of allocating anew.
+    std::vector<std::string> errors_;
+    std::size_t errorCount_ = 0;
+};
+
+} // namespace vantora::replay

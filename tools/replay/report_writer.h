@@ -1,0 +1,53 @@
+#pragma once
+
+#include "session.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace vantora::replay {
+
+// What one script action did: a coup typed and confirmed, or a command line. The state is the session's after the
+// action; everything else is what the action itself showed or booked.
+struct Record
+{
+    enum class Kind { Coup, FailedCoup, Command };
+
+    Kind kind = Kind::Coup;
+    std::size_t line = 0;
+    std::string_view input;
+    std::optional<std::string_view> error; // the first error shown, if any
+    const std::vector<Dialog>* dialogs = nullptr;
+    bool ended = false;
+    // A complete cycle whose counted bet step 14 hid, because the balance is above the play-start threshold.
+    bool isVirtual = false;
+    // Of a complete cycle: the stake and the win it booked, and whether the bet so settled was a virtual one.
+    Amount settledStake = 0;
+    bool settledVirtual = false;
+    const SessionState* state = nullptr;
+};
+
+// How the play of one file came to its end.
+struct FileOutcome
+{
+    std::optional<std::size_t> endedLine;   // a "Beenden" ended the program on this line
+    std::optional<std::size_t> stoppedLine; // a bad command stopped the file on this line
+};
+
+// Receives the records of a run as they happen: the report on standard output and the plot.
+class ReportWriter
+{
+public:
+    virtual ~ReportWriter() = default;
+
+    // A file's session has started; `state` is as the options left it, before the first script line.
+    virtual void beginFile(std::string_view file, const SessionState& state) = 0;
+    virtual void record(const Record& record) = 0;
+    virtual void endFile(const FileOutcome& outcome) = 0;
+    // All files are done. Returns false when the report could not be written.
+    virtual bool finish() = 0;
+};
+
+} // namespace vantora::replay
