@@ -1,0 +1,19 @@
+// The program start: the engine's session, the Qt side of its port and the main window with its dialogs, wired
+// together here and nowhere else.
+
+#include "mainwindow.h"
+#include "qtsessionport.h"
+#include "session.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    vantora::ui::QtSessionPort port;
+    vantora::Session session(port);
+    vantora::ui::MainWindow window(session);
+    port.attach(window);
+    window.show();
+    return QApplication::exec();
+}

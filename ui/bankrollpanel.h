@@ -1,0 +1,30 @@
+#pragma once
+
+#include "session_state.h"
+
+#include <QFrame>
+
+class QLabel;
+
+namespace vantora::ui {
+
+// The raised panel with the four bankroll rows: start balance, stake, win and balance, each in "Stücke". It shows
+// the display texts the engine wrote, which are not always the current values (the balance reads "0" until the
+// first settlement).
+class BankrollPanel : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit BankrollPanel(QWidget* parent = nullptr);
+
+    void render(const Displays& displays);
+
+private:
+    QLabel* startBalance_;
+    QLabel* stake_;
+    QLabel* win_;
+    QLabel* balance_;
+};
+
+} // namespace vantora::ui

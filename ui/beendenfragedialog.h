@@ -1,0 +1,16 @@
+#pragma once
+
+#include "sessiondialog.h"
+
+namespace vantora::ui {
+
+// "Beenden?": asks before the program ends.
+class BeendenFrageDialog : public SessionDialog
+{
+    Q_OBJECT
+
+public:
+    explicit BeendenFrageDialog(QWidget* parent = nullptr);
+};
+
+} // namespace vantora::ui

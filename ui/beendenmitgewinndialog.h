@@ -1,0 +1,16 @@
+#pragma once
+
+#include "sessiondialog.h"
+
+namespace vantora::ui {
+
+// "Beenden mit Gewinn": the win goal is reached; end the program or go on with a new goal.
+class BeendenMitGewinnDialog : public SessionDialog
+{
+    Q_OBJECT
+
+public:
+    explicit BeendenMitGewinnDialog(QWidget* parent = nullptr);
+};
+
+} // namespace vantora::ui

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "sessiondialog.h"
+
+namespace vantora::ui {
+
+// "Vantora 3.0": the product information.
+class InfoDialog : public SessionDialog
+{
+    Q_OBJECT
+
+public:
+    explicit InfoDialog(QWidget* parent = nullptr);
+};
+
+} // namespace vantora::ui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "display_text.h"
+#include "session_state.h"
+
+#include <QFrame>
+
+#include <array>
+
+class QLabel;
+
+namespace vantora::ui {
+
+// The raised panel with the roulette layout: 0 across the top, 1 to 36 in twelve rows of three. A cell is visible
+// exactly when its number is in the bet; a hidden cell leaves the panel showing through. Below the layout the black
+// "Coup:" strip with the coup counter.
+class NumberGrid : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit NumberGrid(QWidget* parent = nullptr);
+
+    void render(const NumberSet& bets, const DisplayText& coupCount);
+
+private:
+    std::array<QLabel*, NumberCount> cells_{};
+    QLabel* coupDisplay_;
+};
+
+} // namespace vantora::ui

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "session_state.h"
+
+#include <QFrame>
+
+#include <array>
+
+class QLabel;
+
+namespace vantora::ui {
+
+// The raised panel with the last twelve coups, newest at the top. It shows the texts and colours the engine has
+// worked out and decides none of them.
+class PermanenceColumn : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit PermanenceColumn(QWidget* parent = nullptr);
+
+    void render(const std::array<HistoryCell, 12>& cells);
+
+private:
+    std::array<QLabel*, 12> cells_{};
+};
+
+} // namespace vantora::ui

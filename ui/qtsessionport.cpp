@@ -1,0 +1,121 @@
+#include "qtsessionport.h"
+
+#include "anfangssaldodialog.h"
+#include "applicationtitle.h"
+#include "beendenfragedialog.h"
+#include "beendenmitgewinndialog.h"
+#include "enginetext.h"
+#include "fiktiververlustdialog.h"
+#include "hubdialog.h"
+#include "infodialog.h"
+#include "mainwindow.h"
+#include "session.h"
+#include "verlustbegrenzungdialog.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <vector>
+
+namespace vantora::ui {
+
+namespace {
+
+// The engine's texts of a dialog's fields, in the dialog's tab order.
+std::vector<std::string*> fieldsOf(Dialog dialog, DialogFields& fields)
+{
+    switch (dialog) {
+    case Dialog::Anfangssaldo:
+        return {&fields.StartBalanceField};
+    case Dialog::FiktiverVerlust:
+        return {&fields.PlayStartField};
+    case Dialog::Hub:
+        return {&fields.MaxLossField, &fields.WinGoalField};
+    default:
+        return {};
+    }
+}
+
+void showFields(SessionDialog& shown, Dialog dialog, DialogFields& fields)
+{
+    QStringList texts;
+    for (const std::string* text : fieldsOf(dialog, fields)) {
+        texts << toQString(*text);
+    }
+    shown.setFieldTexts(texts);
+}
+
+void storeFields(const SessionDialog& shown, Dialog dialog, DialogFields& fields)
+{
+    const QStringList texts = shown.fieldTexts();
+    const std::vector<std::string*> targets = fieldsOf(dialog, fields);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        *targets[i] = texts.value(static_cast<qsizetype>(i)).toStdString();
+    }
+}
+
+} // namespace
+
+void QtSessionPort::attach(MainWindow& window)
+{
+    window_ = &window;
+    title_ = ui::applicationTitle(QCoreApplication::applicationFilePath());
+    const auto place = [this](Dialog dialog, SessionDialog* shown) {
+        dialogs_[static_cast<std::size_t>(dialog)] = shown;
+        shown->setObjectName(toQString(caption(dialog)));
+    };
+    place(Dialog::Anfangssaldo, new AnfangssaldoDialog(&window));
+    place(Dialog::BeendenFrage, new BeendenFrageDialog(&window));
+    place(Dialog::Info, new InfoDialog(&window));
+    place(Dialog::FiktiverVerlust, new FiktiverVerlustDialog(&window));
+    place(Dialog::Hub, new HubDialog(&window));
+    place(Dialog::BeendenMitGewinn, new BeendenMitGewinnDialog(&window));
+    place(Dialog::Verlustbegrenzung, new VerlustbegrenzungDialog(&window));
+}
+
+SessionDialog& QtSessionPort::dialog(Dialog dialog) const
+{
+    return *dialogs_[static_cast<std::size_t>(dialog)];
+}
+
+DialogButton QtSessionPort::openDialog(Dialog dialog, Session& session)
+{
+    SessionDialog& shown = this->dialog(dialog);
+    // The main window shows how far the running command has come while the dialog waits.
+    window_->render();
+    showFields(shown, dialog, session.state.Fields);
+    DialogButton closedBy = DialogButton::CloseBox;
+    const auto connection =
+        QObject::connect(&shown, &SessionDialog::buttonPressed, &shown, [&, dialog](DialogButton button) {
+            storeFields(shown, dialog, session.state.Fields);
+            if (session.press(dialog, button)) {
+                closedBy = button;
+                shown.done(QDialog::Accepted);
+            } else {
+                showFields(shown, dialog, session.state.Fields);
+            }
+        });
+    shown.exec();
+    QObject::disconnect(connection);
+    return closedBy;
+}
+
+void QtSessionPort::showError(std::string_view message)
+{
+    QWidget* parent = QApplication::activeModalWidget();
+    if (parent == nullptr) {
+        parent = window_;
+    }
+    QMessageBox box(QMessageBox::Critical, title_, toQString(message), QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("errorMessage"));
+    // The typed text is shown as it is, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void QtSessionPort::focusInput()
+{
+    window_->focusInput();
+}
+
+} // namespace vantora::ui

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "sessiondialog.h"
+
+namespace vantora::ui {
+
+// "Verlustbegrenzung": the loss limit is reached; end the program or go on with a new limit.
+class VerlustbegrenzungDialog : public SessionDialog
+{
+    Q_OBJECT
+
+public:
+    explicit VerlustbegrenzungDialog(QWidget* parent = nullptr);
+};
+
+} // namespace vantora::ui
