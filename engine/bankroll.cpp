@@ -1,4 +1,5 @@
 #include "integer_text.h"
+#include "number_bits.h"
 #include "session.h"
 #include "steps.h"
 
@@ -18,12 +19,8 @@ void setNumberText(std::string& field, Amount value)
 
 void countBetTable(SessionState& st)
 {
-    const std::uint64_t bet = st.BetSet.to_ullong();
-    for (Coup n = 0; n < NumberCount; ++n) {
-        // Without a branch: the bits of a bet are as good as random.
-        const Coup keep = -static_cast<Coup>((bet >> n) & 1U);
-        st.BetTable[n] = (n & keep) | (EmptySlot & ~keep);
-    }
+    spreadNumbers(
+        st.BetSet.to_ullong(), st.BetTable, [](Coup n) { return n; }, EmptySlot);
 }
 
 // Reads a dialog field; shows the error and returns nothing when it does not convert.

@@ -1,3 +1,4 @@
+#include "number_bits.h"
 #include "session.h"
 #include "steps.h"
 
@@ -74,9 +75,8 @@ void Button39Click(Session& s)
 {
     SessionState& st = s.state;
     const std::uint64_t seen = numbersAmong<80>(st.SleeperHistory.begin() + 1);
-    for (Coup n = 0; n < NumberCount; ++n) {
-        st.SleeperCounters[n] = static_cast<std::int32_t>((seen >> n) & 1U);
-    }
+    spreadNumbers(
+        seen, st.SleeperCounters, [](Coup) { return 1; }, 0);
     st.SleeperSeenCount = std::popcount(seen);
     // From the 76th coup on, before the window of 80 is full.
     if (st.CoupCount > 75) {
@@ -91,11 +91,13 @@ void Button40Click(Session& s)
     const bool signal = st.SleeperSeenCount <= 30;
     std::uint64_t sleepers = 0;
     for (Coup n = 0; n < NumberCount; ++n) {
-        const bool seen = st.SleeperCounters[n] != 0;
-        st.SleeperMarks[n] = !signal ? SleeperMark::NoSignal : seen ? SleeperMark::Seen : SleeperMark::Sleeper;
-        sleepers |= std::uint64_t{st.SleeperMarks[n] == SleeperMark::Sleeper} << n;
+        const auto seen = static_cast<std::uint64_t>(st.SleeperCounters[n] != 0);
+        st.SleeperMarks[n] = !signal ? SleeperMark::NoSignal : seen != 0 ? SleeperMark::Seen : SleeperMark::Sleeper;
+        sleepers |= (seen ^ 1U) << n;
     }
-    st.BetSet |= NumberSet(sleepers);
+    if (signal) {
+        st.BetSet |= NumberSet(sleepers);
+    }
 }
 
 // "9  Vergleich der 7 Zahlen"

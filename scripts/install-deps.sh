@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format
+    dpkg-dev file desktop-file-utils man-db groff-base libxml2-utils
     "$@"
 )
 
