@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <vector>
 
@@ -43,6 +44,18 @@ void showFields(SessionDialog& shown, Dialog dialog, DialogFields& fields)
         texts << toQString(*text);
     }
     shown.setFieldTexts(texts);
+}
+
+// Shows a modal window and afterwards gives the activation back to the window that had it, as the desktop the
+// program was made for always does; not every X11 window manager does it.
+template <typename Modal>
+void execModal(Modal& modal)
+{
+    const QPointer<QWidget> previous = QApplication::activeWindow();
+    modal.exec();
+    if (previous != nullptr && previous->isVisible() && QApplication::activeWindow() != previous) {
+        previous->activateWindow();
+    }
 }
 
 void storeFields(const SessionDialog& shown, Dialog dialog, DialogFields& fields)
@@ -95,7 +108,7 @@ DialogButton QtSessionPort::openDialog(Dialog dialog, Session& session)
                 showFields(shown, dialog, session.state.Fields);
             }
         });
-    shown.exec();
+    execModal(shown);
     QObject::disconnect(connection);
     return closedBy;
 }
@@ -110,7 +123,7 @@ void QtSessionPort::showError(std::string_view message)
     box.setObjectName(QStringLiteral("errorMessage"));
     // The typed text is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    execModal(box);
 }
 
 void QtSessionPort::focusInput()

@@ -1,0 +1,311 @@
+// The real modal path: QtSessionPort shows the dialogs and the error message with exec(). A ModalDriver answers them
+// from inside their event loops; every check comes after the command has returned.
+
+#include "mainwindow.h"
+#include "modaldriver.h"
+#include "qtsessionport.h"
+#include "session.h"
+#include "sessiondialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace vantora::ui {
+namespace {
+
+using testing::ModalDriver;
+
+struct Program
+{
+    QtSessionPort port;
+    Session session{port};
+    MainWindow window{session};
+    ModalDriver driver;
+
+    Program() { port.attach(window); }
+
+    QLineEdit* input() const { return window.findChild<QLineEdit*>("inputBox"); }
+    QString text(const char* name) const { return window.findChild<QLabel*>(name)->text(); }
+
+    bool start()
+    {
+        window.show();
+        return QTest::qWaitForWindowActive(&window);
+    }
+
+    // The session start with "Fiktiver Verlust" confirmed as it stands.
+    bool startConfirmed()
+    {
+        driver.then(
+            [](QWidget& dialog) { QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton); });
+        return start();
+    }
+
+    void enter(const QString& coup)
+    {
+        input()->setText(coup);
+        input()->setFocus();
+        QTest::keyClick(input(), Qt::Key_Return);
+    }
+
+    void command(const QString& text)
+    {
+        for (QAction* top : window.menuBar()->actions()) {
+            if (top->text() == text) {
+                top->trigger();
+                return;
+            }
+            if (top->menu() != nullptr) {
+                for (QAction* item : top->menu()->actions()) {
+                    if (item->text() == text) {
+                        item->trigger();
+                        return;
+                    }
+                }
+            }
+        }
+        qFatal("no menu command %s", qPrintable(text));
+    }
+};
+
+// Typing into a dialog field replaces its text.
+void type(QWidget& dialog, const char* field, const QString& text)
+{
+    auto* line = dialog.findChild<QLineEdit*>(field);
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, text);
+}
+
+void press(QWidget& dialog, const char* button)
+{
+    QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+}
+
+QString fieldText(QWidget& dialog, const char* field)
+{
+    return dialog.findChild<QLineEdit*>(field)->text();
+}
+
+} // namespace
+
+class ModalTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sessionStart_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<int>("playStartBalance");
+        QTest::newRow("OK after typing 800") << true << 800;
+        QTest::newRow("close box") << false << 0;
+    }
+
+    // "Fiktiver Verlust" opens first, then the window is the active one with "00" selected; never again.
+    void sessionStart()
+    {
+        QFETCH(bool, confirm);
+        QFETCH(int, playStartBalance);
+        Program p;
+        QString fieldOnOpening;
+        p.driver.then([&](QWidget& dialog) {
+            fieldOnOpening = fieldText(dialog, "playStartField");
+            if (confirm) {
+                type(dialog, "playStartField", "800");
+                press(dialog, "okButton");
+            } else {
+                dialog.close();
+            }
+        });
+        QVERIFY(p.start());
+        QCOMPARE(p.driver.shown, QStringList{"Fiktiver Verlust"});
+        QCOMPARE(fieldOnOpening, QString("1000"));
+        QCOMPARE(p.session.state.PlayStartBalance, Amount{playStartBalance});
+        QCOMPARE(p.text("startBalanceDisplay"), QString("1000"));
+        QVERIFY(!p.port.dialog(Dialog::FiktiverVerlust).isVisible());
+        QVERIFY(p.input()->hasFocus());
+        QCOMPARE(p.input()->selectedText(), QString("00"));
+
+        p.driver.then([](QWidget& dialog) { press(dialog, "schliessenButton"); });
+        p.command("Info");
+        p.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p.window));
+        QCOMPARE(p.driver.shown, (QStringList{"Fiktiver Verlust", "Vantora 3.0"}));
+        QCOMPARE(p.driver.unanswered, 0);
+    }
+
+    void errorMessage_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("markup") << "<b>7</b>";
+        QTest::newRow("format sign") << "%s";
+        QTest::newRow("empty") << "";
+        QTest::newRow("trailing blank") << "12 ";
+    }
+
+    // The exact message box, answered through its event loop; the failed text stays in the input.
+    void errorMessage()
+    {
+        QFETCH(QString, typed);
+        Program p;
+        QVERIFY(p.startConfirmed());
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        Qt::TextFormat format = Qt::AutoText;
+        QStringList buttons;
+        p.driver.then([&](QWidget& window) {
+            auto& box = dynamic_cast<QMessageBox&>(window);
+            caption = box.windowTitle();
+            text = box.text();
+            icon = box.icon();
+            format = box.textFormat();
+            for (const QAbstractButton* button : box.buttons()) {
+                buttons << button->text();
+            }
+            box.button(QMessageBox::Ok)->click();
+        });
+        p.enter(typed);
+
+        QCOMPARE(p.port.applicationTitle(), QString("ui_modal_test"));
+        QCOMPARE(caption, p.port.applicationTitle());
+        QCOMPARE(text, "'" + typed + "' ist kein gültiger Integerwert.");
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.front().remove('&'), QString("OK"));
+        QCOMPARE(p.text("coupDisplay"), QString("1"));
+        QCOMPARE(p.text("historyCell1"), QString("--"));
+        QCOMPARE(p.input()->text(), typed);
+        QVERIFY(QTest::qWaitForWindowActive(&p.window));
+        QVERIFY(p.input()->hasFocus());
+    }
+
+    void lossLimitInsideACycle_data()
+    {
+        QTest::addColumn<bool>("goOn");
+        QTest::newRow("Weiterspielen into the Hub") << true;
+        QTest::newRow("Beenden") << false;
+    }
+
+    // The loss limit opens inside step 20; the Hub opens inside it; "Beenden" ends the program after the cycle.
+    void lossLimitInsideACycle()
+    {
+        QFETCH(bool, goOn);
+        Program p;
+        QVERIFY(p.startConfirmed());
+        p.driver.then([](QWidget& hub) {
+            type(hub, "maxLossField", "0");
+            press(hub, "okButton");
+        });
+        QTest::mouseClick(p.window.findChild<QPushButton*>("hubButton"), Qt::LeftButton);
+        QCOMPARE(p.session.state.LowerLimit, Amount{1000});
+
+        QStringList hubFields;
+        bool limitStillOpenDuringHub = false;
+        p.driver.then([&](QWidget& limit) { press(limit, goOn ? "weiterspielenButton" : "beendenButton"); });
+        if (goOn) {
+            p.driver.then([&](QWidget& hub) {
+                hubFields = QStringList{fieldText(hub, "maxLossField"), fieldText(hub, "winGoalField")};
+                limitStillOpenDuringHub = p.port.dialog(Dialog::Verlustbegrenzung).isVisible();
+                press(hub, "okButton");
+            });
+        }
+        int coup = 1;
+        while (coup <= 12 && !p.driver.shown.contains("Verlustbegrenzung")) {
+            p.enter(QString::number(coup++));
+        }
+        const QString lastCoup = QString::number(coup - 1);
+
+        QStringList expected{"Fiktiver Verlust", "Hub", "Verlustbegrenzung"};
+        if (goOn) {
+            expected << "Hub";
+        }
+        QCOMPARE(p.driver.shown, expected);
+        QCOMPARE(p.driver.unanswered, 0);
+        // The rest of the cycle ran in both cases.
+        QCOMPARE(p.text("historyCell1"), lastCoup);
+        QCOMPARE(p.input()->text(), QString());
+        if (goOn) {
+            QCOMPARE(hubFields, (QStringList{"1020", "50"}));
+            QVERIFY(limitStillOpenDuringHub);
+            QVERIFY(!p.port.dialog(Dialog::Verlustbegrenzung).isVisible());
+            QCOMPARE(p.session.state.LowerLimit, Amount{-20});
+            QVERIFY(p.window.isVisible());
+        } else {
+            QVERIFY(p.session.ended());
+            QVERIFY(!p.window.isVisible());
+        }
+    }
+
+    // A dialog field keeps what was typed, also when the dialog was closed by its close box, which stores nothing.
+    // Enter in the field and Esc leave the dialog open.
+    void fieldsKeepTheirTexts()
+    {
+        Program p;
+        QVERIFY(p.startConfirmed());
+        bool openAfterKeys = false;
+        p.driver.then([&](QWidget& dialog) {
+            type(dialog, "startBalanceField", " 500");
+            QTest::keyClick(dialog.findChild<QLineEdit*>("startBalanceField"), Qt::Key_Return);
+            QTest::keyClick(dialog.findChild<QLineEdit*>("startBalanceField"), Qt::Key_Escape);
+            openAfterKeys = dialog.isVisible();
+            dialog.close();
+        });
+        p.command("1. Anfangssaldo eingeben");
+        QVERIFY(openAfterKeys);
+        QCOMPARE(p.session.state.StartBalance, Amount{1000});
+        QCOMPARE(p.text("startBalanceDisplay"), QString("1000"));
+
+        QString shownAgain;
+        p.driver.then([&](QWidget& dialog) {
+            shownAgain = fieldText(dialog, "startBalanceField");
+            press(dialog, "okButton");
+        });
+        p.command("1. Anfangssaldo eingeben");
+        QCOMPARE(shownAgain, QString(" 500"));
+        QCOMPARE(p.session.state.StartBalance, Amount{500});
+        QCOMPARE(p.text("startBalanceDisplay"), QString(" 500"));
+        QTest::mouseClick(p.window.findChild<QPushButton*>("resetButton"), Qt::LeftButton);
+        QCOMPARE(p.text("startBalanceDisplay"), QString("500"));
+    }
+
+    // A field that does not convert: the error shows over the dialog, which stays open with the text as typed.
+    void badFieldKeepsTheDialogOpen()
+    {
+        Program p;
+        QVERIFY(p.startConfirmed());
+        QString error;
+        bool openAfterError = false;
+        QString textAfterError;
+        p.driver.then([&](QWidget& hub) {
+            type(hub, "winGoalField", "5x");
+            press(hub, "okButton");
+            openAfterError = hub.isVisible();
+            textAfterError = fieldText(hub, "winGoalField");
+            type(hub, "winGoalField", "70");
+            press(hub, "okButton");
+        });
+        p.driver.then([&](QWidget& box) {
+            error = dynamic_cast<QMessageBox&>(box).text();
+            box.close();
+        });
+        QTest::mouseClick(p.window.findChild<QPushButton*>("hubButton"), Qt::LeftButton);
+        QCOMPARE(p.driver.shown, (QStringList{"Fiktiver Verlust", "Hub", "ui_modal_test"}));
+        QCOMPARE(error, QString("'5x' ist kein gültiger Integerwert."));
+        QVERIFY(openAfterError);
+        QCOMPARE(textAfterError, QString("5x"));
+        QCOMPARE(p.session.state.UpperLimit, Amount{1070});
+        QVERIFY(!p.port.dialog(Dialog::Hub).isVisible());
+    }
+};
+
+} // namespace vantora::ui
+
+QTEST_MAIN(vantora::ui::ModalTest)
+#include "modal_test.moc"
