@@ -2,7 +2,8 @@
 #include "session.h"
 #include "steps.h"
 
-#include <bit>
+#include <algorithm>
+#include <numeric>
 
 namespace vantora {
 
@@ -38,21 +39,6 @@ std::int32_t sevenSignal(const std::array<Coup, 51>& history, std::size_t differ
     return different >= k ? 1 : 0;
 }
 
-// The numbers 0 to 36 among the given coups, one bit each. Four accumulators keep the loop from waiting on itself.
-template <std::size_t Count, typename It>
-std::uint64_t numbersAmong(It first)
-{
-    static_assert(Count % 4 == 0);
-    std::array<std::uint64_t, 4> seen{};
-    for (std::size_t i = 0; i < Count; i += 4) {
-        for (std::size_t lane = 0; lane < 4; ++lane) {
-            const auto v = static_cast<std::uint32_t>(first[i + lane]);
-            seen[lane] |= v < NumberCount ? std::uint64_t{1} << v : 0;
-        }
-    }
-    return seen[0] | seen[1] | seen[2] | seen[3];
-}
-
 } // namespace
 
 // "35   Abfrage der Spiele"
@@ -74,10 +60,13 @@ void Button35Click(Session& s)
 void Button39Click(Session& s)
 {
     SessionState& st = s.state;
-    const std::uint64_t seen = numbersAmong<80>(st.SleeperHistory.begin() + 1);
-    spreadNumbers(
-        seen, st.SleeperCounters, [](Coup) { return 1; }, 0);
-    st.SleeperSeenCount = std::popcount(seen);
+    // One extra entry takes every value that is not a number, so that the loop needs no branch.
+    std::array<std::int32_t, NumberCount + 1> seen{};
+    for (std::size_t k = 1; k <= 80; ++k) {
+        seen[std::min(static_cast<std::uint32_t>(st.SleeperHistory[k]), std::uint32_t{NumberCount})] = 1;
+    }
+    std::copy_n(seen.begin(), NumberCount, st.SleeperCounters.begin());
+    st.SleeperSeenCount = std::accumulate(st.SleeperCounters.begin(), st.SleeperCounters.end(), 0);
     // From the 76th coup on, before the window of 80 is full.
     if (st.CoupCount > 75) {
         Button40Click(s);
@@ -88,16 +77,14 @@ void Button39Click(Session& s)
 void Button40Click(Session& s)
 {
     SessionState& st = s.state;
-    const bool signal = st.SleeperSeenCount <= 30;
-    std::uint64_t sleepers = 0;
+    if (st.SleeperSeenCount >= 31) {
+        st.SleeperMarks.fill(SleeperMark::NoSignal);
+        return;
+    }
     for (Coup n = 0; n < NumberCount; ++n) {
-        const auto seen = static_cast<std::uint64_t>(st.SleeperCounters[n] != 0);
-        st.SleeperMarks[n] = !signal ? SleeperMark::NoSignal : seen != 0 ? SleeperMark::Seen : SleeperMark::Sleeper;
-        sleepers |= (seen ^ 1U) << n;
+        st.SleeperMarks[n] = st.SleeperCounters[n] != 0 ? SleeperMark::Seen : SleeperMark::Sleeper;
     }
-    if (signal) {
-        st.BetSet |= NumberSet(sleepers);
-    }
+    st.BetSet |= NumberSet(collectNumbers(st.SleeperCounters, [](std::int32_t seen) { return seen == 0; }));
 }
 
 // "9  Vergleich der 7 Zahlen"
@@ -157,11 +144,7 @@ void Button5Click(Session& s)
 void Button43Click(Session& s)
 {
     SessionState& st = s.state;
-    std::uint64_t twins = 0;
-    for (Coup n = 0; n < NumberCount; ++n) {
-        twins |= std::uint64_t{st.FavouriteCounters[n] == 2} << n;
-    }
-    st.BetSet |= NumberSet(twins);
+    st.BetSet |= NumberSet(collectNumbers(st.FavouriteCounters, [](std::int32_t count) { return count == 2; }));
     st.FavouriteCounters.fill(0);
 }
 

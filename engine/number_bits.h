@@ -35,4 +35,19 @@ void spreadNumbers(std::uint64_t set, std::array<std::int32_t, NumberCount>& out
     }
 }
 
+// The numbers whose entry satisfies the test, one bit each: the reverse of spreadNumbers, just as free of branches.
+template <typename Test>
+std::uint64_t collectNumbers(const std::array<std::int32_t, NumberCount>& entries, Test test)
+{
+    std::uint32_t low = 0;
+    for (std::uint32_t n = 0; n < 32; ++n) {
+        low |= detail::wordBits[n] & -static_cast<std::uint32_t>(test(entries[n]));
+    }
+    std::uint32_t high = 0;
+    for (std::uint32_t n = 32; n < NumberCount; ++n) {
+        high |= detail::wordBits[n - 32] & -static_cast<std::uint32_t>(test(entries[n]));
+    }
+    return low | (std::uint64_t{high} << 32);
+}
+
 } // namespace vantora
