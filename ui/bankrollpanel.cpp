@@ -18,7 +18,7 @@ QLabel* addRow(QWidget* panel, int top, const QString& caption, const QString& o
     auto* value = new QLabel(panel);
     value->setObjectName(objectName);
     value->setGeometry(valueLeft, top, valueWidth, 13);
-    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setAlignment(Qt::AlignRight | Qt::AlignTop); // on the caption's baseline
     auto* unit = new QLabel(QStringLiteral("Stücke"), panel);
     unit->move(unitLeft, top);
     unit->adjustSize();
