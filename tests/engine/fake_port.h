@@ -1,8 +1,11 @@
 #pragma once
 
 #include "session.h"
+#include "steps.h"
 
 #include <deque>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +32,9 @@ public:
     {
         opened.emplace_back(caption(dialog));
         fieldsSeen.push_back(fieldsOf(dialog, session.state.Fields));
+        if (onOpen) {
+            onOpen(dialog, session.state);
+        }
         bool failed = false;
         for (;;) {
             Answer a = next(dialog, failed);
@@ -52,6 +58,8 @@ public:
     std::vector<std::string> fieldsSeen; // the field texts each dialog showed on opening, "a|b" for the Hub
     std::vector<std::string> errors;
     int focusCount = 0;
+    // Looks at the state as the user would see it while the dialog is open, before any button.
+    std::function<void(Dialog, const SessionState&)> onOpen;
 
 private:
     static std::string& firstField(Dialog dialog, DialogFields& f)
@@ -97,7 +105,21 @@ private:
     std::map<Dialog, std::deque<Answer>> script_;
 };
 
-// A session after its start, with the default answers, and a helper to type coups.
+inline NumberSet numbers(std::initializer_list<int> list)
+{
+    NumberSet set;
+    for (const int n : list) {
+        set.set(static_cast<std::size_t>(n));
+    }
+    return set;
+}
+
+inline NumberSet allNumbers()
+{
+    return NumberSet{}.set();
+}
+
+// A session after its start, with the default answers, and helpers to type coups.
 struct Played
 {
     FakePort port;
@@ -116,6 +138,26 @@ struct Played
     {
         (enter(texts), ...);
     }
+
+    void play(Coup value) { enter(std::to_string(value)); }
+
+    void playAll(const std::vector<Coup>& values)
+    {
+        for (const Coup v : values) {
+            play(v);
+        }
+    }
+
+    // Replaces the bet that the games laid out at the end of the last cycle by a chosen one, counted as the cycle
+    // counts it (steps 7 and 14), so that the next coup settles against it.
+    void layOut(NumberSet bet)
+    {
+        session.state.BetSet = bet;
+        Button7Click(session);
+        Button14Click(session);
+    }
+
+    void gamesOff() { session.state.Games = {false, false, false}; }
 
     SessionState& st() { return session.state; }
 };

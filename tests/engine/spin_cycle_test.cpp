@@ -2,32 +2,305 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace vantora {
 namespace {
 
+using testing::allNumbers;
+using testing::numbers;
 using testing::Played;
 
-TEST(SevenNumberSession, EightDifferentCoupsBetFiveSixSevenThenRestartAtFive)
+TEST(SpinCycle, OneCoupStandsAtPositionsZeroAndOneOfEveryHistory)
 {
     Played p;
-    p.enterAll("1", "2", "3", "4");
-    EXPECT_EQ(p.st().BetSet.count(), 0U);
-    p.enter("5");
-    EXPECT_EQ(p.st().BetSet.count(), 5U);
-    p.enter("6");
-    EXPECT_EQ(p.st().BetSet.count(), 6U);
-    p.enter("8");
-    EXPECT_EQ(p.st().BetSet.count(), 7U);
-    EXPECT_EQ(p.st().Display.StakeDisplay, "7");
-    p.enter("9");
-    EXPECT_EQ(p.st().BetSet.count(), 5U);
-    for (int n : {4, 5, 6, 8, 9}) {
-        EXPECT_TRUE(p.st().BetSet.test(n)) << n;
-    }
-    EXPECT_EQ(p.st().CoupCount, 8);
-    EXPECT_TRUE(p.port.errors.empty());
-    EXPECT_EQ(p.port.opened, std::vector<std::string>{"Fiktiver Verlust"});
+    p.play(5);
+    const SessionState& st = p.st();
+    EXPECT_EQ(st.SevenHistory[0], 5);
+    EXPECT_EQ(st.SevenHistory[1], 5);
+    EXPECT_EQ(st.SevenHistory[2], EmptySlot);
+    EXPECT_EQ(st.FavouriteHistory[1], 5);
+    EXPECT_EQ(st.FavouriteHistory[2], EmptySlot);
+    EXPECT_EQ(st.DisplayHistory[1], 5);
+    EXPECT_EQ(st.DisplayHistory[2], EmptySlot);
+    EXPECT_EQ(st.SleeperHistory[0], 5);
+    EXPECT_EQ(st.SleeperHistory[1], 5);
+    EXPECT_EQ(st.SleeperHistory[51], EmptySlot);
+    EXPECT_EQ(st.SleeperHistory[52], 0);
+    EXPECT_EQ(st.SleeperHistory[80], 0);
+    EXPECT_EQ(st.Display.CoupDisplay, "1");
+    EXPECT_EQ(st.Display.HistoryColumn[0].text, "5");
+    EXPECT_EQ(st.Display.HistoryColumn[1].text, "--");
+    EXPECT_EQ(st.InputBox, "");
 }
+
+TEST(SpinCycle, SameCoupTwice)
+{
+    Played p;
+    p.enterAll("7", "7");
+    for (const auto* history : {&p.st().SevenHistory, &p.st().FavouriteHistory}) {
+        EXPECT_EQ((*history)[0], 7);
+        EXPECT_EQ((*history)[1], 7);
+        EXPECT_EQ((*history)[2], 7);
+        EXPECT_EQ((*history)[3], EmptySlot);
+    }
+    EXPECT_EQ(p.st().DisplayHistory[2], 7);
+    EXPECT_EQ(p.st().SleeperHistory[2], 7);
+    EXPECT_EQ(p.st().CoupCount, 2);
+    EXPECT_EQ(p.st().InputBox, "");
+}
+
+TEST(SpinCycle, HistoriesKeepTheirDepth)
+{
+    Played p;
+    p.gamesOff();
+    const Coup first = 101; // values outside the wheel are stored unchanged and are easy to follow
+    for (Coup k = 0; k < 51; ++k) {
+        p.play(first + k);
+        const Amount coups = k + 1;
+        if (coups == 12) {
+            EXPECT_EQ(p.st().DisplayHistory[12], first);
+        }
+        if (coups == 13) {
+            EXPECT_NE(p.st().DisplayHistory[12], first);
+            EXPECT_EQ(p.st().DisplayHistory[12], first + 1);
+        }
+        if (coups == 50) {
+            EXPECT_EQ(std::count(p.st().SevenHistory.begin(), p.st().SevenHistory.end(), EmptySlot), 0);
+            EXPECT_EQ(p.st().SevenHistory[50], first);
+        }
+    }
+    EXPECT_EQ(std::count(p.st().SevenHistory.begin(), p.st().SevenHistory.end(), first), 0);
+    EXPECT_EQ(p.st().SevenHistory[50], first + 1);
+    EXPECT_EQ(p.st().SleeperHistory[51], first);
+    EXPECT_EQ(p.st().SleeperHistory[52], EmptySlot);
+}
+
+// What step 18 makes of a typed text: stored unchanged when it converts, otherwise the error message.
+struct InputCase
+{
+    const char* name;
+    std::string text;
+    std::optional<Coup> stored;
+    std::string shown; // the permanence column's top cell, or the error text
+};
+
+class CoupInput : public ::testing::TestWithParam<InputCase>
+{};
+
+TEST_P(CoupInput, IsStoredOrRefused)
+{
+    const InputCase& c = GetParam();
+    Played p;
+    p.enter(c.text);
+    if (c.stored) {
+        EXPECT_TRUE(p.port.errors.empty());
+        EXPECT_EQ(p.st().SevenHistory[1], *c.stored);
+        EXPECT_EQ(p.st().SleeperHistory[1], *c.stored);
+        EXPECT_EQ(p.st().FavouriteHistory[1], *c.stored);
+        EXPECT_EQ(p.st().DisplayHistory[1], *c.stored);
+        EXPECT_EQ(p.st().Display.HistoryColumn[0].text, c.shown);
+        EXPECT_EQ(p.st().InputBox, "");
+    } else {
+        EXPECT_EQ(p.port.errors, std::vector<std::string>{c.shown});
+        EXPECT_EQ(p.st().SevenHistory[0], EmptySlot);
+        EXPECT_EQ(p.st().InputBox, c.text);
+    }
+    EXPECT_EQ(p.st().CoupCount, 1);
+}
+
+const InputCase inputCases[] = {
+    {"Plain", "12", 12, "12"},
+    {"LeadingBlank", " 12", 12, "12"},
+    {"DollarHex", "$10", 16, "16"},
+    {"Zero", "0", 0, "0"},
+    {"ThirtySevenIsNoNumber", "37", 37, "--"},
+    {"FortyFiveOffTheWheel", "45", 45, "--"},
+    {"NegativeShownAsTyped", "-3", -3, "-3"},
+    {"TrailingBlank", "12 ", std::nullopt, "'12 ' ist kein gültiger Integerwert."},
+    {"TrailingLetter", "12a", std::nullopt, "'12a' ist kein gültiger Integerwert."},
+    {"Empty", "", std::nullopt, "'' ist kein gültiger Integerwert."},
+    {"AboveThirtyTwoBits", "2147483648", std::nullopt, "'2147483648' ist kein gültiger Integerwert."},
+};
+
+INSTANTIATE_TEST_SUITE_P(, CoupInput, ::testing::ValuesIn(inputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FailedEntry, EndsTheCycleAfterTheFocusAndTheNextCoupSettlesTheOldBet)
+{
+    Played p;
+    p.playAll({1, 2, 3, 4, 5, 6, 2}); // the last coup hits the bet of six: a win, and a bet of five is out
+    ASSERT_EQ(p.st().CoupWin, 36);
+    ASSERT_EQ(p.st().BetSet, numbers({2, 3, 4, 5, 6}));
+    const SessionState before = p.st();
+    const int focusBefore = p.port.focusCount;
+
+    p.enter("12a");
+
+    const SessionState& st = p.st();
+    EXPECT_EQ(p.port.errors, std::vector<std::string>{"'12a' ist kein gültiger Integerwert."});
+    // Steps 15, 13, 16 and 17 have run.
+    EXPECT_EQ(st.CoupWin, 0);
+    EXPECT_TRUE(st.BetSet.none());
+    for (const Coup slot : st.SevenSlots) {
+        EXPECT_EQ(slot, EmptySlot);
+    }
+    EXPECT_EQ(st.CoupCount, 8);
+    EXPECT_EQ(st.Display.CoupDisplay, "8");
+    EXPECT_EQ(p.port.focusCount, focusBefore + 1);
+    // Nothing else has.
+    EXPECT_EQ(st.SevenHistory, before.SevenHistory);
+    EXPECT_EQ(st.SleeperHistory, before.SleeperHistory);
+    EXPECT_EQ(st.FavouriteHistory, before.FavouriteHistory);
+    EXPECT_EQ(st.DisplayHistory, before.DisplayHistory);
+    EXPECT_EQ(st.BetTable, before.BetTable);
+    EXPECT_EQ(st.CoupStake, 5);
+    EXPECT_EQ(st.StakeMinusWins, before.StakeMinusWins);
+    EXPECT_EQ(st.Balance, before.Balance);
+    EXPECT_EQ(st.Display.WinDisplay, "36");
+    EXPECT_EQ(st.Display.StakeDisplay, "5");
+    EXPECT_EQ(st.Display.BalanceDisplay, before.Display.BalanceDisplay);
+    EXPECT_EQ(st.Display.HistoryColumn[0].text, "2");
+    EXPECT_EQ(st.InputBox, "12a");
+    EXPECT_EQ(p.port.opened, (std::vector<std::string>{"Fiktiver Verlust", "Fiktiver Verlust"})); // start, win
+
+    p.play(4); // on the bet that the grid no longer shows
+
+    EXPECT_EQ(st.CoupCount, 9);
+    EXPECT_EQ(st.CoupWin, 36);
+    EXPECT_EQ(st.Balance, before.Balance - 5 + 36);
+    EXPECT_EQ(st.FavouriteHistory[1], 4);
+    EXPECT_EQ(st.FavouriteHistory[2], 2);
+    EXPECT_EQ(st.FavouriteHistory[8], 1);
+}
+
+TEST(SpinCycle, RestartClearsTheSevenHistoryBeforeTheShift)
+{
+    Played p;
+    p.gamesOff();
+    for (Coup k = 1; k <= 30; ++k) {
+        p.play(k);
+    }
+    p.layOut(numbers({5}));
+
+    p.play(5); // a win: step 37 clears positions 5 to 26, then step 8 shifts
+
+    const auto& h = p.st().SevenHistory;
+    EXPECT_EQ(h[0], 5);
+    EXPECT_EQ(h[1], 5);
+    EXPECT_EQ(h[2], 30);
+    EXPECT_EQ(h[5], 27);
+    for (std::size_t k = 6; k <= 27; ++k) {
+        EXPECT_EQ(h[k], EmptySlot) << k;
+    }
+    EXPECT_EQ(h[28], 4);
+    EXPECT_EQ(h[31], 1);
+    EXPECT_EQ(h[32], EmptySlot);
+    EXPECT_EQ(p.st().FavouriteHistory[6], 26); // no other history is touched
+}
+
+// Steps 37 and 36: a win, or a settled bet whose stake display reads "7", restarts the seven-number history.
+struct RestartCase
+{
+    const char* name;
+    int betSize; // the numbers 0 to betSize - 1 are bet
+    Coup coup;
+    bool cleared;
+};
+
+class SevenRestart : public ::testing::TestWithParam<RestartCase>
+{};
+
+TEST_P(SevenRestart, ClearsOnAWinOrOnAStakeDisplayOfSeven)
+{
+    const RestartCase& c = GetParam();
+    Played p;
+    p.gamesOff();
+    for (Coup k = 1; k <= 30; ++k) {
+        p.play(k);
+    }
+    NumberSet bet;
+    for (int n = 0; n < c.betSize; ++n) {
+        bet.set(static_cast<std::size_t>(n));
+    }
+    p.layOut(bet);
+
+    p.play(c.coup);
+
+    EXPECT_EQ(p.st().SevenHistory[6] == EmptySlot, c.cleared);
+    EXPECT_EQ(p.st().SevenHistory[27] == EmptySlot, c.cleared);
+    EXPECT_EQ(p.st().SevenHistory[28], 4);
+}
+
+const RestartCase restartCases[] = {
+    {"SevenNumbersMissed", 7, 36, true},
+    {"EightNumbersMissed", 8, 36, false},
+    {"SeventeenNumbersMissed", 17, 36, false},
+    {"TwentySevenNumbersMissed", 27, 36, false},
+    {"WinOnSeventeenNumbers", 17, 3, true},
+    {"WinOnSevenNumbersClearsOnce", 7, 3, true},
+    {"NoBet", 0, 36, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(, SevenRestart, ::testing::ValuesIn(restartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// "Beenden" pressed in a limit dialog of step 20: the rest of the cycle runs, a later dialog of the cycle stays
+// shut, and the program ends afterwards.
+struct EndCase
+{
+    const char* name;
+    const char* maxLoss;
+    const char* winGoal;
+    NumberSet bet;
+    Coup coup;
+    Dialog endIn;
+    Amount balance;
+    const char* thresholdField; // step 37 still writes the balance into the field of the dialog it cannot open
+};
+
+class EndInsideCycle : public ::testing::TestWithParam<EndCase>
+{};
+
+TEST_P(EndInsideCycle, RunsTheRestOfTheCycle)
+{
+    const EndCase& c = GetParam();
+    Played p;
+    p.gamesOff();
+    p.play(20);
+    p.port.answer(Dialog::Hub, {DialogButton::Ok, c.maxLoss, c.winGoal});
+    p.session.openDialog(Dialog::Hub);
+    p.layOut(c.bet);
+    p.port.answer(c.endIn, {DialogButton::Beenden, {}, {}});
+
+    p.play(c.coup);
+
+    EXPECT_TRUE(p.session.ended());
+    EXPECT_EQ(p.port.opened, (std::vector<std::string>{"Fiktiver Verlust", "Hub", std::string(caption(c.endIn))}));
+    const SessionState& st = p.st();
+    EXPECT_EQ(st.Balance, c.balance);
+    EXPECT_EQ(st.Display.BalanceDisplay, std::to_string(c.balance));
+    EXPECT_EQ(st.SevenHistory[1], c.coup);
+    EXPECT_EQ(st.Display.HistoryColumn[0].text, std::to_string(c.coup));
+    EXPECT_EQ(st.CoupStake, 0); // step 7 counted the empty bet of this cycle
+    EXPECT_EQ(st.Display.StakeDisplay, "0");
+    EXPECT_EQ(st.PlayStartBalance, 1000); // step 37's dialog, if any, closed without its OK
+    EXPECT_EQ(st.Fields.PlayStartField, c.thresholdField);
+    EXPECT_EQ(st.InputBox, "");
+}
+
+const EndCase endCases[] = {
+    {"WinGoalThenThresholdDialogStaysShut", "100", "10", numbers({3, 8, 12, 17, 21, 29, 35}), 29,
+     Dialog::BeendenMitGewinn, 1029, "1029"},
+    {"LossLimit", "3", "50", numbers({1, 2, 3, 4, 5, 6, 7}), 9, Dialog::Verlustbegrenzung, 993, "1000"},
+    {"WinGoalThenLossLimitStaysShut", "-600", "-500", NumberSet{}, 9, Dialog::BeendenMitGewinn, 1000, "1000"},
+};
+
+INSTANTIATE_TEST_SUITE_P(, EndInsideCycle, ::testing::ValuesIn(endCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vantora
