@@ -163,7 +163,7 @@ void MainWindow::render()
 
 void MainWindow::focusInput()
 {
-    if (focusWidget() != input_ || !input_->hasFocus()) {
+    if (!input_->hasFocus()) {
         input_->setFocus(Qt::OtherFocusReason);
     }
 }
