@@ -37,7 +37,8 @@ void CsvWriter::beginFile(std::string_view file, const SessionState&)
 void CsvWriter::record(const Record& record)
 {
     const SessionState& st = *record.state;
-    std::string& out = out_.text();
+    std::string& out = line_;
+    out.clear();
     out += file_;
     out += ',';
     appendNumber(out, static_cast<std::int64_t>(record.line));
@@ -72,6 +73,7 @@ void CsvWriter::record(const Record& record)
         appendNumber(out, st.DisplayHistory[k]);
     }
     out += "\r\n";
+    out_.append(out);
     out_.flushIfFull();
 }
 

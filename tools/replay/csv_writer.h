@@ -22,6 +22,7 @@ public:
 private:
     OutputBuffer& out_;
     std::string file_; // the file's field, quoted as needed
+    std::string line_;
 };
 
 } // namespace vantora::replay

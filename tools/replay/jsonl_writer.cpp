@@ -6,20 +6,26 @@ namespace vantora::replay {
 
 namespace {
 
-void appendNumberList(std::string& out, const SessionState& state, bool (*holds)(const SessionState&, Coup))
+using namespace std::string_view_literals;
+
+// The fixed part of a record: keys, numbers and lists. Far more than any record needs besides its texts.
+constexpr std::size_t FixedRoom = 1024;
+
+template <typename Holds>
+char* putNumberList(char* out, Holds holds)
 {
-    out += '[';
-    bool first = true;
+    *out++ = '[';
+    const char* first = out;
     for (Coup n = 0; n < NumberCount; ++n) {
-        if (holds(state, n)) {
-            if (!first) {
-                out += ',';
+        if (holds(n)) {
+            if (out != first) {
+                *out++ = ',';
             }
-            first = false;
-            appendNumber(out, n);
+            out = putNumber(out, n);
         }
     }
-    out += ']';
+    *out++ = ']';
+    return out;
 }
 
 } // namespace
@@ -34,68 +40,69 @@ void JsonlWriter::beginFile(std::string_view file, const SessionState&)
 void JsonlWriter::record(const Record& record)
 {
     const SessionState& st = *record.state;
-    std::string& out = out_.text();
-    out += recordStart_;
-    appendNumber(out, static_cast<std::int64_t>(record.line));
-    out += ",\"input\":";
-    appendJsonString(out, record.input);
-    out += ",\"error\":";
-    if (record.error) {
-        appendJsonString(out, *record.error);
-    } else {
-        out += "null";
-    }
-    out += ",\"dialogs\":[";
+    const Displays& d = st.Display;
+    const std::string_view error = record.error.value_or(std::string_view{});
+    char* p = out_.room(FixedRoom + recordStart_.size() + jsonStringRoom(record.input.size()) +
+                        jsonStringRoom(error.size()) + jsonStringRoom(d.StartBalanceDisplay.size()));
+    p = put(p, recordStart_);
+    p = putNumber(p, static_cast<std::int64_t>(record.line));
+    p = put(p, ",\"input\":"sv);
+    p = putJsonString(p, record.input);
+    p = put(p, ",\"error\":"sv);
+    p = record.error ? putJsonString(p, error) : put(p, "null"sv);
+    p = put(p, ",\"dialogs\":["sv);
     for (std::size_t i = 0; i < record.dialogs->size(); ++i) {
         if (i > 0) {
-            out += ',';
+            *p++ = ',';
         }
-        out += '"';
-        out += caption((*record.dialogs)[i]);
-        out += '"';
+        *p++ = '"';
+        p = put(p, caption((*record.dialogs)[i]));
+        *p++ = '"';
     }
-    out += record.ended ? "],\"ended\":true,\"count\":" : "],\"ended\":false,\"count\":";
-    appendNumber(out, st.CoupCount);
-    out += ",\"win\":";
-    appendNumber(out, st.CoupWin);
-    out += ",\"stake_minus_wins\":";
-    appendNumber(out, st.StakeMinusWins);
-    out += ",\"balance\":";
-    appendNumber(out, st.Balance);
-    out += ",\"start_balance\":";
-    appendNumber(out, st.StartBalance);
-    out += ",\"upper\":";
-    appendNumber(out, st.UpperLimit);
-    out += ",\"lower\":";
-    appendNumber(out, st.LowerLimit);
-    out += ",\"fallback\":";
-    appendNumber(out, st.UpperLimitFallback);
-    out += ",\"play_start\":";
-    appendNumber(out, st.PlayStartBalance);
-    out += ",\"stake\":";
-    appendNumber(out, st.CoupStake);
-    out += ",\"bet\":";
-    appendNumberList(out, st, [](const SessionState& s, Coup n) { return s.BetTable[n] == n; });
-    out += ",\"shown\":";
-    appendNumberList(out, st, [](const SessionState& s, Coup n) { return s.BetSet.test(n); });
-    out += record.isVirtual ? ",\"virtual\":true,\"history\":[" : ",\"virtual\":false,\"history\":[";
+    p = put(p, record.ended ? "],\"ended\":true,\"count\":"sv : "],\"ended\":false,\"count\":"sv);
+    p = putNumber(p, st.CoupCount);
+    p = put(p, ",\"win\":"sv);
+    p = putNumber(p, st.CoupWin);
+    p = put(p, ",\"stake_minus_wins\":"sv);
+    p = putNumber(p, st.StakeMinusWins);
+    p = put(p, ",\"balance\":"sv);
+    p = putNumber(p, st.Balance);
+    p = put(p, ",\"start_balance\":"sv);
+    p = putNumber(p, st.StartBalance);
+    p = put(p, ",\"upper\":"sv);
+    p = putNumber(p, st.UpperLimit);
+    p = put(p, ",\"lower\":"sv);
+    p = putNumber(p, st.LowerLimit);
+    p = put(p, ",\"fallback\":"sv);
+    p = putNumber(p, st.UpperLimitFallback);
+    p = put(p, ",\"play_start\":"sv);
+    p = putNumber(p, st.PlayStartBalance);
+    p = put(p, ",\"stake\":"sv);
+    p = putNumber(p, st.CoupStake);
+    p = put(p, ",\"bet\":"sv);
+    p = putNumberList(p, [&](Coup n) { return st.BetTable[n] == n; });
+    p = put(p, ",\"shown\":"sv);
+    p = putNumberList(p, [&](Coup n) { return st.BetSet.test(n); });
+    p = put(p, record.isVirtual ? ",\"virtual\":true,\"history\":["sv : ",\"virtual\":false,\"history\":["sv);
     for (std::size_t k = 1; k <= 12; ++k) {
         if (k > 1) {
-            out += ',';
+            *p++ = ',';
         }
-        appendNumber(out, st.DisplayHistory[k]);
+        p = putNumber(p, st.DisplayHistory[k]);
     }
-    out += "],\"displays\":{\"coup\":";
-    appendJsonString(out, st.Display.CoupDisplay);
-    out += ",\"start\":";
-    appendJsonString(out, st.Display.StartBalanceDisplay);
-    out += ",\"stake\":";
-    appendJsonString(out, st.Display.StakeDisplay);
-    out += ",\"win\":";
-    appendJsonString(out, st.Display.WinDisplay);
-    out += ",\"balance\":";
-    appendJsonString(out, st.Display.BalanceDisplay);
-    out += "}}\n";
+    // The display texts are numbers, "--" or the typed start balance.
+    p = put(p, "],\"displays\":{\"coup\":"sv);
+    p = putJsonString(p, d.CoupDisplay);
+    p = put(p, ",\"start\":"sv);
+    p = putJsonString(p, d.StartBalanceDisplay);
+    p = put(p, ",\"stake\":"sv);
+    p = putJsonString(p, d.StakeDisplay);
+    p = put(p, ",\"win\":"sv);
+    p = putJsonString(p, d.WinDisplay);
+    p = put(p, ",\"balance\":"sv);
+    p = putJsonString(p, d.BalanceDisplay);
+    p = put(p, "}}\n"sv);
+    out_.commit(p);
     out_.flushIfFull();
 }
 

@@ -1,14 +1,43 @@
 #pragma once
 
+#include <array>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace vantora::replay {
 
+// Writes the decimal text of the value at `out` and returns the end; needs 20 bytes of room.
+inline char* putNumber(char* out, std::int64_t value)
+{
+    if (value >= 0 && value < 10) {
+        *out = static_cast<char>('0' + value);
+        return out + 1;
+    }
+    if (value >= 10 && value < 100) {
+        out[0] = static_cast<char>('0' + value / 10);
+        out[1] = static_cast<char>('0' + value % 10);
+        return out + 2;
+    }
+    return std::to_chars(out, out + 20, value).ptr;
+}
+
+inline char* put(char* out, std::string_view text)
+{
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// Appends the decimal text of the value.
+void appendNumber(std::string& out, std::int64_t value);
+
 // Collects report text in memory and hands it to the stream in large blocks, so that a million records do not
-// cost a million stream calls. Not responsible for the format of what it holds.
+// cost a million stream calls. A writer asks for room, writes into it without further checks, and commits the end.
+// Not responsible for the format of what it holds.
 class OutputBuffer
 {
 public:
@@ -17,17 +46,24 @@ public:
     OutputBuffer& operator=(const OutputBuffer&) = delete;
     ~OutputBuffer();
 
-    // The text being built; append to it directly.
-    std::string& text() { return text_; }
+    // At least `bytes` of room after the text; valid until commit.
+    char* room(std::size_t bytes)
+    {
+        if (capacity_ - size_ < bytes) {
+            makeRoom(bytes);
+        }
+        return data_.get() + size_;
+    }
+    void commit(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
 
-    void append(std::string_view s) { text_.append(s); }
-    void append(char c) { text_.push_back(c); }
-    void appendNumber(std::int64_t value);
+    void append(std::string_view text) { commit(put(room(text.size()), text)); }
+    void append(char c) { commit(put(room(1), {&c, 1})); }
+    void appendNumber(std::int64_t value) { commit(putNumber(room(20), value)); }
 
-    // Writes the text out once enough has gathered.
+    // Writes the text out once a block has gathered.
     void flushIfFull()
     {
-        if (text_.size() >= BlockSize) {
+        if (size_ >= BlockSize) {
             flush();
         }
     }
@@ -35,11 +71,13 @@ public:
 
 private:
     static constexpr std::size_t BlockSize = 1 << 16;
-    std::ostream& out_;
-    std::string text_;
-};
 
-// Appends the decimal text of the value.
-void appendNumber(std::string& out, std::int64_t value);
+    void makeRoom(std::size_t bytes);
+
+    std::ostream& out_;
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
 
 } // namespace vantora::replay

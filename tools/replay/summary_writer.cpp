@@ -181,7 +181,7 @@ bool SummaryWriter::finish()
             widths[c] = std::max(widths[c], characterCount(row.cells[c]));
         }
     }
-    auto pad = [&](std::size_t n) { out_.text().append(n, ' '); };
+    auto pad = [&](std::size_t n) { out_.append(std::string(n, ' ')); };
     auto writeRow = [&](std::string_view label, const std::vector<std::string>& cells) {
         out_.append(label);
         if (cells.empty()) {

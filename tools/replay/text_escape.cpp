@@ -1,5 +1,7 @@
 #include "text_escape.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace vantora::replay {
@@ -68,53 +70,36 @@ void forEachPart(std::string_view text, Plain plain, Invalid invalid)
     plain(text.substr(start));
 }
 
-bool needsJsonEscape(char c)
-{
-    return c == '"' || c == '\\' || static_cast<std::uint8_t>(c) < 0x20;
-}
+// The JSON escape of each byte below 0x80: empty when the byte stands for itself.
+constexpr std::array<std::array<char, 7>, 128> JsonEscapes = [] {
+    std::array<std::array<char, 7>, 128> table{};
+    constexpr std::string_view hex = "0123456789abcdef";
+    for (std::size_t c = 0; c < 0x20; ++c) {
+        table[c] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF], 0};
+    }
+    table['\b'] = {'\\', 'b', 0};
+    table['\f'] = {'\\', 'f', 0};
+    table['\n'] = {'\\', 'n', 0};
+    table['\r'] = {'\\', 'r', 0};
+    table['\t'] = {'\\', 't', 0};
+    table['"'] = {'\\', '"', 0};
+    table['\\'] = {'\\', '\\', 0};
+    return table;
+}();
 
-void appendJsonEscaped(std::string& out, std::string_view run)
+char* putJsonEscaped(char* out, std::string_view run)
 {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < run.size(); ++i) {
-        const char c = run[i];
-        if (!needsJsonEscape(c)) {
+    for (const char c : run) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte >= 0x80 || JsonEscapes[byte][0] == 0) {
+            *out++ = c;
             continue;
         }
-        out.append(run.substr(start, i - start));
-        start = i + 1;
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default: {
-            constexpr std::string_view hex = "0123456789abcdef";
-            const auto value = static_cast<std::uint8_t>(c);
-            out += "\\u00";
-            out += hex[value >> 4];
-            out += hex[value & 0xF];
-        }
+        for (const char* e = JsonEscapes[byte].data(); *e != 0; ++e) {
+            *out++ = *e;
         }
     }
-    out.append(run.substr(start));
+    return out;
 }
 
 void appendXmlEscaped(std::string& out, std::string_view run)
@@ -151,12 +136,22 @@ void appendValidUtf8(std::string& out, std::string_view text)
         text, [&](std::string_view run) { out.append(run); }, [&] { out += ReplacementCharacter; });
 }
 
+char* putJsonString(char* out, std::string_view text)
+{
+    *out++ = '"';
+    forEachPart(
+        text, [&](std::string_view run) { out = putJsonEscaped(out, run); },
+        [&] { out = std::copy(ReplacementCharacter.begin(), ReplacementCharacter.end(), out); });
+    *out++ = '"';
+    return out;
+}
+
 void appendJsonString(std::string& out, std::string_view text)
 {
-    out += '"';
-    forEachPart(
-        text, [&](std::string_view run) { appendJsonEscaped(out, run); }, [&] { out += ReplacementCharacter; });
-    out += '"';
+    const std::size_t start = out.size();
+    out.resize(start + jsonStringRoom(text.size()));
+    const char* end = putJsonString(out.data() + start, text);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 void appendCsvField(std::string& out, std::string_view text)

@@ -11,7 +11,13 @@ namespace vantora::replay {
 // Appends the text with every invalid UTF-8 sequence replaced by U+FFFD.
 void appendValidUtf8(std::string& out, std::string_view text);
 
-// Appends the text as a JSON string, quotes included: valid UTF-8, control characters escaped.
+// Writes the text as a JSON string, quotes included: valid UTF-8, control characters escaped. Needs
+// jsonStringRoom(text.size()) bytes at `out`; returns the end.
+char* putJsonString(char* out, std::string_view text);
+constexpr std::size_t jsonStringRoom(std::size_t textSize)
+{
+    return 6 * textSize + 2;
+}
 void appendJsonString(std::string& out, std::string_view text);
 
 // Appends the text as one CSV field (RFC 4180): quoted when it holds a comma, a quote, CR or LF.

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Writes a permanence of COUNT coups (default 10000) to standard output, one coup per line with CRLF line ends, as
+# casinos publish them. A fixed Park-Miller generator (SEED, default 20261215) makes the same file on every machine.
+#   examples/make-permanence.sh 1000000 > /tmp/permanence-1m.txt
+set -euo pipefail
+count=${1:-10000}
+seed=${2:-20261215}
+awk -v count="$count" -v seed="$seed" 'BEGIN {
+    x = seed % 2147483647
+    for (i = 0; i < count; i++) {
+        x = (x * 48271) % 2147483647
+        printf "%d\r\n", x % 37
+    }
+}'

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "run_replay.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vantora::replay::testing {
+
+// One run of the tool in-process: its exit status and what it wrote.
+struct Run
+{
+    int status = 0;
+    std::string out;
+    std::string err;
+
+    // The lines of standard output, without their ends.
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> result;
+        std::istringstream stream(out);
+        for (std::string line; std::getline(stream, line);) {
+            result.push_back(line);
+        }
+        return result;
+    }
+};
+
+inline Run run(const std::vector<std::string>& args, const std::string& input = {})
+{
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    Run result;
+    result.status = runReplay(args, in, out, err);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+// Plays a script from standard input and returns the jsonl records.
+inline std::vector<std::string> records(const std::string& script, std::vector<std::string> options = {})
+{
+    options.insert(options.begin(), {"--format", "jsonl"});
+    return run(options, script).lines();
+}
+
+// The raw JSON text of a top-level key of a record: "1000", "\"17\"", "[3,8]", "null".
+inline std::string field(std::string_view record, std::string_view key)
+{
+    std::string quotedKey = "\"";
+    quotedKey.append(key).append("\":");
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        const char c = record[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (depth == 1 && record.substr(i, quotedKey.size()) == quotedKey) {
+            // The value runs to the next comma or closing brace at this depth.
+            std::size_t j = i + quotedKey.size();
+            const std::size_t start = j;
+            int inner = 0;
+            bool innerString = false;
+            for (; j < record.size(); ++j) {
+                const char d = record[j];
+                if (innerString) {
+                    if (d == '\\') {
+                        ++j;
+                    } else if (d == '"') {
+                        innerString = false;
+                    }
+                } else if (d == '"') {
+                    innerString = true;
+                } else if (d == '[' || d == '{') {
+                    ++inner;
+                } else if (d == ']' || d == '}') {
+                    if (inner == 0) {
+                        break;
+                    }
+                    --inner;
+                } else if (d == ',' && inner == 0) {
+                    break;
+                }
+            }
+            return std::string(record.substr(start, j - start));
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return "<missing " + std::string(key) + ">";
+}
+
+// Expected values of some keys of one record, as raw JSON: {{"balance", "1029"}, {"bet", "[3,8]"}}.
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+// Checks the listed keys of a record.
+inline void expectFields(std::string_view record, const Fields& expected)
+{
+    for (const auto& [key, value] : expected) {
+        EXPECT_EQ(field(record, key), value) << "key " << key << " of " << record;
+    }
+}
+
+// A folder of script files that is removed again at the end of the test.
+class ScriptFolder
+{
+public:
+    ScriptFolder()
+        : path_(std::filesystem::temp_directory_path() /
+                ("vantora-replay-test-" + std::to_string(std::random_device{}())))
+    {
+        std::filesystem::create_directories(path_);
+    }
+    ~ScriptFolder() { std::filesystem::remove_all(path_); }
+    ScriptFolder(const ScriptFolder&) = delete;
+    ScriptFolder& operator=(const ScriptFolder&) = delete;
+
+    // Writes the file and returns its path.
+    std::string write(const std::string& name, std::string_view text) const
+    {
+        const auto file = path_ / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file.string();
+    }
+    std::string path(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace vantora::replay::testing
