@@ -153,7 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"stake", "5"},
                     {"bet", "[1,2,3,4,5]"},
                     {"shown", "[]"},
-                    {"virtual", "true"}}}),
+                    {"virtual", "true"}}},
+        RecordCase{"ACommandRecordIsNeverVirtual",
+                   {"--on-win", "close"},
+                   FiveCoups + "1\n:games seven\n",
+                   7,
+                   {{"stake", "5"}, {"shown", "[]"}, {"virtual", "false"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Policies, WinGoalContinueOpensTheHubWithTheProposedGoalAndThenAsksForTheThreshold)

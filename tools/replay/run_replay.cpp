@@ -132,13 +132,16 @@ int runReplay(const std::vector<std::string>& args, std::istream& in, std::ostre
         }
         std::error_code ec;
         std::ifstream stream;
+        errno = 0;
         if (std::filesystem::is_directory(file, ec)) {
             errno = EISDIR;
         } else {
+            errno = 0;
             stream.open(file, std::ios::binary);
         }
         if (!stream.is_open()) {
-            errors.append(std::string(Program) + ": " + file + ": cannot read: " + std::strerror(errno) + "\n");
+            const std::string reason = errno != 0 ? std::strerror(errno) : "cannot open it";
+            errors.append(std::string(Program) + ": " + file + ": cannot read: " + reason + "\n");
             status = 2;
             continue;
         }

@@ -164,6 +164,7 @@ bool SummaryWriter::finish()
     addBets("Virtuelle Einsätze (verdeckt)", &Figures::hidden);
 
     std::vector<std::string> header;
+    header.reserve(files_.size() + 1);
     for (const Figures& f : files_) {
         header.push_back(f.name);
     }

@@ -143,6 +143,7 @@ void SvgPlot::add(Curve& curve, std::int64_t coup, const SessionState& state, co
 {
     auto index = static_cast<std::size_t>(coup / curve.coupsPerBucket);
     while (index >= MaxBuckets) {
+        curve.buckets.resize(MaxBuckets);
         for (std::size_t i = 0; i < MaxBuckets / 2; ++i) {
             curve.buckets[i] = merged(curve.buckets[2 * i], curve.buckets[2 * i + 1]);
         }
