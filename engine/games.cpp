@@ -61,7 +61,7 @@ void Button39Click(Session& s)
 {
     SessionState& st = s.state;
     // One extra entry takes every value that is not a number, so that the loop needs no branch.
-    std::array<std::int32_t, NumberCount + 1> seen{};
+    std::array<std::uint8_t, 40> seen{};
     for (std::size_t k = 1; k <= 80; ++k) {
         seen[std::min(static_cast<std::uint32_t>(st.SleeperHistory[k]), std::uint32_t{NumberCount})] = 1;
     }

@@ -8,13 +8,15 @@ namespace vantora {
 
 namespace {
 
-// The texts of the numbers 0 to 36, made once, so that redrawing the permanence column formats nothing.
-const std::array<DisplayText, NumberCount> numberTexts = [] {
-    std::array<DisplayText, NumberCount> texts;
+// What a cell of the permanence column shows for each value from 0 to 37 and above, made once.
+const std::array<HistoryCell, NumberCount + 1> historyCells = [] {
+    std::array<HistoryCell, NumberCount + 1> cells;
     for (Coup n = 0; n < NumberCount; ++n) {
-        texts[n].assignNumber(n);
+        cells[n].text.assignNumber(n);
+        cells[n].colour = n == 0 ? CellColour::Lime : isRed(n) ? CellColour::Red : CellColour::Black;
     }
-    return texts;
+    cells[NumberCount] = HistoryCell{}; // "--"
+    return cells;
 }();
 
 template <std::size_t Depth>
@@ -95,14 +97,12 @@ void Button11Click(Session& s)
     for (std::size_t k = 1; k < s.state.DisplayHistory.size(); ++k) {
         const Coup v = s.state.DisplayHistory[k];
         HistoryCell& cell = s.state.Display.HistoryColumn[k - 1];
-        if (v >= EmptySlot) {
-            cell.text.assign("--");
-        } else if (v >= 0) {
-            cell.text = numberTexts[v];
+        if (v >= 0) {
+            cell = historyCells[std::min(v, EmptySlot)]; // 37 and above read "--"
         } else {
             cell.text.assignNumber(v);
+            cell.colour = CellColour::Black;
         }
-        cell.colour = v == 0 ? CellColour::Lime : isRed(v) ? CellColour::Red : CellColour::Black;
     }
 }
 
