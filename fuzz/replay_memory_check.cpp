@@ -1,0 +1,137 @@
+// Checks that vantora-replay keeps its memory flat however long the permanence: plays 100,000 and then 1,000,000
+// generated coups with every game on, a jsonl report and a plot, in process, and compares the peak resident memory
+// after each. The longer run may not raise the peak by more than 1 MiB. Under the sanitizers, whose allocator keeps
+// freed memory for a while, the figures mean nothing: the check is skipped there.
+#include "run_replay.h"
+
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Skipped = 77;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool UnderSanitizer = true;
+#else
+constexpr bool UnderSanitizer = false;
+#endif
+#else
+constexpr bool UnderSanitizer = false;
+#endif
+
+// A permanence made up as it is read: one pseudo-random pocket per line, never held whole.
+class PermanenceSource : public std::streambuf
+{
+public:
+    explicit PermanenceSource(long coups) : left_(coups) {}
+
+protected:
+    int_type underflow() override
+    {
+        std::size_t size = 0;
+        while (left_ > 0 && size + 4 <= buffer_.size()) {
+            state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+            const auto pocket = static_cast<unsigned>((state_ >> 33) % 37);
+            if (pocket >= 10) {
+                buffer_[size++] = static_cast<char>('0' + pocket / 10);
+            }
+            buffer_[size++] = static_cast<char>('0' + pocket % 10);
+            buffer_[size++] = '\n';
+            --left_;
+        }
+        if (size == 0) {
+            return traits_type::eof();
+        }
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + size);
+        return traits_type::to_int_type(buffer_[0]);
+    }
+
+private:
+    long left_;
+    std::uint64_t state_ = 1;
+    std::vector<char> buffer_ = std::vector<char>(1 << 16);
+};
+
+// Counts what is written and keeps nothing.
+class Discard : public std::streambuf
+{
+public:
+    std::uint64_t bytes = 0;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        ++bytes;
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char*, std::streamsize n) override
+    {
+        bytes += static_cast<std::uint64_t>(n);
+        return n;
+    }
+};
+
+// The peak resident memory of this process so far, in KiB.
+long peakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(1 << 10, '\n');
+    }
+    return -1;
+}
+
+long play(long coups, const std::string& plot)
+{
+    PermanenceSource source(coups);
+    std::istream in(&source);
+    Discard report;
+    Discard errors;
+    std::ostream out(&report);
+    std::ostream err(&errors);
+    const int status = vantora::replay::runReplay(
+        {"--games", "seven,sleeper,favourite", "--format", "jsonl", "--plot", plot}, in, out, err);
+    if (status != 0 || errors.bytes != 0 || report.bytes < static_cast<std::uint64_t>(coups) * 100) {
+        std::cerr << "the run of " << coups << " coups did not go through: status " << status << "\n";
+        return -1;
+    }
+    return peakKiB();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (UnderSanitizer) {
+        std::cout << "skipped under the sanitizers\n";
+        return Skipped;
+    }
+    const std::string plot = std::string(argc > 1 ? argv[1] : ".") + "/replay_memory_check.svg";
+    const long shortRun = play(100'000, plot);
+    const long longRun = play(1'000'000, plot);
+    std::cout << "peak resident memory after 100,000 coups: " << shortRun << " KiB; after 1,000,000 more: " << longRun
+              << " KiB\n";
+    if (shortRun < 0 || longRun < 0) {
+        return 1;
+    }
+    if (longRun - shortRun > 1024) {
+        std::cerr << "memory grows with the length of the permanence\n";
+        return 1;
+    }
+    return 0;
+}

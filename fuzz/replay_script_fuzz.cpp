@@ -1,0 +1,331 @@
+// Fuzz target: vantora-replay on any bytes, in process. An input that starts with "--" carries options on its first
+// line (cut at blanks; file names, "--" and --plot are left out, so the script always comes from the input); the
+// rest is the script on standard input. Whatever the bytes, the run must end with a status of 0, 1 or 2, say why on
+// the error stream exactly when the status is not 0, and write a report that is valid UTF-8 in its format: one
+// JSON object per line for jsonl, rows of the header's width for csv.
+#include "command_line.h"
+#include "run_replay.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using vantora::replay::CommandLine;
+using vantora::replay::ReportFormat;
+
+[[noreturn]] void fail(std::string_view what, std::string_view detail)
+{
+    std::fprintf(stderr, "%.*s:\n%.*s\n", static_cast<int>(what.size()), what.data(), static_cast<int>(detail.size()),
+                 detail.data());
+    std::abort();
+}
+
+bool isValidUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::uint32_t code = 0;
+        std::size_t length = 1;
+        if (lead < 0x80) {
+            code = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            code = lead & 0x1FU;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            code = lead & 0x0FU;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            code = lead & 0x07U;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3FU);
+        }
+        constexpr std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// A JSON reader that only says whether the text is one well-formed value.
+class JsonCheck
+{
+public:
+    explicit JsonCheck(std::string_view text) : text_(text) {}
+
+    bool isObject() { return peek() == '{' && value(0) && pos_ == text_.size(); }
+
+private:
+    char peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
+    bool eat(char c)
+    {
+        if (peek() != c) {
+            return false;
+        }
+        ++pos_;
+        return true;
+    }
+    bool eat(std::string_view word)
+    {
+        if (text_.substr(pos_, word.size()) != word) {
+            return false;
+        }
+        pos_ += word.size();
+        return true;
+    }
+
+    bool value(int depth)
+    {
+        if (depth > 16) {
+            return false;
+        }
+        switch (peek()) {
+        case '{':
+            return container('}', depth, true);
+        case '[':
+            return container(']', depth, false);
+        case '"':
+            return string();
+        case 't':
+            return eat("true");
+        case 'f':
+            return eat("false");
+        case 'n':
+            return eat("null");
+        default:
+            return number();
+        }
+    }
+
+    bool container(char close, int depth, bool keys)
+    {
+        ++pos_;
+        if (eat(close)) {
+            return true;
+        }
+        do {
+            if (keys && !(string() && eat(':'))) {
+                return false;
+            }
+            if (!value(depth + 1)) {
+                return false;
+            }
+        } while (eat(','));
+        return eat(close);
+    }
+
+    bool string()
+    {
+        if (!eat('"')) {
+            return false;
+        }
+        while (pos_ < text_.size()) {
+            const auto c = static_cast<unsigned char>(text_[pos_++]);
+            if (c == '"') {
+                return true;
+            }
+            if (c < 0x20) {
+                return false;
+            }
+            if (c != '\\') {
+                continue;
+            }
+            const char escape = peek();
+            ++pos_;
+            if (escape == 'u') {
+                for (int k = 0; k < 4; ++k) {
+                    if (std::string_view("0123456789abcdefABCDEF").find(peek()) == std::string_view::npos ||
+                        peek() == '\0') {
+                        return false;
+                    }
+                    ++pos_;
+                }
+            } else if (std::string_view("\"\\/bfnrt").find(escape) == std::string_view::npos || escape == '\0') {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    bool number()
+    {
+        const std::size_t start = pos_;
+        eat('-');
+        if (!eat('0')) {
+            if (peek() < '1' || peek() > '9') {
+                return false;
+            }
+            while (peek() >= '0' && peek() <= '9') {
+                ++pos_;
+            }
+        }
+        return pos_ > start;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+// The number of fields of each row of an RFC 4180 text; nothing when a quoted field is not closed or a quote stands
+// inside an unquoted field.
+std::optional<std::vector<std::size_t>> csvRowWidths(std::string_view text)
+{
+    std::vector<std::size_t> widths;
+    std::size_t fields = 1;
+    std::size_t i = 0;
+    bool fieldStart = true;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (fieldStart && c == '"') {
+            ++i;
+            for (;;) {
+                if (i >= text.size()) {
+                    return std::nullopt;
+                }
+                if (text[i] == '"') {
+                    if (i + 1 < text.size() && text[i + 1] == '"') {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            fieldStart = false;
+            if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
+                return std::nullopt;
+            }
+            continue;
+        }
+        fieldStart = false;
+        if (c == '"') {
+            return std::nullopt;
+        }
+        if (c == ',') {
+            ++fields;
+            fieldStart = true;
+        } else if (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            i += c == '\r' ? 1 : 0;
+            widths.push_back(fields);
+            fields = 1;
+            fieldStart = true;
+        }
+        ++i;
+    }
+    if (!fieldStart || fields > 1) {
+        return std::nullopt; // the last row has no line end
+    }
+    return widths;
+}
+
+// The options on the first line of an input that starts with "--"; the rest of the input is the script.
+std::vector<std::string> optionsOf(std::string_view& input)
+{
+    std::vector<std::string> args;
+    if (!input.starts_with("--")) {
+        return args;
+    }
+    const std::size_t end = std::min(input.find('\n'), input.size());
+    std::string_view line = input.substr(0, end);
+    input.remove_prefix(std::min(end + 1, input.size()));
+    while (!line.empty()) {
+        const std::size_t blank = std::min(line.find(' '), line.size());
+        const std::string_view arg = line.substr(0, blank);
+        line.remove_prefix(std::min(blank + 1, line.size()));
+        // Only options: a file name or "--" could make the tool read the disk, --plot write to it.
+        if (arg.starts_with("--") && arg != "--" && !arg.starts_with("--plot")) {
+            args.emplace_back(arg);
+        }
+    }
+    return args;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> args = optionsOf(input);
+    std::string parseError;
+    const std::optional<CommandLine> options = CommandLine::parse(args, parseError);
+    args.emplace_back("-");
+
+    std::istringstream in{std::string(input)};
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = vantora::replay::runReplay(args, in, out, err);
+    const std::string report = out.str();
+    const std::string errors = err.str();
+
+    if (status < 0 || status > 2) {
+        fail("exit status out of range", std::to_string(status));
+    }
+    if ((status == 0) != errors.empty()) {
+        fail(status == 0 ? "errors reported with status 0" : "no error reported for a failing status", errors);
+    }
+    if (!errors.empty() && errors.back() != '\n') {
+        fail("the last error message has no line end", errors);
+    }
+    for (std::size_t start = 0; start < errors.size();) {
+        const std::size_t end = errors.find('\n', start);
+        const std::string_view line = std::string_view(errors).substr(start, end - start);
+        // A usage error is followed by the usual hint.
+        if (!line.starts_with("vantora-replay: ") && !line.starts_with("-:") &&
+            line != "Try 'vantora-replay --help' for more.") {
+            fail("an error message without its origin", line);
+        }
+        start = end + 1;
+    }
+    if (!isValidUtf8(report)) {
+        fail("the report is not valid UTF-8", report);
+    }
+    if (!options || options->help || options->version) {
+        return 0;
+    }
+    if (options->format == ReportFormat::Jsonl) {
+        for (std::size_t start = 0; start < report.size();) {
+            const std::size_t end = report.find('\n', start);
+            if (end == std::string::npos) {
+                fail("a jsonl record without its line end", report.substr(start));
+            }
+            const std::string_view line = std::string_view(report).substr(start, end - start);
+            if (!line.starts_with("{\"file\":\"-\",\"line\":") || !JsonCheck(line).isObject()) {
+                fail("a jsonl record that is not a JSON object", line);
+            }
+            start = end + 1;
+        }
+    } else if (options->format == ReportFormat::Csv) {
+        const auto widths = csvRowWidths(report);
+        if (!widths || widths->empty()) {
+            fail("the csv report does not parse", report);
+        }
+        for (const std::size_t width : *widths) {
+            if (width != widths->front()) {
+                fail("a csv row of another width than the header", report);
+            }
+        }
+    }
+    return 0;
+}
