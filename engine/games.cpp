@@ -39,6 +39,15 @@ std::int32_t sevenSignal(const std::array<Coup, 51>& history, std::size_t differ
     return different >= k ? 1 : 0;
 }
 
+// Bit n for each number n, and no bit for the values that are not numbers.
+constexpr auto numberBits = [] {
+    std::array<std::uint64_t, NumberCount + 1> bits{};
+    for (std::size_t n = 0; n < NumberCount; ++n) {
+        bits[n] = std::uint64_t{1} << n;
+    }
+    return bits;
+}();
+
 } // namespace
 
 // "35   Abfrage der Spiele"
@@ -60,12 +69,16 @@ void Button35Click(Session& s)
 void Button39Click(Session& s)
 {
     SessionState& st = s.state;
-    // One extra entry takes every value that is not a number, so that the loop needs no branch.
-    std::array<std::uint8_t, 40> seen{};
-    for (std::size_t k = 1; k <= 80; ++k) {
-        seen[std::min(static_cast<std::uint32_t>(st.SleeperHistory[k]), std::uint32_t{NumberCount})] = 1;
+    // Four accumulators, so that the loop does not wait on itself; every value that is not a number gives no bit.
+    std::array<std::uint64_t, 4> seen{};
+    for (std::size_t k = 1; k <= 80; k += 4) {
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            seen[lane] |= numberBits[std::min(static_cast<std::uint32_t>(st.SleeperHistory[k + lane]),
+                                              std::uint32_t{NumberCount})];
+        }
     }
-    std::copy_n(seen.begin(), NumberCount, st.SleeperCounters.begin());
+    spreadNumbers(
+        seen[0] | seen[1] | seen[2] | seen[3], st.SleeperCounters, [](Coup) { return 1; }, 0);
     st.SleeperSeenCount = std::accumulate(st.SleeperCounters.begin(), st.SleeperCounters.end(), 0);
     // From the 76th coup on, before the window of 80 is full.
     if (st.CoupCount > 75) {
