@@ -76,11 +76,6 @@ const std::vector<std::pair<QString, Amount>> boundTexts{
 // at the start of a text. A refused text that begins with U+FEFF therefore comes back into its field without it (and
 // would then convert). Fixed when ui/enginetext.h decodes with QStringConverter::Flag::ConvertInitialBom; the
 // expected failures below then pass and must go.
-bool loosesItsByteOrderMark(const QString& text)
-{
-    return text.startsWith(QChar(0xFEFF));
-}
-
 QString messageFor(const QString& text)
 {
     return "'" + text + "' ist kein gültiger Integerwert.";
@@ -275,9 +270,6 @@ private slots:
             QCOMPARE(box.caption, p.port.applicationTitle());
             QCOMPARE(box.icon, QMessageBox::Critical);
             QCOMPARE(box.buttons, 1);
-            if (loosesItsByteOrderMark(held)) {
-                QEXPECT_FAIL("", "the input drops a leading byte-order mark", Continue);
-            }
             QCOMPARE(p.input()->text(), held);
             QVERIFY(QTest::qWaitForWindowActive(&p.window));
             QVERIFY(p.input()->hasFocus());
@@ -403,9 +395,6 @@ private slots:
             QCOMPARE(box.caption, p.port.applicationTitle());
             QCOMPARE(box.icon, QMessageBox::Critical);
             QVERIFY2(outcome.stillOpen, row.constData());
-            if (loosesItsByteOrderMark(outcome.held)) {
-                QEXPECT_FAIL("", "the field drops a leading byte-order mark", Continue);
-            }
             QCOMPARE(outcome.fieldAfter, outcome.held);
         }
         // A refused OK stores nothing, the other field of the Hub included; the main window is as it was.
