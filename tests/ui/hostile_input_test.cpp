@@ -46,6 +46,7 @@ QStringList hostileTexts()
         "\a"};
     texts << QString(QChar(0)) << QString(QChar(0)) + "7"
           << "7" + QString(QChar(0));
+    // A byte-order mark at the start must come back into the field too, not be dropped as a mark of the encoding.
     for (const char16_t invisible :
          {u'\u0085', u'\u00A0', u'\u200B', u'\u200E', u'\u202E', u'\u2028', u'\u3000', u'\uFEFF', u'\uFFFD'}) {
         texts << QString(QChar(invisible)) + "7"
@@ -72,10 +73,6 @@ const std::vector<std::pair<QString, Amount>> boundTexts{
     {"-0x80000000", -2147483648LL},  {"000000000002147483647", 2147483647},
 };
 
-// Known fault: the window turns the engine's UTF-8 texts back with QString::fromUtf8(), which drops a byte-order mark
-// at the start of a text. A refused text that begins with U+FEFF therefore comes back into its field without it (and
-// would then convert). Fixed when ui/enginetext.h decodes with QStringConverter::Flag::ConvertInitialBom; the
-// expected failures below then pass and must go.
 QString messageFor(const QString& text)
 {
     return "'" + text + "' ist kein gültiger Integerwert.";
