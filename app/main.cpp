@@ -6,10 +6,14 @@
 #include "session.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Lets the desktop match the window to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantora"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vantora")));
     vantora::ui::QtSessionPort port;
     vantora::Session session(port);
     vantora::ui::MainWindow window(session);
