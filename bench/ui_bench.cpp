@@ -2,7 +2,8 @@
 //   - Enter to displays updated: one coup typed and confirmed with Enter, the cycle, and the main window repainted,
 //     over 1,000 coups with every game on (median and 99th percentile);
 //   - start-up: from the start of main() to the main window with its seven dialogs built and shown, against the same
-//     for a bare Qt window, each measured inside a fresh process of this same program, alternating;
+//     for a bare Qt window, each measured inside a fresh process of this same program, alternating (and, for
+//     information, for a bare window that shows one line of text);
 //   - peak memory of such a process showing the main window with its dialogs, against one showing a bare window;
 //   - for information, what building and showing the main window costs in a warm process, against a bare window.
 
@@ -198,11 +199,14 @@ void childProcesses()
     std::vector<double> fullStart;
     std::vector<double> bareMemory;
     std::vector<double> fullMemory;
+    std::vector<double> textStart;
     std::vector<double> textMemory;
     for (int round = 0; round < 11; ++round) {
         const ChildFigures bare = runChild(QStringLiteral("bare"));
         const ChildFigures full = runChild(QStringLiteral("full"));
-        textMemory.push_back(static_cast<double>(runChild(QStringLiteral("text")).peakKilobytes));
+        const ChildFigures text = runChild(QStringLiteral("text"));
+        textStart.push_back(text.startupMicroseconds);
+        textMemory.push_back(static_cast<double>(text.peakKilobytes));
         bareStart.push_back(bare.startupMicroseconds);
         fullStart.push_back(full.startupMicroseconds);
         bareMemory.push_back(static_cast<double>(bare.peakKilobytes));
@@ -213,6 +217,7 @@ void childProcesses()
     std::printf("startup_bare_window_us %.0f\n", bareStartMedian);
     std::printf("startup_main_window_us %.0f\n", fullStartMedian);
     std::printf("startup_ratio %.2f\n", fullStartMedian / bareStartMedian);
+    std::printf("startup_text_window_us %.0f\n", percentile(textStart, 0.5));
     const double bareMemoryMedian = percentile(bareMemory, 0.5);
     const double fullMemoryMedian = percentile(fullMemory, 0.5);
     std::printf("peak_memory_bare_window_kib %.0f\n", bareMemoryMedian);
