@@ -41,7 +41,7 @@ for target in "${targets[@]}"; do
         status=1
     fi
     before=$(find "$corpus" -type f | wc -l)
-    "$build/bin/fuzz_$target" -merge=1 -max_len="${max_len[$target]:-4096}" -timeout=10 -rss_limit_mb=1024 \
+    "$build/bin/fuzz_$target" -set_cover_merge=1 -max_len="${max_len[$target]:-4096}" -timeout=10 -rss_limit_mb=1024 \
         "$corpus" "$work" 2>"$build/merge-$target.log" || { cat "$build/merge-$target.log" >&2; status=1; }
     after=$(find "$corpus" -type f | wc -l)
     echo "== $target: corpus $before -> $after inputs"
