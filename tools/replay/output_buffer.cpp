@@ -11,7 +11,7 @@ void appendNumber(std::string& out, std::int64_t value)
 }
 
 OutputBuffer::OutputBuffer(std::ostream& out)
-    : out_(out), data_(std::make_unique<char[]>(4 * BlockSize)), capacity_(4 * BlockSize)
+    : out_(out), data_(std::make_unique_for_overwrite<char[]>(4 * BlockSize)), capacity_(4 * BlockSize)
 {}
 
 OutputBuffer::~OutputBuffer()
@@ -24,7 +24,7 @@ void OutputBuffer::makeRoom(std::size_t bytes)
     flush();
     if (capacity_ < bytes) {
         // One record larger than the buffer: a very long piece of text.
-        data_ = std::make_unique<char[]>(bytes);
+        data_ = std::make_unique_for_overwrite<char[]>(bytes);
         capacity_ = bytes;
     }
 }
