@@ -6,9 +6,13 @@
 //                    bankroll, the games' fields, and the texts that the window shows and edits.
 //   session_port.h   SessionPort, the one way out: dialogs opened by caption, the error message, the focus.
 //   session.h        Session, the commands of the main window and of the dialog buttons (this file).
-//   steps.h          the steps, one small function each under the name of its handler (Button24Click).
-//   spin_cycle.cpp   the cycle of one coup as a table of steps, the session start and "Reset".
-//   bankroll.cpp     stake, win, balance, the limits with the Hub, the play-start threshold.
+//   steps.h          the steps, one small function each under the name of its handler (Button24Click), and the
+//                    SpinCycle table.
+//   integer_text.h   the strict integer conversion by which every typed number is read, and its error text.
+//   number_bits.h    sets of numbers spread over per-number arrays and back, without branches.
+//   spin_cycle.cpp   the cycle's own steps, the shift, the permanence column, the session start and "Reset".
+//   bankroll.cpp     stake, win, balance, the limits with the Hub, the play-start threshold, and what the
+//                    dialogs' buttons do (Session::press).
 //   games.cpp        the sleeper, seven-number and favourite games.
 //
 // A coup flows like this. The user types it and presses Enter: Session::enterCoup() runs the SpinCycle. The early
