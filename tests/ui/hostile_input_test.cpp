@@ -2,10 +2,7 @@
 // up exactly one error message box whose text is the message with the typed text shown literally, as plain text,
 // and must change nothing but what a failed entry changes. Values just inside the 32-bit range go through.
 
-#include "mainwindow.h"
-#include "modaldriver.h"
-#include "qtsessionport.h"
-#include "session.h"
+#include "realprogram.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +20,7 @@ namespace vantora::ui {
 namespace {
 
 using testing::ModalDriver;
+using testing::RealProgram;
 
 // Texts that the strict integer conversion must refuse, from every corner: blanks, signs and prefixes without a
 // number, markup, format directives, numbers just outside the 32-bit range, digits of other scripts, control
@@ -144,26 +142,8 @@ void compareEngine(const SessionState& a, const SessionState& b)
     QCOMPARE(a.EndRequested, b.EndRequested);
 }
 
-struct Program
+struct Program : RealProgram
 {
-    QtSessionPort port;
-    Session session{port};
-    MainWindow window{session};
-    ModalDriver driver;
-
-    Program() { port.attach(window); }
-
-    QLineEdit* input() const { return window.findChild<QLineEdit*>("inputBox"); }
-
-    // The session start with "Fiktiver Verlust" confirmed as it stands.
-    bool start()
-    {
-        driver.then(
-            [](QWidget& dialog) { QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton); });
-        window.show();
-        return QTest::qWaitForWindowActive(&window);
-    }
-
     Snapshot snapshot() const
     {
         Snapshot s{session.state, {}, {}};
@@ -178,21 +158,6 @@ struct Program
             }
         }
         return s;
-    }
-
-    void command(const QString& text)
-    {
-        for (QAction* top : window.menuBar()->actions()) {
-            if (top->menu() != nullptr) {
-                for (QAction* item : top->menu()->actions()) {
-                    if (item->text() == text) {
-                        item->trigger();
-                        return;
-                    }
-                }
-            }
-        }
-        qFatal("no menu command %s", qPrintable(text));
     }
 
     // A coup that the bet just laid out does not cover, so that no win and no dialog comes with it.
@@ -241,7 +206,7 @@ private slots:
     void coupInput()
     {
         Program p;
-        QVERIFY(p.start());
+        QVERIFY(p.startConfirmed());
         for (const char* coup : {"1", "2", "3", "4", "5", "6"}) {
             p.enter(coup);
         }
@@ -300,7 +265,7 @@ private slots:
     void coupInputAtTheBounds()
     {
         Program p;
-        QVERIFY(p.start());
+        QVERIFY(p.startConfirmed());
         for (const auto& [typed, value] : boundTexts) {
             p.enter(typed);
             QCOMPARE(p.session.state.SevenHistory[1], Coup(value));
@@ -332,7 +297,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, otherField);
         Program p;
-        QVERIFY(p.start());
+        QVERIFY(p.startConfirmed());
         for (const char* coup : {"1", "2", "3", "4", "5", "6"}) {
             p.enter(coup);
         }

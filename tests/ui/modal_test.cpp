@@ -1,10 +1,7 @@
 // The real modal path: QtSessionPort shows the dialogs and the error message with exec(). A ModalDriver answers them
 // from inside their event loops; every check comes after the command has returned.
 
-#include "mainwindow.h"
-#include "modaldriver.h"
-#include "qtsessionport.h"
-#include "session.h"
+#include "realprogram.h"
 #include "sessiondialog.h"
 
 #include <QLabel>
@@ -19,57 +16,17 @@ namespace vantora::ui {
 namespace {
 
 using testing::ModalDriver;
+using testing::RealProgram;
 
-struct Program
+struct Program : RealProgram
 {
-    QtSessionPort port;
-    Session session{port};
-    MainWindow window{session};
-    ModalDriver driver;
-
-    Program() { port.attach(window); }
-
-    QLineEdit* input() const { return window.findChild<QLineEdit*>("inputBox"); }
     QString text(const char* name) const { return window.findChild<QLabel*>(name)->text(); }
-
-    bool start()
-    {
-        window.show();
-        return QTest::qWaitForWindowActive(&window);
-    }
-
-    // The session start with "Fiktiver Verlust" confirmed as it stands.
-    bool startConfirmed()
-    {
-        driver.then(
-            [](QWidget& dialog) { QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton); });
-        return start();
-    }
 
     void enter(const QString& coup)
     {
         input()->setText(coup);
         input()->setFocus();
         QTest::keyClick(input(), Qt::Key_Return);
-    }
-
-    void command(const QString& text)
-    {
-        for (QAction* top : window.menuBar()->actions()) {
-            if (top->text() == text) {
-                top->trigger();
-                return;
-            }
-            if (top->menu() != nullptr) {
-                for (QAction* item : top->menu()->actions()) {
-                    if (item->text() == text) {
-                        item->trigger();
-                        return;
-                    }
-                }
-            }
-        }
-        qFatal("no menu command %s", qPrintable(text));
     }
 };
 
