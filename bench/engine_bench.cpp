@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,14 +63,23 @@ void BM_SpinCycleAllGames(benchmark::State& state)
 }
 BENCHMARK(BM_SpinCycleAllGames);
 
+// The bare shift: the four histories, of the session's depths, each moved one position older and nothing else.
 void BM_HistoryShift(benchmark::State& state)
 {
-    SilentPort port;
-    Session session(port);
-    session.startSession();
+    struct Histories
+    {
+        std::array<Coup, 51> seven{};
+        std::array<Coup, 81> sleeper{};
+        std::array<Coup, 51> favourite{};
+        std::array<Coup, 13> display{};
+    } histories;
+    const auto shift = [](auto& history) { std::copy_backward(history.begin(), history.end() - 1, history.end()); };
     for (auto _ : state) {
-        Button8Click(session);
-        benchmark::DoNotOptimize(session.state.SleeperHistory);
+        shift(histories.seven);
+        shift(histories.sleeper);
+        shift(histories.favourite);
+        shift(histories.display);
+        benchmark::DoNotOptimize(histories);
     }
     state.SetItemsProcessed(state.iterations());
 }

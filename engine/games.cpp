@@ -3,6 +3,7 @@
 #include "steps.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 
 namespace vantora {
@@ -16,37 +17,51 @@ constexpr std::array<std::size_t, 8> NewestPositions{0, 2, 3, 4, 5, 6, 7, 8};
 // How many of the newest coups, counted from the newest, are pairwise different (at most 8).
 std::size_t differentNewest(const std::array<Coup, 51>& history)
 {
-    for (std::size_t j = 1; j < NewestPositions.size(); ++j) {
+    std::array<Coup, NewestPositions.size()> newest{};
+    std::uint32_t outside = 0;
+    for (std::size_t j = 0; j < newest.size(); ++j) {
+        newest[j] = history[NewestPositions[j]];
+        outside |= static_cast<std::uint32_t>(newest[j]) >> 6;
+    }
+    if (outside == 0) {
+        // Every coup is below 64 (EmptySlot and the numbers always are): one bit each tells them apart, without
+        // comparing pairs and without a branch per coup.
+        std::uint64_t seen = 0;
+        std::uint32_t repeated = 1U << newest.size();
+        for (std::size_t j = 0; j < newest.size(); ++j) {
+            const std::uint64_t bit = std::uint64_t{1} << newest[j];
+            repeated |= static_cast<std::uint32_t>((seen & bit) != 0) << j;
+            seen |= bit;
+        }
+        return static_cast<std::size_t>(std::countr_zero(repeated));
+    }
+    for (std::size_t j = 1; j < newest.size(); ++j) {
         for (std::size_t i = 0; i < j; ++i) {
-            if (history[NewestPositions[i]] == history[NewestPositions[j]]) {
+            if (newest[i] == newest[j]) {
                 return j;
             }
         }
     }
-    return NewestPositions.size();
+    return newest.size();
 }
 
-// The seven-number signal for K: positions [0] to [K−1] present (the K−1 newest coups, the newest standing at both
-// [0] and [1]) and the K newest coups pairwise different. The K-th newest is not tested for presence; as EmptySlot
-// it differs from every coup.
-std::int32_t sevenSignal(const std::array<Coup, 51>& history, std::size_t different, std::size_t k)
+// How many positions from [0] on hold a coup before the first EmptySlot (at most 8). The newest coup stands at both
+// [0] and [1], so these are the newest coups but one.
+std::size_t presentNewest(const std::array<Coup, 51>& history)
 {
-    for (std::size_t i = 0; i < k; ++i) {
-        if (history[i] == EmptySlot) {
-            return 0;
-        }
+    std::uint32_t empty = 1U << 8;
+    for (std::size_t i = 0; i < 8; ++i) {
+        empty |= static_cast<std::uint32_t>(history[i] == EmptySlot) << i;
     }
-    return different >= k ? 1 : 0;
+    return static_cast<std::size_t>(std::countr_zero(empty));
 }
 
-// Bit n for each number n, and no bit for the values that are not numbers.
-constexpr auto numberBits = [] {
-    std::array<std::uint64_t, NumberCount + 1> bits{};
-    for (std::size_t n = 0; n < NumberCount; ++n) {
-        bits[n] = std::uint64_t{1} << n;
-    }
-    return bits;
-}();
+// The seven-number signal for K: positions [0] to [K−1] present and the K newest coups pairwise different. The K-th
+// newest is not tested for presence; as EmptySlot it differs from every coup.
+std::int32_t sevenSignal(std::size_t present, std::size_t different, std::size_t k)
+{
+    return static_cast<std::int32_t>(present >= k && different >= k);
+}
 
 } // namespace
 
@@ -69,16 +84,11 @@ void Button35Click(Session& s)
 void Button39Click(Session& s)
 {
     SessionState& st = s.state;
-    // Four accumulators, so that the loop does not wait on itself; every value that is not a number gives no bit.
-    std::array<std::uint64_t, 4> seen{};
-    for (std::size_t k = 1; k <= 80; k += 4) {
-        for (std::size_t lane = 0; lane < 4; ++lane) {
-            seen[lane] |= numberBits[std::min(static_cast<std::uint32_t>(st.SleeperHistory[k + lane]),
-                                              std::uint32_t{NumberCount})];
-        }
+    // Which numbers stand at positions 1 to 80: the history keeps their counts.
+    const auto& seen = st.SleeperHistory.windowCounts();
+    for (Coup n = 0; n < NumberCount; ++n) {
+        st.SleeperCounters[n] = static_cast<std::int32_t>(seen[n] != 0);
     }
-    spreadNumbers(
-        seen[0] | seen[1] | seen[2] | seen[3], st.SleeperCounters, [](Coup) { return 1; }, 0);
     st.SleeperSeenCount = std::accumulate(st.SleeperCounters.begin(), st.SleeperCounters.end(), 0);
     // From the 76th coup on, before the window of 80 is full.
     if (st.CoupCount > 75) {
@@ -104,10 +114,11 @@ void Button40Click(Session& s)
 void Button9Click(Session& s)
 {
     SessionState& st = s.state;
+    const std::size_t present = presentNewest(st.SevenHistory);
     const std::size_t different = differentNewest(st.SevenHistory);
-    st.SevenSignal6 = sevenSignal(st.SevenHistory, different, 6);
-    st.SevenSignal7 = sevenSignal(st.SevenHistory, different, 7);
-    st.SevenSignal8 = sevenSignal(st.SevenHistory, different, 8);
+    st.SevenSignal6 = sevenSignal(present, different, 6);
+    st.SevenSignal7 = sevenSignal(present, different, 7);
+    st.SevenSignal8 = sevenSignal(present, different, 8);
     Button6Click(s);
 }
 
@@ -135,13 +146,8 @@ void Button6Click(Session& s)
 void Button5Click(Session& s)
 {
     SessionState& st = s.state;
-    std::array<std::uint8_t, NumberCount> counts{};
-    for (std::size_t i = 1; i <= 24; ++i) {
-        const Coup v = st.FavouriteHistory[i];
-        if (isNumber(v)) {
-            ++counts[v];
-        }
-    }
+    // How often each number stands at positions 1 to 24: the history keeps their counts.
+    const auto& counts = st.FavouriteHistory.windowCounts();
     // Keep the twins only: a number seen once, or three times and more, drops out.
     std::int32_t total = 0;
     for (Coup n = 0; n < NumberCount; ++n) {

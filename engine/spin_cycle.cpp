@@ -3,6 +3,7 @@
 #include "steps.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vantora {
 
@@ -31,12 +32,12 @@ void shiftOlder(std::array<Coup, Depth>& history)
 void Button1Click(Session& s)
 {
     s.state.EntryFailed = false;
-    for (const Step& step : SpinCycle) {
-        step.run(s);
-        if (s.state.EntryFailed) {
-            return;
-        }
+    // The table is known when compiling, so each step is called directly, in order, while the entry holds.
+    [&s]<std::size_t... I>(std::index_sequence<I...>)
+    {
+        ((SpinCycle[I].run(s), !s.state.EntryFailed) && ...);
     }
+    (std::make_index_sequence<SpinCycle.size()>{});
 }
 
 // "13 Labels ausblenden"
@@ -71,16 +72,16 @@ void Button18Click(Session& s)
     }
     st.SevenHistory[0] = *coup;
     st.DisplayHistory[0] = *coup;
-    st.SleeperHistory[0] = *coup;
-    st.FavouriteHistory[0] = *coup;
+    st.SleeperHistory.setNewest(*coup);
+    st.FavouriteHistory.setNewest(*coup);
 }
 
 // "8  Permanenzverschiebung"
 void Button8Click(Session& s)
 {
     shiftOlder(s.state.SevenHistory);
-    shiftOlder(s.state.SleeperHistory);
-    shiftOlder(s.state.FavouriteHistory);
+    s.state.SleeperHistory.shift();
+    s.state.FavouriteHistory.shift();
     shiftOlder(s.state.DisplayHistory);
 }
 
@@ -140,8 +141,8 @@ void Session::startSession()
     // Making the window topmost and writing the date are the window's part of the session start.
     st.DisplayHistory.fill(EmptySlot);
     st.SevenHistory.fill(EmptySlot);
-    st.FavouriteHistory.fill(EmptySlot);
-    std::fill(st.SleeperHistory.begin(), st.SleeperHistory.begin() + 51, EmptySlot); // 51 to 80 keep their 0
+    st.FavouriteHistory.fill(0, st.FavouriteHistory.size(), EmptySlot);
+    st.SleeperHistory.fill(0, 51, EmptySlot); // 51 to 80 keep their 0
     st.SleeperCounters.fill(0);
     st.BetSet.reset();
     // No bet yet: otherwise a first coup of 0 after a failed first entry would be paid against slot 0.

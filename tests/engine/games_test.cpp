@@ -153,6 +153,8 @@ const SignalCase signalCases[] = {
     {"ThirtySevenIsNoCoup", {"1", "2", "37", "4", "5"}, {}, {E, E, E, E, E, E, E}},
     {"FortyFiveTwiceIsARepeat", {"45", "1", "2", "3", "45"}, {}, {E, E, E, E, E, E, E}},
     {"NegativeTwiceIsARepeat", {"-3", "1", "2", "3", "-3"}, {}, {E, E, E, E, E, E, E}},
+    {"HundredTwiceIsARepeat", {"100", "1", "2", "3", "100"}, {}, {E, E, E, E, E, E, E}},
+    {"HundredDiffersFromThirtySix", {"100", "1", "2", "3", "36"}, numbers({1, 2, 3, 36}), {36, 3, 2, 1, E, E, E}},
     {"AfterResetFiveNewCoupsAreNeeded", {"1", "2", "3", "4", "5", "R", "6", "7", "8", "9"}, {}, {E, E, E, E, E, E, E}},
 };
 

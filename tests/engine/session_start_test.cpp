@@ -12,10 +12,10 @@ namespace {
 using testing::FakePort;
 using testing::Played;
 
-template <std::size_t N>
-bool allEqual(const std::array<Coup, N>& history, std::size_t from, std::size_t to, Coup value)
+bool allEqual(const auto& history, std::size_t from, std::size_t to, Coup value)
 {
-    return std::all_of(history.begin() + from, history.begin() + to + 1, [value](Coup v) { return v == value; });
+    return std::all_of(history.begin() + static_cast<std::ptrdiff_t>(from),
+                       history.begin() + static_cast<std::ptrdiff_t>(to) + 1, [value](Coup v) { return v == value; });
 }
 
 TEST(SessionStart, GivesTheStartingValues)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,12 +42,14 @@ TEST(SpinCycle, SameCoupTwice)
 {
     Played p;
     p.enterAll("7", "7");
-    for (const auto* history : {&p.st().SevenHistory, &p.st().FavouriteHistory}) {
-        EXPECT_EQ((*history)[0], 7);
-        EXPECT_EQ((*history)[1], 7);
-        EXPECT_EQ((*history)[2], 7);
-        EXPECT_EQ((*history)[3], EmptySlot);
-    }
+    const auto expectSevenTwice = [](const auto& history) {
+        EXPECT_EQ(history[0], 7);
+        EXPECT_EQ(history[1], 7);
+        EXPECT_EQ(history[2], 7);
+        EXPECT_EQ(history[3], EmptySlot);
+    };
+    expectSevenTwice(p.st().SevenHistory);
+    expectSevenTwice(p.st().FavouriteHistory);
     EXPECT_EQ(p.st().DisplayHistory[2], 7);
     EXPECT_EQ(p.st().SleeperHistory[2], 7);
     EXPECT_EQ(p.st().CoupCount, 2);
@@ -77,6 +80,35 @@ TEST(SpinCycle, HistoriesKeepTheirDepth)
     EXPECT_EQ(p.st().SevenHistory[50], first + 1);
     EXPECT_EQ(p.st().SleeperHistory[51], first);
     EXPECT_EQ(p.st().SleeperHistory[52], EmptySlot);
+}
+
+// The sleeper and favourite histories keep counts of their windows; whatever the coups and commands, the counts
+// must agree with what the windows hold.
+TEST(SpinCycle, WindowCountsAgreeWithTheHistories)
+{
+    const auto expectCountsAgree = [](const auto& history, std::size_t window) {
+        std::array<std::int32_t, NumberCount + 1> counted{};
+        for (std::size_t position = 1; position <= window; ++position) {
+            const Coup v = history[position];
+            ++counted[isNumber(v) ? static_cast<std::size_t>(v) : NumberCount];
+        }
+        EXPECT_EQ(history.windowCounts(), counted);
+    };
+    Played p;
+    p.st().Games = {true, true, true};
+    expectCountsAgree(p.st().SleeperHistory, 80);
+    expectCountsAgree(p.st().FavouriteHistory, 24);
+    const std::vector<std::string> texts{"0", "36", "37", "45", "-3", "x", "17", "17", "2147483647", "-2147483648"};
+    for (int k = 0; k < 400; ++k) {
+        SCOPED_TRACE(k);
+        if (k % 97 == 50) {
+            p.session.reset();
+        } else {
+            p.enter(texts[static_cast<std::size_t>(k * 7 + k / 10) % texts.size()]);
+        }
+        expectCountsAgree(p.st().SleeperHistory, 80);
+        expectCountsAgree(p.st().FavouriteHistory, 24);
+    }
 }
 
 // What step 18 makes of a typed text: stored unchanged when it converts, otherwise the error message.
