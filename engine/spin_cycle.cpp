@@ -95,14 +95,22 @@ void Button26Click(Session& s)
 // "11  Permanenzanzeige"
 void Button11Click(Session& s)
 {
-    for (std::size_t k = 1; k < s.state.DisplayHistory.size(); ++k) {
-        const Coup v = s.state.DisplayHistory[k];
-        HistoryCell& cell = s.state.Display.HistoryColumn[k - 1];
-        if (v >= 0) {
-            cell = historyCells[std::min(v, EmptySlot)]; // 37 and above read "--"
-        } else {
-            cell.text.assignNumber(v);
-            cell.colour = CellColour::Black;
+    const auto& history = s.state.DisplayHistory;
+    auto& column = s.state.Display.HistoryColumn;
+    // Every cell from the table first, negative coups read "--" there; 37 and above do read "--".
+    bool anyNegative = false;
+#pragma GCC unroll 12
+    for (std::size_t k = 1; k < history.size(); ++k) {
+        column[k - 1] = historyCells[std::min(static_cast<std::uint32_t>(history[k]), std::uint32_t{EmptySlot})];
+        anyNegative |= history[k] < 0;
+    }
+    // A negative coup shows its value, in black.
+    if (anyNegative) {
+        for (std::size_t k = 1; k < history.size(); ++k) {
+            if (history[k] < 0) {
+                column[k - 1].text.assignNumber(history[k]);
+                column[k - 1].colour = CellColour::Black;
+            }
         }
     }
 }

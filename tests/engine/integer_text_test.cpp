@@ -28,6 +28,9 @@ const ConversionCase conversionCases[] = {
     {"PlainDecimal", "17", 17},
     {"Zero", "0", 0},
     {"DoubleZero", "00", 0},
+    {"OneDigit", "7", 7},
+    {"ZeroThenDigit", "09", 9},
+    {"TwoNines", "99", 99},
     {"LeadingZeros", "0000000000000000000012", 12},
     {"LeadingBlank", " 12", 12},
     {"ManyLeadingBlanks", "     12", 12},
@@ -49,6 +52,10 @@ const ConversionCase conversionCases[] = {
     {"OnlyBlanks", "   ", std::nullopt},
     {"TrailingBlank", "12 ", std::nullopt},
     {"TrailingLetter", "12a", std::nullopt},
+    {"DigitThenBlank", "7 ", std::nullopt},
+    {"DigitThenColon", "1:", std::nullopt}, // the character after '9'
+    {"SlashThenDigit", "/1", std::nullopt}, // the character before '0'
+    {"DigitThenLetter", "1a", std::nullopt},
     {"LoneMinus", "-", std::nullopt},
     {"LonePlus", "+", std::nullopt},
     {"LoneDollar", "$", std::nullopt},
