@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <numeric>
 
 namespace vantora {
 
@@ -86,10 +85,14 @@ void Button39Click(Session& s)
     SessionState& st = s.state;
     // Which numbers stand at positions 1 to 80: the history keeps their counts.
     const auto& seen = st.SleeperHistory.windowCounts();
+    // Counted as they are written: reading the counters back at once would wait on those writes.
+    std::int32_t seenCount = 0;
     for (Coup n = 0; n < NumberCount; ++n) {
-        st.SleeperCounters[n] = static_cast<std::int32_t>(seen[n] != 0);
+        const auto counter = static_cast<std::int32_t>(seen[n] != 0);
+        st.SleeperCounters[n] = counter;
+        seenCount += counter;
     }
-    st.SleeperSeenCount = std::accumulate(st.SleeperCounters.begin(), st.SleeperCounters.end(), 0);
+    st.SleeperSeenCount = seenCount;
     // From the 76th coup on, before the window of 80 is full.
     if (st.CoupCount > 75) {
         Button40Click(s);
@@ -128,18 +131,16 @@ void Button6Click(Session& s)
     SessionState& st = s.state;
     // The signals are nested, so the widest one decides how many of the newest coups are bet.
     const std::size_t slots = st.SevenSignal8 != 0 ? 7 : st.SevenSignal7 != 0 ? 6 : st.SevenSignal6 != 0 ? 5 : 0;
-    for (std::size_t j = 0; j < slots; ++j) {
+    // Written without branches: how many slots are filled changes from coup to coup and cannot be guessed.
+    std::uint64_t lit = 0;
+    for (std::size_t j = 0; j < st.SevenSlots.size(); ++j) {
         const Coup v = st.SevenHistory[NewestPositions[j]];
-        if (v < EmptySlot) {
-            st.SevenSlots[j] = v;
-        }
+        st.SevenSlots[j] = j < slots && v < EmptySlot ? v : st.SevenSlots[j];
+        // A negative coup stands in its slot but matches no cell.
+        const Coup slot = st.SevenSlots[j];
+        lit |= isNumber(slot) ? std::uint64_t{1} << slot : 0;
     }
-    // A negative coup stands in its slot but matches no cell.
-    for (const Coup v : st.SevenSlots) {
-        if (isNumber(v)) {
-            st.BetSet[v] = true;
-        }
-    }
+    st.BetSet |= NumberSet(lit);
 }
 
 // "5 Zwillinge ermitteln"
