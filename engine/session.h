@@ -2,8 +2,9 @@
 
 // The engine of Vantora: everything the program decides, without any window code.
 //
-//   session_state.h  SessionState, the one record of all state: four histories of past coups, the bet, the
-//                    bankroll, the games' fields, and the texts that the window shows and edits.
+//   session_state.h  SessionState, the one record of all state: four histories of past coups (the sleeper and
+//                    favourite ones count their games' windows as they shift), the bet, the bankroll, the games'
+//                    fields, and the texts that the window shows and edits.
 //   session_port.h   SessionPort, the one way out: dialogs opened by caption, the error message, the focus.
 //   session.h        Session, the commands of the main window and of the dialog buttons (this file).
 //   steps.h          the steps, one small function each under the name of its handler (Button24Click), and the
