@@ -13,35 +13,23 @@ namespace {
 // both hold the newest.
 constexpr std::array<std::size_t, 8> NewestPositions{0, 2, 3, 4, 5, 6, 7, 8};
 
-// How many of the newest coups, counted from the newest, are pairwise different (at most 8).
+// How many of the newest coups, counted from the newest, are pairwise different (at most 8). Every pair is compared,
+// without a branch: where the first repeat comes cannot be guessed.
 std::size_t differentNewest(const std::array<Coup, 51>& history)
 {
     std::array<Coup, NewestPositions.size()> newest{};
-    std::uint32_t outside = 0;
     for (std::size_t j = 0; j < newest.size(); ++j) {
         newest[j] = history[NewestPositions[j]];
-        outside |= static_cast<std::uint32_t>(newest[j]) >> 6;
     }
-    if (outside == 0) {
-        // Every coup is below 64 (EmptySlot and the numbers always are): one bit each tells them apart, without
-        // comparing pairs and without a branch per coup.
-        std::uint64_t seen = 0;
-        std::uint32_t repeated = 1U << newest.size();
-        for (std::size_t j = 0; j < newest.size(); ++j) {
-            const std::uint64_t bit = std::uint64_t{1} << newest[j];
-            repeated |= static_cast<std::uint32_t>((seen & bit) != 0) << j;
-            seen |= bit;
-        }
-        return static_cast<std::size_t>(std::countr_zero(repeated));
-    }
+    std::uint32_t repeated = 1U << newest.size();
     for (std::size_t j = 1; j < newest.size(); ++j) {
+        bool repeat = false;
         for (std::size_t i = 0; i < j; ++i) {
-            if (newest[i] == newest[j]) {
-                return j;
-            }
+            repeat |= newest[i] == newest[j];
         }
+        repeated |= static_cast<std::uint32_t>(repeat) << j;
     }
-    return newest.size();
+    return static_cast<std::size_t>(std::countr_zero(repeated));
 }
 
 // How many positions from [0] on hold a coup before the first EmptySlot (at most 8). The newest coup stands at both
