@@ -73,7 +73,7 @@ void Button39Click(Session& s)
     SessionState& st = s.state;
     // Which numbers stand at positions 1 to 80: the history keeps their counts.
     const auto& seen = st.SleeperHistory.windowCounts();
-    // Counted as they are written: reading the counters back at once would wait on those writes.
+    // The counters 0 or 1, and how many numbers were seen, in one pass.
     std::int32_t seenCount = 0;
     for (Coup n = 0; n < NumberCount; ++n) {
         const auto counter = static_cast<std::int32_t>(seen[n] != 0);
