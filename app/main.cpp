@@ -4,9 +4,11 @@
 #include "mainwindow.h"
 #include "qtsessionport.h"
 #include "session.h"
+#include "toolkittranslation.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
@@ -14,6 +16,10 @@ int main(int argc, char* argv[])
     // Lets the desktop match the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("vantora"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vantora")));
+    QTranslator toolkitTexts;
+    if (vantora::ui::loadToolkitTranslation(toolkitTexts)) {
+        QApplication::installTranslator(&toolkitTexts);
+    }
     vantora::ui::QtSessionPort port;
     vantora::Session session(port);
     vantora::ui::MainWindow window(session);

@@ -10,6 +10,7 @@
 #include "windowframe.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QWindow>
 
 #include <algorithm>
@@ -123,6 +125,16 @@ void MainWindow::buildMenu()
     file->addAction(QStringLiteral("Beenden"), this, opens(Dialog::BeendenFrage));
     bar->addAction(BlankItem);
     bar->addAction(QStringLiteral("Info"), this, opens(Dialog::Info));
+    // F10 does what Alt does: the menu bar takes the keyboard with "Datei" marked. Qt offers that only to a tap of
+    // Alt, so F10 plays one to the widget that has the focus.
+    auto* f10 = new QShortcut(Qt::Key_F10, this);
+    connect(f10, &QShortcut::activated, this, [this] {
+        QWidget* target = focusWidget() != nullptr ? focusWidget() : this;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(target, &release);
+    });
 }
 
 template <typename Command>

@@ -2,6 +2,7 @@
 
 #include "fake_port.h"
 #include "mainwindow.h"
+#include "toolkittranslation.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -12,7 +13,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 #include <QWindow>
+
+#include <memory>
 
 namespace vantora::ui {
 namespace {
@@ -384,6 +388,74 @@ private slots:
         }
         QCOMPARE(p.port.opened, expected);
         QCOMPARE(p.session.state.CoupCount, Amount{0});
+    }
+
+    void menuByKeyboard_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("opens");
+        const int alt = Qt::Key_Alt;
+        QTest::newRow("F10 and the first command")
+            << QList<int>{Qt::Key_F10, Qt::Key_Down, Qt::Key_Return} << "Anfangssaldo";
+        QTest::newRow("F10, down to Beenden")
+            << QList<int>{Qt::Key_F10, Qt::Key_Return, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << "Beenden?";
+        QTest::newRow("F10, right to Info")
+            << QList<int>{Qt::Key_F10, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return} << "Vantora 3.0";
+        QTest::newRow("F10, into Datei and out with Esc twice")
+            << QList<int>{Qt::Key_F10, Qt::Key_Down, Qt::Key_Escape, Qt::Key_Escape} << "";
+        QTest::newRow("Alt, down into Datei")
+            << QList<int>{alt, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << "Fiktiver Verlust";
+        QTest::newRow("Alt, right to Info")
+            << QList<int>{alt, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return} << "Vantora 3.0";
+        QTest::newRow("Alt and Esc") << QList<int>{alt, Qt::Key_Escape} << "";
+    }
+
+    // F10, or Alt pressed and released alone, puts the keyboard into the menu bar.
+    void menuByKeyboard()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, opens);
+        Program p;
+        QVERIFY(p.start());
+        for (const int key : keys) {
+            QWidget* target = QApplication::activePopupWidget();
+            if (target == nullptr) {
+                target = QApplication::focusWidget();
+            }
+            if (key == Qt::Key_Alt) {
+                QTest::keyPress(target, Qt::Key_Alt, Qt::AltModifier);
+                QTest::keyRelease(target, Qt::Key_Alt, Qt::AltModifier);
+            } else {
+                QTest::keyClick(target, static_cast<Qt::Key>(key));
+            }
+            QCoreApplication::processEvents();
+        }
+        std::vector<std::string> expected = captions({"Fiktiver Verlust"});
+        if (!opens.isEmpty()) {
+            expected.push_back(opens.toStdString());
+        }
+        QCOMPARE(p.port.opened, expected);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        // Afterwards the keys belong to the window again: a coup can be typed.
+        QVERIFY(p.window.menuBar()->activeAction() == nullptr);
+        QCOMPARE(p.session.state.CoupCount, Amount{0});
+    }
+
+    // Qt's own texts are German too, whatever the locale: the input's context menu.
+    void toolkitTextsAreGerman()
+    {
+        QTranslator translator;
+        QVERIFY(loadToolkitTranslation(translator));
+        QCoreApplication::installTranslator(&translator);
+        Program p;
+        const std::unique_ptr<QMenu> menu(p.input()->createStandardContextMenu());
+        QCoreApplication::removeTranslator(&translator);
+        QStringList texts;
+        for (const QAction* action : menu->actions()) {
+            texts << action->text().section(QLatin1Char('\t'), 0, 0);
+        }
+        QVERIFY2(texts.contains(QStringLiteral("&Rückgängig")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.contains(QStringLiteral("Einf&ügen")), qPrintable(texts.join(QLatin1Char('|'))));
     }
 
     // "Beenden" of "Beenden?" closes the main window, which ends the program.

@@ -1,0 +1,13 @@
+#include "toolkittranslation.h"
+
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace vantora::ui {
+
+bool loadToolkitTranslation(QTranslator& translator)
+{
+    return translator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+} // namespace vantora::ui
