@@ -6,6 +6,7 @@
 #include "inputline.h"
 #include "numbergrid.h"
 #include "permanencecolumn.h"
+#include "screenplace.h"
 #include "session.h"
 #include "windowframe.h"
 
@@ -27,8 +28,6 @@ namespace vantora::ui {
 
 namespace {
 
-constexpr QSize OuterSize{196, 631};
-constexpr QPoint ScreenPosition{952, 2};
 // The menu item that stands between "Datei" and "Info" and does nothing.
 const QString BlankItem(29, QLatin1Char(' '));
 
@@ -63,8 +62,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(OuterSize.width() - 2 * FrameBorder,
-                         OuterSize.height() - 2 * FrameBorder - TitleBarHeight - MenuBarHeight);
+    client->setFixedSize(MainWindowOuter.width() - 2 * FrameBorder,
+                         MainWindowOuter.height() - 2 * FrameBorder - TitleBarHeight - MenuBarHeight);
     setCentralWidget(client);
 
     auto* inputLabel = new QLabel(QStringLiteral("Eingabe"), client);
@@ -108,7 +107,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     buildMenu();
 
     setFixedSize(client->width(), menuBar()->sizeHint().height() + client->height());
-    move(ScreenPosition);
+    move(placeOnScreen(MainWindowOuter));
     render();
 }
 

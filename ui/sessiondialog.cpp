@@ -2,6 +2,7 @@
 
 #include "fonts.h"
 #include "inputline.h"
+#include "screenplace.h"
 #include "windowframe.h"
 
 #include <QCloseEvent>
@@ -38,7 +39,7 @@ SessionDialog::SessionDialog(const QString& caption, QRect outer, QWidget* paren
     setWindowTitle(caption);
     setFont(sansSerifFont());
     setFixedSize(clientSize(outer.size()));
-    move(outer.topLeft());
+    move(placeOnScreen(outer));
 }
 
 QLabel* SessionDialog::addText(const QString& text, QPoint position)

@@ -7,6 +7,7 @@
 #include "fiktiververlustdialog.h"
 #include "hubdialog.h"
 #include "infodialog.h"
+#include "screenplace.h"
 #include "verlustbegrenzungdialog.h"
 
 #include <QLabel>
@@ -232,6 +233,32 @@ private slots:
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("startBalanceField"));
+    }
+
+    void placeOnScreen_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("mainWindow");
+        QTest::addColumn<QPoint>("anfangssaldo");
+        QTest::newRow("large enough: every place as it is")
+            << QRect(0, 0, 1280, 1024) << QPoint(952, 2) << QPoint(717, 4);
+        QTest::newRow("exactly wide enough") << QRect(0, 0, 1148, 633) << QPoint(952, 2) << QPoint(717, 4);
+        QTest::newRow("1024 x 768: left by 124") << QRect(0, 0, 1024, 768) << QPoint(828, 2) << QPoint(593, 4);
+        QTest::newRow("a panel at the top") << QRect(0, 30, 1024, 738) << QPoint(828, 30) << QPoint(593, 32);
+        QTest::newRow("800 x 600: too low for the window, its top stays on the screen")
+            << QRect(0, 0, 800, 600) << QPoint(604, 0) << QPoint(369, 2);
+        QTest::newRow("narrower than the dialog's old distance")
+            << QRect(0, 0, 400, 700) << QPoint(204, 2) << QPoint(0, 4);
+    }
+
+    // A window keeps its place while the main window lies on the screen; otherwise all move together onto it.
+    void placeOnScreen()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QPoint, mainWindow);
+        QFETCH(QPoint, anfangssaldo);
+        QCOMPARE(ui::placeOnScreen(MainWindowOuter, available), mainWindow);
+        QCOMPARE(ui::placeOnScreen(QRect(717, 4, 233, 127), available), anfangssaldo);
     }
 
     void applicationTitle_data()

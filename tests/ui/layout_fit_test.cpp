@@ -1,5 +1,6 @@
-// Every text of the main window and the seven dialogs shows whole in the fixed layout, under whatever font
-// configuration the test runs with (the declared font, or a machine without it).
+// Every text of the main window and the seven dialogs shows whole in the fixed layout, and every window lies on the
+// screen, under whatever font configuration and screen the test runs with (the declared font or a machine without it;
+// a large screen or a small one).
 
 #include "anfangssaldodialog.h"
 #include "beendenfragedialog.h"
@@ -9,16 +10,19 @@
 #include "hubdialog.h"
 #include "infodialog.h"
 #include "mainwindow.h"
+#include "screenplace.h"
 #include "session.h"
 #include "verlustbegrenzungdialog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
@@ -163,6 +167,10 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
+        // The whole window lies on the screen, whatever its size.
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(available.contains(window.frameGeometry()));
+
         QWidget* client = window.centralWidget();
         const QStringList faults = textFaults(*client, client->rect());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
@@ -188,6 +196,11 @@ private slots:
     {
         QFETCH(int, index);
         const std::unique_ptr<SessionDialog> dialog(dialogMakers()[static_cast<std::size_t>(index)].second());
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(dialog->frameGeometry()));
+        // It opens left of the main window, as on the screen the layout was made for.
+        QVERIFY(dialog->frameGeometry().right() < placeOnScreen(MainWindowOuter).x());
         const QStringList faults = textFaults(*dialog, dialog->rect());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
