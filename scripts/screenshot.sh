@@ -50,9 +50,7 @@ if ! kill -0 "$xvfb" 2>/dev/null || xprop -root _NET_SUPPORTING_WM_CHECK | grep 
     echo "screenshot: could not start a display of our own" >&2
     exit 1
 fi
-# The windows have a close box and no minimise or maximise box; the window manager's title bar shows just that.
-mkdir -p "$work/.config/openbox"
-sed 's|<titleLayout>.*</titleLayout>|<titleLayout>NLC</titleLayout>|' /etc/xdg/openbox/rc.xml >"$work/.config/openbox/rc.xml"
+# The window manager with its default settings, in a home of its own.
 HOME=$work XDG_CONFIG_HOME=$work/.config openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do

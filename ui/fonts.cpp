@@ -49,14 +49,16 @@ constexpr std::array<Sample, 6> Samples{{
 
 constexpr int LayoutPointSize = 8;
 
+// Whether every sample, drawn in the face at the given size, is no wider than in Arial at the layout's size.
 bool samplesFit(QFont font, double pointSize)
 {
+    QFont layoutSize = font;
+    layoutSize.setPointSize(LayoutPointSize);
+    const double em = QFontInfo(layoutSize).pixelSize();
     font.setPointSizeF(pointSize);
-    return std::all_of(Samples.begin(), Samples.end(), [&font](const Sample& sample) {
+    return std::all_of(Samples.begin(), Samples.end(), [&font, em](const Sample& sample) {
         font.setBold(sample.bold);
-        const QFontMetricsF metrics(font);
-        const double em = QFontInfo(font).pixelSize();
-        return metrics.horizontalAdvance(QString::fromUtf16(sample.text)) <= sample.arialWidth * em;
+        return QFontMetricsF(font).horizontalAdvance(QString::fromUtf16(sample.text)) <= sample.arialWidth * em;
     });
 }
 
