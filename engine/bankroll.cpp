@@ -59,7 +59,10 @@ void Button24Click(Session& s)
 // "19 Gesamteinsatz errechnen"
 void Button19Click(Session& s)
 {
-    s.state.StakeMinusWins += s.state.CoupStake - s.state.CoupWin;
+    SessionState& st = s.state;
+    st.StakeMinusWins += st.CoupStake - st.CoupWin;
+    st.SettledStake = st.CoupStake;
+    st.SettledBetHidden = st.BetHidden;
 }
 
 // "20 Endsaldo errechnen"
@@ -115,7 +118,9 @@ void Button14Click(Session& s)
     SessionState& st = s.state;
     countBetTable(st);
     // Virtual play: the bet stays counted and booked, the grid just does not show it.
-    if (st.Balance > st.PlayStartBalance) {
+    const bool hide = st.Balance > st.PlayStartBalance;
+    st.BetHidden = hide && st.BetSet.any();
+    if (hide) {
         st.BetSet.reset();
     }
 }

@@ -169,6 +169,12 @@ struct SessionState
     Amount PlayStartBalance = 0;
     Amount CoupCount = 0;
 
+    // What the cycles decided, recorded as they decide it for whoever reports on the session. Step 19 writes the
+    // first two as it books the bet counted in the previous cycle, step 14 the third as it counts the next one.
+    Amount SettledStake = 0;       // the stake booked by the last complete cycle
+    bool SettledBetHidden = false; // whether that bet had been hidden when it was counted
+    bool BetHidden = false;        // whether step 14 hid the bet counted by the last complete cycle
+
     // Seven-number game
     std::int32_t SevenSignal6 = 0;
     std::int32_t SevenSignal7 = 0;

@@ -40,6 +40,7 @@ TEST(Bankroll, WorkedExampleOfFourCoups)
         SCOPED_TRACE(r.coup);
         EXPECT_EQ(p.st().CoupStake, r.stakeSettled);
         p.play(r.coup);
+        EXPECT_EQ(p.st().SettledStake, r.stakeSettled);
         EXPECT_EQ(p.st().CoupCount, r.coupCount);
         EXPECT_EQ(p.st().CoupWin, r.win);
         EXPECT_EQ(p.st().StakeMinusWins, r.stakeMinusWins);

@@ -331,6 +331,7 @@ TEST_P(PlayStart, ShowsTheBetOnlyAtOrBelowTheThreshold)
     ASSERT_EQ(st.Balance, 1000);
 
     EXPECT_EQ(st.BetSet, c.shown ? testing::numbers({1, 2, 3, 4, 5}) : NumberSet{});
+    EXPECT_EQ(st.BetHidden, !c.shown);
     EXPECT_EQ(st.CoupStake, 5);
     EXPECT_EQ(st.Display.StakeDisplay, "5");
     EXPECT_EQ(st.BetTable[3], 3);
@@ -341,6 +342,9 @@ TEST_P(PlayStart, ShowsTheBetOnlyAtOrBelowTheThreshold)
 
     EXPECT_EQ(st.CoupWin, 36);
     EXPECT_EQ(st.Balance, 1031);
+    // The cycle records what it settled: the bet of five, hidden or not when it was counted.
+    EXPECT_EQ(st.SettledStake, 5);
+    EXPECT_EQ(st.SettledBetHidden, !c.shown);
 }
 
 const ThresholdCase playStartCases[] = {
@@ -351,6 +355,30 @@ const ThresholdCase playStartCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(, PlayStart, ::testing::ValuesIn(playStartCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VirtualPlay, EachCycleRecordsWhatItHidAndWhatItSettled)
+{
+    Played p;
+    p.gamesOff();
+    p.st().PlayStartBalance = 999; // every bet is hidden while the balance is above it
+    p.play(20);
+    EXPECT_FALSE(p.st().BetHidden); // no bet, nothing hidden
+    p.layOut(numbers({4, 5}));
+    EXPECT_TRUE(p.st().BetHidden);
+
+    p.enter("x"); // a failed entry settles nothing and changes no record
+
+    EXPECT_EQ(p.st().SettledStake, 0);
+    EXPECT_FALSE(p.st().SettledBetHidden);
+    EXPECT_TRUE(p.st().BetHidden);
+
+    p.play(4);
+
+    EXPECT_EQ(p.st().Balance, 1034);
+    EXPECT_EQ(p.st().SettledStake, 2);
+    EXPECT_TRUE(p.st().SettledBetHidden);
+    EXPECT_FALSE(p.st().BetHidden);
+}
 
 struct WinThresholdCase
 {

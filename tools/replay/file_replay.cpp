@@ -61,8 +61,6 @@ int FileReplay::play(std::string_view file, std::istream& in, const std::functio
     reader.setBeforeWait(beforeWait);
     int status = 0;
     FileOutcome outcome;
-    // Whether the bet that the next complete cycle settles was hidden when it was counted.
-    bool betCountedVirtual = false;
     std::string message;
     for (ScriptItem item = reader.next(); item.kind != ScriptItem::Kind::End; item = reader.next()) {
         port.beginRecord();
@@ -87,18 +85,15 @@ int FileReplay::play(std::string_view file, std::istream& in, const std::functio
             command->apply(session, port);
             record.kind = Record::Kind::Command;
         } else {
-            const Amount bookedBefore = state.StakeMinusWins;
             state.InputBox.assign(item.text);
             session.enterCoup();
             if (state.EntryFailed) {
                 record.kind = Record::Kind::FailedCoup;
             } else {
                 record.kind = Record::Kind::Coup;
-                // What step 19 booked: the stake less the win.
-                record.settledStake = state.StakeMinusWins - bookedBefore + state.CoupWin;
-                record.settledVirtual = betCountedVirtual;
-                record.isVirtual = state.CoupStake > 0 && state.Balance > state.PlayStartBalance;
-                betCountedVirtual = record.isVirtual;
+                record.settledStake = state.SettledStake;
+                record.settledVirtual = state.SettledBetHidden;
+                record.isVirtual = state.BetHidden;
             }
         }
         if (port.errorCount() > 0) {

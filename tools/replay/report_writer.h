@@ -21,9 +21,10 @@ struct Record
     std::optional<std::string_view> error; // the first error shown, if any
     const std::vector<Dialog>* dialogs = nullptr;
     bool ended = false;
-    // A complete cycle whose counted bet step 14 hid, because the balance is above the play-start threshold.
+    // Of a complete cycle, as the engine recorded them in the state: whether step 14 hid the bet it counted,
+    // because the balance is above the play-start threshold; the stake it booked (the win is the state's); and
+    // whether the bet so settled was a virtual one.
     bool isVirtual = false;
-    // Of a complete cycle: the stake and the win it booked, and whether the bet so settled was a virtual one.
     Amount settledStake = 0;
     bool settledVirtual = false;
     const SessionState* state = nullptr;
