@@ -1,6 +1,10 @@
 #pragma once
 
+#include "session_state.h"
+
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace vantora {
@@ -39,6 +43,35 @@ constexpr std::string_view caption(Dialog dialog) noexcept
         return "Beenden?";
     case Dialog::Info:
         return "Vantora 3.0";
+    }
+    return {};
+}
+
+// A dialog's input field: the text in DialogFields that it shows and edits.
+using DialogField = std::string DialogFields::*;
+
+namespace detail {
+inline constexpr DialogField AnfangssaldoFields[] = {&DialogFields::StartBalanceField};
+inline constexpr DialogField FiktiverVerlustFields[] = {&DialogFields::PlayStartField};
+inline constexpr DialogField HubFields[] = {&DialogFields::MaxLossField, &DialogFields::WinGoalField};
+} // namespace detail
+
+// The fields of a dialog in its tab order ("Hub": "Maximalverlust", then "Gewinnziel"); none for the dialogs that
+// only have buttons.
+constexpr std::span<const DialogField> fieldsOf(Dialog dialog) noexcept
+{
+    switch (dialog) {
+    case Dialog::Anfangssaldo:
+        return detail::AnfangssaldoFields;
+    case Dialog::FiktiverVerlust:
+        return detail::FiktiverVerlustFields;
+    case Dialog::Hub:
+        return detail::HubFields;
+    case Dialog::BeendenMitGewinn:
+    case Dialog::Verlustbegrenzung:
+    case Dialog::BeendenFrage:
+    case Dialog::Info:
+        break;
     }
     return {};
 }

@@ -16,32 +16,15 @@
 #include <QMessageBox>
 #include <QPointer>
 
-#include <vector>
-
 namespace vantora::ui {
 
 namespace {
 
-// The engine's texts of a dialog's fields, in the dialog's tab order.
-std::vector<std::string*> fieldsOf(Dialog dialog, DialogFields& fields)
-{
-    switch (dialog) {
-    case Dialog::Anfangssaldo:
-        return {&fields.StartBalanceField};
-    case Dialog::FiktiverVerlust:
-        return {&fields.PlayStartField};
-    case Dialog::Hub:
-        return {&fields.MaxLossField, &fields.WinGoalField};
-    default:
-        return {};
-    }
-}
-
-void showFields(SessionDialog& shown, Dialog dialog, DialogFields& fields)
+void showFields(SessionDialog& shown, Dialog dialog, const DialogFields& fields)
 {
     QStringList texts;
-    for (const std::string* text : fieldsOf(dialog, fields)) {
-        texts << toQString(*text);
+    for (const DialogField field : fieldsOf(dialog)) {
+        texts << toQString(fields.*field);
     }
     shown.setFieldTexts(texts);
 }
@@ -61,9 +44,9 @@ void execModal(Modal& modal)
 void storeFields(const SessionDialog& shown, Dialog dialog, DialogFields& fields)
 {
     const QStringList texts = shown.fieldTexts();
-    const std::vector<std::string*> targets = fieldsOf(dialog, fields);
+    const auto targets = fieldsOf(dialog);
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        *targets[i] = texts.value(static_cast<qsizetype>(i)).toStdString();
+        fields.*targets[i] = texts.value(static_cast<qsizetype>(i)).toStdString();
     }
 }
 

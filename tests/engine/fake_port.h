@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,23 +27,31 @@ public:
         std::optional<std::string> field2; // the Hub's "Gewinnziel"
     };
 
-    void answer(Dialog dialog, Answer a) { script_[dialog].push_back(std::move(a)); }
+    // Throws std::invalid_argument for a text that the dialog has no field for.
+    void answer(Dialog dialog, Answer a)
+    {
+        const std::size_t typed = a.field2 ? 2 : a.field1 ? 1 : 0;
+        if (typed > fieldsOf(dialog).size()) {
+            throw std::invalid_argument("an answer types into a dialog field that does not exist");
+        }
+        script_[dialog].push_back(std::move(a));
+    }
 
     DialogButton openDialog(Dialog dialog, Session& session) override
     {
         opened.emplace_back(caption(dialog));
-        fieldsSeen.push_back(fieldsOf(dialog, session.state.Fields));
+        fieldsSeen.push_back(shownFields(dialog, session.state.Fields));
         if (onOpen) {
             onOpen(dialog, session.state);
         }
         bool failed = false;
         for (;;) {
             Answer a = next(dialog, failed);
-            if (a.field1) {
-                firstField(dialog, session.state.Fields) = *a.field1;
-            }
-            if (a.field2) {
-                session.state.Fields.WinGoalField = *a.field2;
+            const auto fields = fieldsOf(dialog);
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (const std::optional<std::string>& text = i == 0 ? a.field1 : a.field2) {
+                    session.state.Fields.*fields[i] = *text;
+                }
             }
             if (a.button == DialogButton::CloseBox || session.press(dialog, a.button)) {
                 return a.button;
@@ -62,30 +71,15 @@ public:
     std::function<void(Dialog, const SessionState&)> onOpen;
 
 private:
-    static std::string& firstField(Dialog dialog, DialogFields& f)
+    static std::string shownFields(Dialog dialog, const DialogFields& f)
     {
-        switch (dialog) {
-        case Dialog::Anfangssaldo:
-            return f.StartBalanceField;
-        case Dialog::Hub:
-            return f.MaxLossField;
-        default:
-            return f.PlayStartField;
+        std::string shown;
+        const auto fields = fieldsOf(dialog);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            shown += i == 0 ? "" : "|";
+            shown += f.*fields[i];
         }
-    }
-
-    static std::string fieldsOf(Dialog dialog, const DialogFields& f)
-    {
-        switch (dialog) {
-        case Dialog::Anfangssaldo:
-            return f.StartBalanceField;
-        case Dialog::FiktiverVerlust:
-            return f.PlayStartField;
-        case Dialog::Hub:
-            return f.MaxLossField + "|" + f.WinGoalField;
-        default:
-            return {};
-        }
+        return shown;
     }
 
     Answer next(Dialog dialog, bool afterFailure)

@@ -253,17 +253,9 @@ TEST_P(RefusedField, ChangesNothing)
     const RefusedCase& c = GetParam();
     Played p;
     const SessionState before = p.st();
-    switch (c.dialog) {
-    case Dialog::Hub:
-        p.st().Fields.MaxLossField = c.field1;
-        p.st().Fields.WinGoalField = c.field2;
-        break;
-    case Dialog::Anfangssaldo:
-        p.st().Fields.StartBalanceField = c.field1;
-        break;
-    default:
-        p.st().Fields.PlayStartField = c.field1;
-        break;
+    const auto fields = fieldsOf(c.dialog);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        p.st().Fields.*fields[i] = i == 0 ? c.field1 : c.field2;
     }
 
     EXPECT_FALSE(p.session.press(c.dialog, DialogButton::Ok));

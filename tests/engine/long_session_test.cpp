@@ -198,19 +198,9 @@ private:
             typedOk = typedOk && value.has_value();
         };
         if (button == DialogButton::Ok) {
-            switch (dialog) {
-            case Dialog::Anfangssaldo:
-                type(st.Fields.StartBalanceField, first);
-                break;
-            case Dialog::FiktiverVerlust:
-                type(st.Fields.PlayStartField, first);
-                break;
-            case Dialog::Hub:
-                type(st.Fields.MaxLossField, first);
-                type(st.Fields.WinGoalField, second);
-                break;
-            default:
-                break;
+            const auto fields = fieldsOf(dialog);
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                type(st.Fields.*fields[i], i == 0 ? first : second);
             }
         }
         const std::size_t errorsBefore = errors.size();

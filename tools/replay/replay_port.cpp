@@ -1,5 +1,8 @@
 #include "replay_port.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace vantora::replay {
 
 namespace {
@@ -21,12 +24,16 @@ DialogButton limitButton(LimitPolicy policy)
 
 void ReplayPort::typeNext(Dialog dialog, std::optional<std::string> field1, std::optional<std::string> field2)
 {
-    typed_ = Typed{dialog, false, std::move(field1), std::move(field2)};
+    const std::size_t typed = field2 ? 2 : field1 ? 1 : 0;
+    if (typed > fieldsOf(dialog).size()) {
+        throw std::invalid_argument("a text typed into a dialog field that does not exist");
+    }
+    typed_ = Typed{dialog, false, {std::move(field1), std::move(field2)}};
 }
 
 void ReplayPort::closeNext(Dialog dialog)
 {
-    typed_ = Typed{dialog, true, std::nullopt, std::nullopt};
+    typed_ = Typed{dialog, true, {}};
 }
 
 void ReplayPort::beginRecord()
@@ -43,15 +50,11 @@ DialogButton ReplayPort::chooseButton(Dialog dialog, SessionState& state)
         if (typed.closeBox) {
             return DialogButton::CloseBox;
         }
-        DialogFields& fields = state.Fields;
-        std::string& first = dialog == Dialog::Anfangssaldo ? fields.StartBalanceField
-                             : dialog == Dialog::Hub        ? fields.MaxLossField
-                                                            : fields.PlayStartField;
-        if (typed.field1) {
-            first = std::move(*typed.field1);
-        }
-        if (typed.field2) {
-            fields.WinGoalField = std::move(*typed.field2);
+        const auto fields = fieldsOf(dialog);
+        for (std::size_t i = 0; i < std::min(fields.size(), typed.texts.size()); ++i) {
+            if (typed.texts[i]) {
+                state.Fields.*fields[i] = std::move(*typed.texts[i]);
+            }
         }
         return DialogButton::Ok;
     }

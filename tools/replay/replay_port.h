@@ -2,6 +2,7 @@
 
 #include "session.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,8 +34,9 @@ public:
     LimitPolicy onLossLimit = LimitPolicy::Continue;
     WinPolicy onWin = WinPolicy::Confirm;
 
-    // The next opening of the dialog types these texts into its fields (for the Hub "Maximalverlust", then
-    // "Gewinnziel"; an absent text leaves the field as it is) and presses OK.
+    // The next opening of the dialog types these texts into its fields, in their tab order (for the Hub
+    // "Maximalverlust", then "Gewinnziel"; an absent text leaves the field as it is) and presses OK. Throws
+    // std::invalid_argument for a text that the dialog has no field for.
     void typeNext(Dialog dialog, std::optional<std::string> field1, std::optional<std::string> field2 = {});
     // The next opening of the dialog is answered by its close box.
     void closeNext(Dialog dialog);
@@ -54,8 +56,7 @@ private:
     {
         Dialog dialog = Dialog::Hub;
         bool closeBox = false;
-        std::optional<std::string> field1;
-        std::optional<std::string> field2;
+        std::array<std::optional<std::string>, 2> texts;
     };
 
     DialogButton chooseButton(Dialog dialog, SessionState& state);
