@@ -125,76 +125,121 @@ void Button14Click(Session& s)
     }
 }
 
+namespace {
+
+// What the buttons of each dialog do. Each returns true when the dialog closes, false when it stays open: a field
+// did not convert (the error has been shown), or the button is not one of the dialog's.
+
+bool pressAnfangssaldo(Session& s, DialogButton button)
+{
+    if (button != DialogButton::Ok) {
+        return false;
+    }
+    SessionState& st = s.state;
+    // A refused text changes nothing, not even the display.
+    const auto start = readField(s, st.Fields.StartBalanceField);
+    if (!start) {
+        return false;
+    }
+    st.Display.StartBalanceDisplay = st.Fields.StartBalanceField;
+    st.StartBalance = *start;
+    st.Balance = st.StartBalance;
+    return true;
+}
+
+bool pressFiktiverVerlust(Session& s, DialogButton button)
+{
+    if (button != DialogButton::Ok) {
+        return false;
+    }
+    const auto threshold = readField(s, s.state.Fields.PlayStartField);
+    if (!threshold) {
+        return false;
+    }
+    s.state.PlayStartBalance = *threshold;
+    return true;
+}
+
+bool pressHub(Session& s, DialogButton button)
+{
+    if (button != DialogButton::Ok) {
+        return false;
+    }
+    SessionState& st = s.state;
+    // Both fields are read before anything is stored, so a bad "Gewinnziel" leaves the limits whole.
+    const auto maxLoss = readField(s, st.Fields.MaxLossField);
+    if (!maxLoss) {
+        return false;
+    }
+    const auto winGoal = readField(s, st.Fields.WinGoalField);
+    if (!winGoal) {
+        return false;
+    }
+    st.LowerLimit = st.StartBalance - *maxLoss;
+    st.UpperLimit = *winGoal + st.StartBalance;
+    st.UpperLimitFallback = st.Balance + st.UpperLimit;
+    return true;
+}
+
+bool pressBeendenFrage(Session& s, DialogButton button)
+{
+    if (button == DialogButton::Beenden) {
+        s.state.EndRequested = true;
+        return true;
+    }
+    return button == DialogButton::Weiterspielen;
+}
+
+// The limit dialogs: "Weiterspielen" proposes a limit moved past the balance in the field and opens the Hub;
+// "Beenden" as in "Beenden?".
+bool pressLimitDialog(Session& s, DialogButton button, std::string& field, Amount proposal)
+{
+    if (button != DialogButton::Weiterspielen) {
+        return pressBeendenFrage(s, button);
+    }
+    setNumberText(field, proposal);
+    s.openDialog(Dialog::Hub);
+    return true;
+}
+
+bool pressBeendenMitGewinn(Session& s, DialogButton button)
+{
+    return pressLimitDialog(s, button, s.state.Fields.WinGoalField, s.state.UpperLimit + 36);
+}
+
+bool pressVerlustbegrenzung(Session& s, DialogButton button)
+{
+    return pressLimitDialog(s, button, s.state.Fields.MaxLossField, s.state.LowerLimit + 20);
+}
+
+bool pressInfo(Session&, DialogButton button)
+{
+    return button == DialogButton::Schliessen;
+}
+
+} // namespace
+
 bool Session::press(Dialog dialog, DialogButton button)
 {
-    SessionState& st = state;
+    // The close box closes every dialog and stores nothing.
     if (button == DialogButton::CloseBox) {
         return true;
     }
     switch (dialog) {
     case Dialog::Anfangssaldo:
-        if (button == DialogButton::Ok) {
-            // A refused text changes nothing, not even the display.
-            const auto start = readField(*this, st.Fields.StartBalanceField);
-            if (!start) {
-                return false;
-            }
-            st.Display.StartBalanceDisplay = st.Fields.StartBalanceField;
-            st.StartBalance = *start;
-            st.Balance = st.StartBalance;
-            return true;
-        }
-        break;
+        return pressAnfangssaldo(*this, button);
     case Dialog::FiktiverVerlust:
-        if (button == DialogButton::Ok) {
-            const auto threshold = readField(*this, st.Fields.PlayStartField);
-            if (!threshold) {
-                return false;
-            }
-            st.PlayStartBalance = *threshold;
-            return true;
-        }
-        break;
+        return pressFiktiverVerlust(*this, button);
     case Dialog::Hub:
-        if (button == DialogButton::Ok) {
-            // Both fields are read before anything is stored, so a bad "Gewinnziel" leaves the limits whole.
-            const auto maxLoss = readField(*this, st.Fields.MaxLossField);
-            if (!maxLoss) {
-                return false;
-            }
-            const auto winGoal = readField(*this, st.Fields.WinGoalField);
-            if (!winGoal) {
-                return false;
-            }
-            st.LowerLimit = st.StartBalance - *maxLoss;
-            st.UpperLimit = *winGoal + st.StartBalance;
-            st.UpperLimitFallback = st.Balance + st.UpperLimit;
-            return true;
-        }
-        break;
+        return pressHub(*this, button);
     case Dialog::BeendenMitGewinn:
+        return pressBeendenMitGewinn(*this, button);
     case Dialog::Verlustbegrenzung:
-        if (button == DialogButton::Weiterspielen) {
-            if (dialog == Dialog::BeendenMitGewinn) {
-                setNumberText(st.Fields.WinGoalField, st.UpperLimit + 36);
-            } else {
-                setNumberText(st.Fields.MaxLossField, st.LowerLimit + 20);
-            }
-            openDialog(Dialog::Hub);
-            return true;
-        }
-        [[fallthrough]];
+        return pressVerlustbegrenzung(*this, button);
     case Dialog::BeendenFrage:
-        if (button == DialogButton::Beenden) {
-            st.EndRequested = true;
-            return true;
-        }
-        if (button == DialogButton::Weiterspielen) {
-            return true;
-        }
-        break;
+        return pressBeendenFrage(*this, button);
     case Dialog::Info:
-        return button == DialogButton::Schliessen;
+        return pressInfo(*this, button);
     }
     return false;
 }
