@@ -96,6 +96,21 @@ public:
         out_ += "/>\n";
     }
 
+    void rect(double x, double y, double width, double height, std::string_view style)
+    {
+        out_ += "<rect x=\"";
+        appendCoordinate(out_, x);
+        out_ += "\" y=\"";
+        appendCoordinate(out_, y);
+        out_ += "\" width=\"";
+        appendCoordinate(out_, width);
+        out_ += "\" height=\"";
+        appendCoordinate(out_, height);
+        out_ += "\" ";
+        out_ += style;
+        out_ += "/>\n";
+    }
+
     void point(double x, double y)
     {
         appendCoordinate(out_, x);
@@ -183,12 +198,69 @@ void SvgPlot::add(Curve& curve, std::int64_t coup, const SessionState& state, co
     }
 }
 
-std::string SvgPlot::render() const
+// Draws the picture layer by layer, each over the ones before.
+class SvgPlot::Drawing
+{
+public:
+    explicit Drawing(const std::vector<Curve>& curves) : curves_(curves), scale_(scaleFor(curves))
+    {
+        svg_.out() += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"960\" height=\"540\" viewBox=\"0 0 960 540\" "
+                      "font-family=\"sans-serif\" font-size=\"12\">\n"
+                      "<rect width=\"960\" height=\"540\" fill=\"white\"/>\n";
+    }
+
+    void title();
+    void axes();
+    void shading(const Curve& curve, std::string_view colour);
+    void limits(const Curve& curve);
+    void curve(const Curve& curve, std::string_view colour);
+    void markers(const Curve& curve);
+    void frame();
+    void legend();
+
+    std::string finish()
+    {
+        svg_.out() += "</svg>\n";
+        return std::move(svg_.out());
+    }
+
+private:
+    static Scale scaleFor(const std::vector<Curve>& curves);
+
+    // Where a bucket's run of coups starts and ends on the x axis, and where its points stand.
+    double bucketStart(const Curve& curve, std::size_t i) const
+    {
+        return scale_.x(std::min(static_cast<double>(i) * perBucket(curve), scale_.xMax));
+    }
+    double bucketEnd(const Curve& curve, std::size_t i) const
+    {
+        return scale_.x(std::min(static_cast<double>(i + 1) * perBucket(curve), scale_.xMax));
+    }
+    double bucketX(const Curve& curve, std::size_t i) const
+    {
+        if (curve.coupsPerBucket == 1) {
+            return scale_.x(static_cast<double>(i));
+        }
+        const double per = perBucket(curve);
+        return scale_.x(std::min(static_cast<double>(i) * per + (per - 1) / 2, scale_.xMax));
+    }
+    static double perBucket(const Curve& curve) { return static_cast<double>(curve.coupsPerBucket); }
+
+    const std::vector<Curve>& curves_;
+    const Scale scale_;
+    const double plotLeft_ = scale_.x(0);
+    const double plotRight_ = scale_.x(scale_.xMax);
+    const double plotTop_ = scale_.y(scale_.yMax);
+    const double plotBottom_ = scale_.y(scale_.yMin);
+    SvgText svg_;
+};
+
+Scale SvgPlot::Drawing::scaleFor(const std::vector<Curve>& curves)
 {
     double xMax = 1;
     double yMin = std::numeric_limits<double>::max();
     double yMax = std::numeric_limits<double>::lowest();
-    for (const Curve& curve : curves_) {
+    for (const Curve& curve : curves) {
         xMax = std::max(xMax, static_cast<double>(curve.lastCoup));
         for (const Bucket& b : curve.buckets) {
             if (b.used) {
@@ -202,177 +274,170 @@ std::string SvgPlot::render() const
         yMax = 1;
     }
     const double margin = std::max((yMax - yMin) * 0.05, 1.0);
-    const Scale scale{xMax, yMin - margin, yMax + margin};
+    return {xMax, yMin - margin, yMax + margin};
+}
 
-    SvgText svg;
-    std::string& out = svg.out();
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"960\" height=\"540\" viewBox=\"0 0 960 540\" "
-           "font-family=\"sans-serif\" font-size=\"12\">\n"
-           "<rect width=\"960\" height=\"540\" fill=\"white\"/>\n";
+void SvgPlot::Drawing::title()
+{
     std::string title = "Saldoverlauf";
     if (curves_.size() == 1) {
         title += " – ";
         title += curves_.front().name;
     }
-    svg.text(Width / 2, 24, "middle", title, "font-size=\"16\" font-weight=\"bold\"");
+    svg_.text(Width / 2, 24, "middle", title, "font-size=\"16\" font-weight=\"bold\"");
+}
 
-    // Grid and tick labels.
-    const double plotLeft = scale.x(0);
-    const double plotRight = scale.x(xMax);
-    const double plotTop = scale.y(scale.yMax);
-    const double plotBottom = scale.y(scale.yMin);
-    const double yStep = tickStep(scale.yMax - scale.yMin, 6);
-    for (double v = std::ceil(scale.yMin / yStep) * yStep; v <= scale.yMax; v += yStep) {
-        svg.line(plotLeft, scale.y(v), plotRight, scale.y(v), "stroke=\"#e4e4e4\"");
+// The grid and the tick labels, under the curves.
+void SvgPlot::Drawing::axes()
+{
+    const double yStep = tickStep(scale_.yMax - scale_.yMin, 6);
+    for (double v = std::ceil(scale_.yMin / yStep) * yStep; v <= scale_.yMax; v += yStep) {
+        svg_.line(plotLeft_, scale_.y(v), plotRight_, scale_.y(v), "stroke=\"#e4e4e4\"");
         std::string label;
         appendNumber(label, static_cast<std::int64_t>(std::llround(v)));
-        svg.text(plotLeft - 6, scale.y(v) + 4, "end", label);
+        svg_.text(plotLeft_ - 6, scale_.y(v) + 4, "end", label);
     }
-    const double xStep = tickStep(xMax, 8);
-    for (double v = 0; v <= xMax; v += xStep) {
-        svg.line(scale.x(v), plotTop, scale.x(v), plotBottom, "stroke=\"#e4e4e4\"");
+    const double xStep = tickStep(scale_.xMax, 8);
+    for (double v = 0; v <= scale_.xMax; v += xStep) {
+        svg_.line(scale_.x(v), plotTop_, scale_.x(v), plotBottom_, "stroke=\"#e4e4e4\"");
         std::string label;
         appendNumber(label, static_cast<std::int64_t>(std::llround(v)));
-        svg.text(scale.x(v), plotBottom + 16, "middle", label);
+        svg_.text(scale_.x(v), plotBottom_ + 16, "middle", label);
     }
+}
 
-    for (std::size_t c = 0; c < curves_.size(); ++c) {
-        const Curve& curve = curves_[c];
-        const std::string_view colour = CurveColours[c % CurveColours.size()];
-        const double per = static_cast<double>(curve.coupsPerBucket);
-        auto bucketStart = [&](std::size_t i) { return scale.x(std::min(static_cast<double>(i) * per, xMax)); };
-        auto bucketEnd = [&](std::size_t i) { return scale.x(std::min(static_cast<double>(i + 1) * per, xMax)); };
-        auto bucketMiddle = [&](std::size_t i) {
-            return scale.x(std::min(static_cast<double>(i) * per + (per - 1) / 2, xMax));
-        };
+// Virtual play: the bets were counted and booked but not shown.
+void SvgPlot::Drawing::shading(const Curve& curve, std::string_view colour)
+{
+    std::string style = "fill=\"";
+    style += colour;
+    style += "\" fill-opacity=\"0.10\"";
+    for (std::size_t i = 0; i < curve.buckets.size();) {
+        if (!curve.buckets[i].virtualPlay) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < curve.buckets.size() && curve.buckets[j].virtualPlay) {
+            ++j;
+        }
+        svg_.rect(bucketStart(curve, i), plotTop_, std::max(bucketEnd(curve, j - 1) - bucketStart(curve, i), 1.0),
+                  plotBottom_ - plotTop_, style);
+        i = j;
+    }
+}
 
-        // Virtual play: the bets were counted and booked but not shown.
-        for (std::size_t i = 0; i < curve.buckets.size();) {
-            if (!curve.buckets[i].virtualPlay) {
-                ++i;
+// The start balance and the limits, as steps, where they fall in range.
+void SvgPlot::Drawing::limits(const Curve& curve)
+{
+    std::string& out = svg_.out();
+    for (const auto& [member, lineColour] :
+         {std::pair{&Bucket::startBalance, StartColour}, std::pair{&Bucket::upper, UpperColour},
+          std::pair{&Bucket::lower, LowerColour}}) {
+        std::string path;
+        bool open = false;
+        Amount previous = 0;
+        for (std::size_t i = 0; i < curve.buckets.size(); ++i) {
+            const Bucket& b = curve.buckets[i];
+            const Amount value = b.*member;
+            if (!b.used || !scale_.inRange(static_cast<double>(value))) {
+                open = false;
                 continue;
             }
-            std::size_t j = i;
-            while (j < curve.buckets.size() && curve.buckets[j].virtualPlay) {
-                ++j;
+            if (!open || value != previous) {
+                path += open ? " V" : " M";
+                if (!open) {
+                    appendCoordinate(path, bucketStart(curve, i));
+                    path += ',';
+                }
+                appendCoordinate(path, scale_.y(static_cast<double>(value)));
             }
-            out += "<rect x=\"";
-            appendCoordinate(out, bucketStart(i));
-            out += "\" y=\"";
-            appendCoordinate(out, plotTop);
-            out += "\" width=\"";
-            appendCoordinate(out, std::max(bucketEnd(j - 1) - bucketStart(i), 1.0));
-            out += "\" height=\"";
-            appendCoordinate(out, plotBottom - plotTop);
+            path += " H";
+            appendCoordinate(path, bucketEnd(curve, i));
+            open = true;
+            previous = value;
+        }
+        if (!path.empty()) {
+            out += "<path d=\"";
+            out += path;
+            out += "\" fill=\"none\" stroke=\"";
+            out += lineColour;
+            out += "\" stroke-width=\"1.2\" stroke-dasharray=\"6 4\"/>\n";
+        }
+    }
+}
+
+// The curve: per bucket its first, lowest, highest and last balance.
+void SvgPlot::Drawing::curve(const Curve& curve, std::string_view colour)
+{
+    std::string& out = svg_.out();
+    out += "<polyline fill=\"none\" stroke=\"";
+    out += colour;
+    out += "\" stroke-width=\"1.5\" stroke-linejoin=\"round\" points=\"";
+    for (std::size_t i = 0; i < curve.buckets.size(); ++i) {
+        const Bucket& b = curve.buckets[i];
+        if (!b.used) {
+            continue;
+        }
+        const double x = bucketX(curve, i);
+        svg_.point(x, scale_.y(static_cast<double>(b.first)));
+        if (b.low != b.high) {
+            svg_.point(x, scale_.y(static_cast<double>(b.low)));
+            svg_.point(x, scale_.y(static_cast<double>(b.high)));
+            svg_.point(x, scale_.y(static_cast<double>(b.last)));
+        }
+    }
+    out += "\"/>\n";
+}
+
+// Where a limit dialog opened: a triangle up for the win goal, down for the loss limit.
+void SvgPlot::Drawing::markers(const Curve& curve)
+{
+    std::string& out = svg_.out();
+    for (std::size_t i = 0; i < curve.buckets.size(); ++i) {
+        const Bucket& b = curve.buckets[i];
+        const double x = bucketX(curve, i);
+        for (const bool up : {true, false}) {
+            if (up ? !b.winGoalOpened : !b.lossLimitOpened) {
+                continue;
+            }
+            const double y = scale_.y(static_cast<double>(up ? b.winGoalAt : b.lossLimitAt));
+            const double tip = up ? -7 : 7;
+            out += "<polygon points=\"";
+            svg_.point(x, y + tip);
+            svg_.point(x - 5, y - tip / 2);
+            svg_.point(x + 5, y - tip / 2);
             out += "\" fill=\"";
-            out += colour;
-            out += "\" fill-opacity=\"0.10\"/>\n";
-            i = j;
-        }
-
-        // The start balance and the limits, as steps, where they fall in range.
-        for (const auto& [member, lineColour] :
-             {std::pair{&Bucket::startBalance, StartColour}, std::pair{&Bucket::upper, UpperColour},
-              std::pair{&Bucket::lower, LowerColour}}) {
-            std::string path;
-            bool open = false;
-            Amount previous = 0;
-            for (std::size_t i = 0; i < curve.buckets.size(); ++i) {
-                const Bucket& b = curve.buckets[i];
-                const Amount value = b.*member;
-                if (!b.used || !scale.inRange(static_cast<double>(value))) {
-                    open = false;
-                    continue;
-                }
-                if (!open || value != previous) {
-                    path += open ? " V" : " M";
-                    if (!open) {
-                        appendCoordinate(path, bucketStart(i));
-                        path += ',';
-                    }
-                    appendCoordinate(path, scale.y(static_cast<double>(value)));
-                }
-                path += " H";
-                appendCoordinate(path, bucketEnd(i));
-                open = true;
-                previous = value;
-            }
-            if (!path.empty()) {
-                out += "<path d=\"";
-                out += path;
-                out += "\" fill=\"none\" stroke=\"";
-                out += lineColour;
-                out += "\" stroke-width=\"1.2\" stroke-dasharray=\"6 4\"/>\n";
-            }
-        }
-
-        // The curve: per bucket its first, lowest, highest and last balance.
-        out += "<polyline fill=\"none\" stroke=\"";
-        out += colour;
-        out += "\" stroke-width=\"1.5\" stroke-linejoin=\"round\" points=\"";
-        for (std::size_t i = 0; i < curve.buckets.size(); ++i) {
-            const Bucket& b = curve.buckets[i];
-            if (!b.used) {
-                continue;
-            }
-            const double x = curve.coupsPerBucket == 1 ? scale.x(static_cast<double>(i)) : bucketMiddle(i);
-            svg.point(x, scale.y(static_cast<double>(b.first)));
-            if (b.low != b.high) {
-                svg.point(x, scale.y(static_cast<double>(b.low)));
-                svg.point(x, scale.y(static_cast<double>(b.high)));
-                svg.point(x, scale.y(static_cast<double>(b.last)));
-            }
-        }
-        out += "\"/>\n";
-
-        // Where a limit dialog opened: a triangle up for the win goal, down for the loss limit.
-        for (std::size_t i = 0; i < curve.buckets.size(); ++i) {
-            const Bucket& b = curve.buckets[i];
-            const double x = curve.coupsPerBucket == 1 ? scale.x(static_cast<double>(i)) : bucketMiddle(i);
-            for (const bool up : {true, false}) {
-                if (up ? !b.winGoalOpened : !b.lossLimitOpened) {
-                    continue;
-                }
-                const double y = scale.y(static_cast<double>(up ? b.winGoalAt : b.lossLimitAt));
-                const double tip = up ? -7 : 7;
-                out += "<polygon points=\"";
-                svg.point(x, y + tip);
-                svg.point(x - 5, y - tip / 2);
-                svg.point(x + 5, y - tip / 2);
-                out += "\" fill=\"";
-                out += up ? UpperColour : LowerColour;
-                out += "\" stroke=\"white\" stroke-width=\"0.8\"/>\n";
-            }
+            out += up ? UpperColour : LowerColour;
+            out += "\" stroke=\"white\" stroke-width=\"0.8\"/>\n";
         }
     }
+}
 
-    // Frame and axis labels.
-    out += "<rect x=\"";
-    appendCoordinate(out, plotLeft);
-    out += "\" y=\"";
-    appendCoordinate(out, plotTop);
-    out += "\" width=\"";
-    appendCoordinate(out, plotRight - plotLeft);
-    out += "\" height=\"";
-    appendCoordinate(out, plotBottom - plotTop);
-    out += "\" fill=\"none\" stroke=\"#333333\"/>\n";
-    svg.text((plotLeft + plotRight) / 2, Height - 18, "middle", "Coup");
-    const double yLabel = (plotTop + plotBottom) / 2;
+// The frame and the axis labels, over the curves.
+void SvgPlot::Drawing::frame()
+{
+    svg_.rect(plotLeft_, plotTop_, plotRight_ - plotLeft_, plotBottom_ - plotTop_, "fill=\"none\" stroke=\"#333333\"");
+    svg_.text((plotLeft_ + plotRight_) / 2, Height - 18, "middle", "Coup");
+    const double yLabel = (plotTop_ + plotBottom_) / 2;
     std::string rotation = "transform=\"rotate(-90 22 ";
     appendCoordinate(rotation, yLabel);
     rotation += ")\"";
-    svg.text(22, yLabel, "middle", "Saldo (Stücke)", rotation);
+    svg_.text(22, yLabel, "middle", "Saldo (Stücke)", rotation);
+}
 
-    // Legend, above the plot.
-    double x = plotLeft;
+// The legend, above the plot.
+void SvgPlot::Drawing::legend()
+{
+    double x = plotLeft_;
     const double y = 44;
     auto legendLine = [&](std::string_view colour, std::string_view dash, std::string_view label) {
         std::string style = "stroke=\"";
         style += colour;
         style += "\" stroke-width=\"2\"";
         style += dash;
-        svg.line(x, y - 4, x + 18, y - 4, style);
-        svg.text(x + 22, y, "start", label);
+        svg_.line(x, y - 4, x + 18, y - 4, style);
+        svg_.text(x + 22, y, "start", label);
         x += 30 + 7.0 * static_cast<double>(characterCount(label));
     };
     if (curves_.size() > 1) {
@@ -385,16 +450,28 @@ std::string SvgPlot::render() const
     legendLine(StartColour, " stroke-dasharray=\"6 4\"", "Anfangssaldo");
     legendLine(UpperColour, " stroke-dasharray=\"6 4\"", "Gewinnziel");
     legendLine(LowerColour, " stroke-dasharray=\"6 4\"", "Verlustgrenze");
-    out += "<rect x=\"";
-    appendCoordinate(out, x);
-    out += "\" y=\"";
-    appendCoordinate(out, y - 10);
-    out += "\" width=\"18\" height=\"12\" fill=\"";
-    out += CurveColours[0];
-    out += "\" fill-opacity=\"0.15\"/>\n";
-    svg.text(x + 22, y, "start", "virtuelles Spiel");
-    out += "</svg>\n";
-    return out;
+    std::string swatch = "fill=\"";
+    swatch += CurveColours[0];
+    swatch += "\" fill-opacity=\"0.15\"";
+    svg_.rect(x, y - 10, 18, 12, swatch);
+    svg_.text(x + 22, y, "start", "virtuelles Spiel");
+}
+
+std::string SvgPlot::render() const
+{
+    Drawing drawing(curves_);
+    drawing.title();
+    drawing.axes();
+    for (std::size_t c = 0; c < curves_.size(); ++c) {
+        const std::string_view colour = CurveColours[c % CurveColours.size()];
+        drawing.shading(curves_[c], colour);
+        drawing.limits(curves_[c]);
+        drawing.curve(curves_[c], colour);
+        drawing.markers(curves_[c]);
+    }
+    drawing.frame();
+    drawing.legend();
+    return drawing.finish();
 }
 
 bool SvgPlot::finish()

@@ -57,6 +57,8 @@ private:
         std::int64_t lastCoup = 0;
     };
 
+    class Drawing; // the picture's layers, in svg_plot.cpp
+
     static Bucket merged(const Bucket& a, const Bucket& b);
     static void add(Curve& curve, std::int64_t coup, const SessionState& state, const Record* record);
 
