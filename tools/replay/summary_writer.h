@@ -49,6 +49,8 @@ private:
         FileOutcome outcome;
     };
 
+    class Table; // the report's rows, in summary_writer.cpp
+
     void noteBalance(Figures& f, Amount balance);
 
     OutputBuffer& out_;
