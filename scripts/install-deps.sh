@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format
     dpkg-dev file desktop-file-utils man-db groff-base libxml2-utils
+    weston xwayland qt6-wayland x11-utils
     "$@"
 )
 
