@@ -5,6 +5,7 @@
 #include "beendenfragedialog.h"
 #include "beendenmitgewinndialog.h"
 #include "enginetext.h"
+#include "errormessagebox.h"
 #include "fiktiververlustdialog.h"
 #include "hubdialog.h"
 #include "infodialog.h"
@@ -13,7 +14,6 @@
 #include "verlustbegrenzungdialog.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 
 namespace vantora::ui {
@@ -102,10 +102,8 @@ void QtSessionPort::showError(std::string_view message)
     if (parent == nullptr) {
         parent = window_;
     }
-    QMessageBox box(QMessageBox::Critical, title_, toQString(message), QMessageBox::Ok, parent);
+    ErrorMessageBox box(title_, toQString(message), parent);
     box.setObjectName(QStringLiteral("errorMessage"));
-    // The typed text is shown as it is, never read as markup.
-    box.setTextFormat(Qt::PlainText);
     execModal(box);
 }
 

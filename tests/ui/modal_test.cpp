@@ -1,6 +1,7 @@
 // The real modal path: QtSessionPort shows the dialogs and the error message with exec(). A ModalDriver answers them
 // from inside their event loops; every check comes after the command has returned.
 
+#include "fonts.h"
 #include "realprogram.h"
 #include "sessiondialog.h"
 
@@ -10,7 +11,17 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <memory>
 
 namespace vantora::ui {
 namespace {
@@ -47,6 +58,16 @@ void press(QWidget& dialog, const char* button)
 QString fieldText(QWidget& dialog, const char* field)
 {
     return dialog.findChild<QLineEdit*>(field)->text();
+}
+
+// Words, numbers and long runs without a blank, repeated up to the length.
+QString mixedText(qsizetype length)
+{
+    QString text;
+    while (text.size() < length) {
+        text += "17 rot 0815 " + QString(90, '3') + " Zahl" + QString(70, 'x') + "-" + QString(500, '0') + " ";
+    }
+    return text.left(length);
 }
 
 } // namespace
@@ -141,6 +162,85 @@ private slots:
         QCOMPARE(p.input()->text(), typed);
         QVERIFY(QTest::qWaitForWindowActive(&p.window));
         QVERIFY(p.input()->hasFocus());
+    }
+
+    void longErrorMessage_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("scrolls");  // on the offscreen platform's screen
+        QTest::addColumn<bool>("restyled"); // the desktop's style changes while the box is open
+        QTest::newRow("short") << "12a" << false << false;
+        QTest::newRow("200 digits") << QString(200, '7') << false << false;
+        QTest::newRow("200 mixed") << mixedText(200) << false << false;
+        QTest::newRow("40,000 digits") << QString(40000, '7') << true << false;
+        QTest::newRow("40,000 mixed") << mixedText(40000) << true << false;
+        QTest::newRow("40,000 mixed, restyled") << mixedText(40000) << true << true;
+    }
+
+    // A refused text of any length gives a box on the screen, in the dialogs' font, with the whole message wrapped
+    // within the box: no line wider than the view that shows it, every character on some line, a scroll bar only
+    // where the screen is too small for the text. Enter closes it.
+    void longErrorMessage()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, scrolls);
+        QFETCH(bool, restyled);
+        Program p;
+        QVERIFY(p.startConfirmed());
+        QRect frame;
+        QString text, shown;
+        QFont font;
+        bool viewInBox = false, okHasFocus = false;
+        qreal widestLine = 0;
+        int viewportWidth = 0, sidewaysScroll = -1, downwardScroll = -1;
+        qsizetype charactersOnLines = 0;
+        p.driver.then([&](QWidget& window) {
+            auto& box = dynamic_cast<QMessageBox&>(window);
+            std::unique_ptr<QStyle> style;
+            if (restyled) {
+                style.reset(QStyleFactory::create("Windows"));
+                box.setStyle(style.get());
+            }
+            // Read once the box is up and active, as the user sees it.
+            okHasFocus = QTest::qWaitFor([&] { return box.isActiveWindow(); }) &&
+                         box.focusWidget() == box.button(QMessageBox::Ok);
+            frame = box.frameGeometry();
+            text = box.text();
+            if (auto* view = box.findChild<QTextEdit*>("errorText")) {
+                shown = view->toPlainText();
+                font = view->font();
+                viewInBox = view->isVisible() && box.rect().contains(view->geometry());
+                viewportWidth = view->viewport()->width();
+                sidewaysScroll = view->horizontalScrollBar()->maximum();
+                downwardScroll = view->verticalScrollBar()->maximum();
+                for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+                    const QTextLayout* layout = block.layout();
+                    for (int i = 0; i < layout->lineCount(); ++i) {
+                        widestLine = std::max(widestLine, layout->lineAt(i).naturalTextWidth());
+                        charactersOnLines += layout->lineAt(i).textLength();
+                    }
+                }
+            }
+            QTest::keyClick(&box, Qt::Key_Return);
+            box.setStyle(nullptr);
+        });
+        p.enter(typed);
+
+        const QString message = "'" + typed.left(p.input()->maxLength()) + "' ist kein gültiger Integerwert.";
+        QCOMPARE(p.driver.unanswered, 0);
+        QCOMPARE(p.driver.shown.size(), 2);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(frame & screen, frame);
+        QCOMPARE(text, message);
+        QCOMPARE(shown, message);
+        QCOMPARE(font, sansSerifFont());
+        QVERIFY(viewInBox);
+        QVERIFY(okHasFocus);
+        QVERIFY2(widestLine <= viewportWidth, qPrintable(QString("%1 > %2").arg(widestLine).arg(viewportWidth)));
+        QCOMPARE(sidewaysScroll, 0);
+        QCOMPARE(charactersOnLines, message.size());
+        QCOMPARE(downwardScroll > 0, scrolls);
+        QVERIFY(QTest::qWaitForWindowActive(&p.window));
     }
 
     void lossLimitInsideACycle_data()
