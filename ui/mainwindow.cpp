@@ -9,6 +9,7 @@
 #include "screenplace.h"
 #include "session.h"
 #include "windowframe.h"
+#include "x11windowtype.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -108,6 +109,9 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
 
     setFixedSize(client->width(), menuBar()->sizeHint().height() + client->height());
     move(placeOnScreen(MainWindowOuter));
+    // The title bar's boxes are decided when the window is first shown.
+    winId();
+    markAsToolbar(*windowHandle());
     render();
 }
 
@@ -205,6 +209,7 @@ void MainWindow::makeTopmost()
     overrideWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     if (QWindow* window = windowHandle()) {
         window->setFlags(windowFlags());
+        markAsToolbar(*window);
     }
 }
 
