@@ -12,6 +12,7 @@ AnfangssaldoDialog::AnfangssaldoDialog(QWidget* parent)
     addText(QStringLiteral("Bitte geben Sie hier Ihren Anfangssaldo ein:"), {8, 8});
     field_ = addField(QStringLiteral("startBalanceField"), {48, 24, 121, 21});
     field_->setText(QStringLiteral("1000"));
+    field_->setAccessibleName(QStringLiteral("Bitte geben Sie hier Ihren Anfangssaldo ein"));
     addButton(QStringLiteral("OK"), DialogButton::Ok, {72, 56, 75, 25});
 }
 

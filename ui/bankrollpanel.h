@@ -21,10 +21,18 @@ public:
     void render(const Displays& displays);
 
 private:
-    QLabel* startBalance_;
-    QLabel* stake_;
-    QLabel* win_;
-    QLabel* balance_;
+    struct Row
+    {
+        QString caption;
+        QLabel* value = nullptr;
+    };
+    Row addRow(int top, const QString& caption, const QString& objectName, int valueLeft, int valueWidth, int unitLeft);
+    static void showValue(const Row& row, const QString& text);
+
+    Row startBalance_;
+    Row stake_;
+    Row win_;
+    Row balance_;
 };
 
 } // namespace vantora::ui

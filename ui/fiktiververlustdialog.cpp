@@ -15,6 +15,7 @@ FiktiverVerlustDialog::FiktiverVerlustDialog(QWidget* parent)
     addText(QStringLiteral("werden soll:"), {8, 92});
     field_ = addField(QStringLiteral("playStartField"), {72, 88, 41, 21});
     field_->setText(QStringLiteral("1000"));
+    field_->setAccessibleName(QStringLiteral("Endsaldo eingeben, ab wann gespielt werden soll"));
     addButton(QStringLiteral("OK"), DialogButton::Ok, {56, 118, 75, 25});
 }
 

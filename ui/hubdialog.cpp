@@ -9,10 +9,12 @@ HubDialog::HubDialog(QWidget* parent) : SessionDialog(QStringLiteral("Hub"), {73
     addText(QStringLiteral("Maximalverlust:"), {16, 16});
     maxLoss_ = addField(QStringLiteral("maxLossField"), {96, 8, 57, 21});
     maxLoss_->setText(QStringLiteral("100"));
+    maxLoss_->setAccessibleName(QStringLiteral("Maximalverlust"));
     addText(QStringLiteral("Stücke"), {160, 16});
     addText(QStringLiteral("Gewinnziel:"), {16, 48});
     winGoal_ = addField(QStringLiteral("winGoalField"), {96, 40, 57, 21});
     winGoal_->setText(QStringLiteral("50"));
+    winGoal_->setAccessibleName(QStringLiteral("Gewinnziel"));
     addText(QStringLiteral("Stücke"), {160, 48});
     addButton(QStringLiteral("OK"), DialogButton::Ok, {64, 72, 75, 25});
 }

@@ -72,6 +72,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     inputLabel->setGeometry(16, 12, 47, 13);
     input_ = new InputLine(QStringLiteral("00"), client);
     input_->setObjectName(QStringLiteral("inputBox"));
+    input_->setAccessibleName(inputLabel->text());
     input_->setGeometry(67, 8, 33, 21);
     reset_ = addButton(QStringLiteral("Reset"), QStringLiteral("resetButton"), {112, 6, 65, 25}, client);
     sevenNumberGame_ =

@@ -9,6 +9,8 @@ namespace vantora::ui {
 
 namespace {
 
+const QString CoupCaption = QStringLiteral("Coup:");
+
 QRect cellGeometry(int number)
 {
     if (number == 0) {
@@ -62,17 +64,25 @@ NumberGrid::NumberGrid(QWidget* parent) : QFrame(parent)
         setColours(cell, numberColour(n), palette().color(QPalette::Window));
         cells_[static_cast<std::size_t>(n)] = cell;
     }
-    stripLabel(QStringLiteral("Coup:"), {0, 315, 49, 30}, Qt::AlignRight, this);
+    stripLabel(CoupCaption, {0, 315, 49, 30}, Qt::AlignRight, this);
     coupDisplay_ = stripLabel(QStringLiteral("--"), {48, 315, 57, 30}, Qt::AlignHCenter, this);
     coupDisplay_->setObjectName(QStringLiteral("coupDisplay"));
 }
 
 void NumberGrid::render(const NumberSet& bets, const DisplayText& coupCount)
 {
+    QStringList lit;
     for (std::size_t n = 0; n < cells_.size(); ++n) {
         cells_[n]->setVisible(bets.test(n));
+        if (bets.test(n)) {
+            lit << QString::number(n);
+        }
     }
-    coupDisplay_->setText(toQString(coupCount));
+    setAccessibleName(lit.isEmpty() ? QStringLiteral("Setzen: keine Zahl")
+                                    : QStringLiteral("Setzen: ") + lit.join(QStringLiteral(", ")));
+    const QString count = toQString(coupCount);
+    coupDisplay_->setText(count);
+    coupDisplay_->setAccessibleName(CoupCaption + u' ' + count);
 }
 
 } // namespace vantora::ui

@@ -13,7 +13,8 @@ namespace vantora::ui {
 
 // The raised panel with the roulette layout: 0 across the top, 1 to 36 in twelve rows of three. A cell is visible
 // exactly when its number is in the bet; a hidden cell leaves the panel showing through. Below the layout the black
-// "Coup:" strip with the coup counter.
+// "Coup:" strip with the coup counter. Screen readers read the lit numbers from the panel's name ("Setzen: 3, 17, 32")
+// and the counter with its caption ("Coup: 5").
 class NumberGrid : public QFrame
 {
     Q_OBJECT

@@ -1,0 +1,129 @@
+// What a screen reader finds in the window program, read through Qt's accessibility interfaces: the names of the
+// inputs, the bankroll rows and the lit numbers.
+//
+// On the offscreen platform Qt's accessibility is never active, and QAccessible::setActive() does not change that, so
+// no change event reaches an update handler; the tests read the interfaces after each change instead, as a screen
+// reader does when it asks.
+
+#include "realprogram.h"
+#include "sessiondialog.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <map>
+#include <vector>
+
+namespace vantora::ui {
+namespace {
+
+using testing::RealProgram;
+
+QAccessibleInterface* accessible(QObject* object)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+    if (face == nullptr) {
+        qFatal("no accessible interface for %s", qPrintable(object->objectName()));
+    }
+    return face;
+}
+
+QString nameOf(QObject* object)
+{
+    return accessible(object)->text(QAccessible::Name);
+}
+
+struct Program : RealProgram
+{
+    QString name(const char* objectName) const { return nameOf(window.findChild<QWidget*>(objectName)); }
+
+    void enter(const QString& coup)
+    {
+        input()->setText(coup);
+        input()->setFocus();
+        QTest::keyClick(input(), Qt::Key_Return);
+    }
+};
+
+} // namespace
+
+class AccessibilityTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Every input of the main window and of the seven dialogs is named after its label or prompt.
+    void everyInputIsNamed()
+    {
+        const std::map<QString, QString> names{
+            {"inputBox", "Eingabe"},
+            {"startBalanceField", "Bitte geben Sie hier Ihren Anfangssaldo ein"},
+            {"playStartField", "Endsaldo eingeben, ab wann gespielt werden soll"},
+            {"maxLossField", "Maximalverlust"},
+            {"winGoalField", "Gewinnziel"},
+        };
+        Program p;
+        QList<QWidget*> windows{&p.window};
+        for (const Dialog dialog : AllDialogs) {
+            windows << &p.port.dialog(dialog);
+        }
+        QStringList found;
+        for (QWidget* window : windows) {
+            for (QLineEdit* input : window->findChildren<QLineEdit*>()) {
+                if (input->window() != window) {
+                    continue;
+                }
+                found << input->objectName();
+                QAccessibleInterface* face = accessible(input);
+                QCOMPARE(face->role(), QAccessible::EditableText);
+                QCOMPARE(face->text(QAccessible::Name), names.at(input->objectName()));
+            }
+        }
+        QCOMPARE(found.size(), qsizetype(names.size()));
+    }
+
+    // The bankroll values with their rows, the coup counter with its caption and the lit numbers, each time they
+    // change: at the session start, once the seven-number game bets, and after a win, which lifts the balance above
+    // the play-start threshold, so that the bet counted is not shown.
+    void displaysFollowTheirValues()
+    {
+        struct Step
+        {
+            QStringList coups;
+            QStringList names; // start balance, stake, win, balance, coup counter, grid
+        };
+        const std::vector<Step> steps{
+            {{},
+             {"Anfangssaldo: 1000 Stücke", "Einsatz Coup: 0 Stücke", "Gewinn: 0 Stücke", "Saldo Neu: 0 Stücke",
+              "Coup: --", "Setzen: keine Zahl"}},
+            {{"1", "2", "3", "4", "5", "6"},
+             {"Anfangssaldo: 1000 Stücke", "Einsatz Coup: 6 Stücke", "Gewinn: 0 Stücke", "Saldo Neu: 995 Stücke",
+              "Coup: 6", "Setzen: 1, 2, 3, 4, 5, 6"}},
+            {{"1"},
+             {"Anfangssaldo: 1000 Stücke", "Einsatz Coup: 5 Stücke", "Gewinn: 36 Stücke", "Saldo Neu: 1025 Stücke",
+              "Coup: 7", "Setzen: keine Zahl"}},
+        };
+        Program p;
+        QVERIFY(p.startConfirmed());
+        for (const Step& step : steps) {
+            for (const QString& coup : step.coups) {
+                p.enter(coup);
+            }
+            QStringList names;
+            for (const char* display :
+                 {"startBalanceDisplay", "stakeDisplay", "winDisplay", "balanceDisplay", "coupDisplay", "gridPanel"}) {
+                names << p.name(display);
+            }
+            QCOMPARE(names, step.names);
+        }
+        // The session start and the win open "Fiktiver Verlust"; no error came between.
+        QCOMPARE(p.driver.shown, (QStringList{"Fiktiver Verlust", "Fiktiver Verlust"}));
+    }
+};
+
+} // namespace vantora::ui
+
+QTEST_MAIN(vantora::ui::AccessibilityTest)
+#include "accessibility_test.moc"
