@@ -4,6 +4,7 @@
 #include "enginetext.h"
 #include "fonts.h"
 #include "inputline.h"
+#include "menuitemname.h"
 #include "numbergrid.h"
 #include "permanencecolumn.h"
 #include "screenplace.h"
@@ -11,6 +12,7 @@
 #include "windowframe.h"
 #include "x11windowtype.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDate>
@@ -127,7 +129,9 @@ void MainWindow::buildMenu()
     file->addAction(QStringLiteral("1. Anfangssaldo eingeben"), this, opens(Dialog::Anfangssaldo));
     file->addAction(QStringLiteral("2. Spielbeginn festlegen"), this, opens(Dialog::FiktiverVerlust));
     file->addAction(QStringLiteral("Beenden"), this, opens(Dialog::BeendenFrage));
-    bar->addAction(BlankItem);
+    auto* blank = new QAction(BlankItem, bar);
+    nameMenuItem(*blank, QStringLiteral("Abstand"));
+    bar->addAction(blank);
     bar->addAction(QStringLiteral("Info"), this, opens(Dialog::Info));
     // F10 does what Alt does: the menu bar takes the keyboard with "Datei" marked. Qt offers that only to a tap of
     // Alt, so F10 plays one to the widget that has the focus.

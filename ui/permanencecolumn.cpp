@@ -3,6 +3,7 @@
 #include "enginetext.h"
 #include "fonts.h"
 
+#include <QAccessibleWidget>
 #include <QLabel>
 
 namespace vantora::ui {
@@ -22,11 +23,39 @@ QColor colourOf(CellColour colour)
     return QColor(0, 0, 0);
 }
 
+// A cell as an item of the list, read by its text.
+class CellItem : public QAccessibleWidget
+{
+public:
+    explicit CellItem(QLabel* cell) : QAccessibleWidget(cell, QAccessible::ListItem) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? static_cast<const QLabel*>(widget())->text() : QAccessibleWidget::text(kind);
+    }
+};
+
+// Screen readers read the column as a list of its twelve cells, newest first.
+QAccessibleInterface* accessibleColumn(const QString& /*className*/, QObject* object)
+{
+    if (auto* column = qobject_cast<PermanenceColumn*>(object)) {
+        return new QAccessibleWidget(column, QAccessible::List);
+    }
+    auto* cell = qobject_cast<QLabel*>(object);
+    if (cell != nullptr && qobject_cast<PermanenceColumn*>(cell->parent()) != nullptr) {
+        return new CellItem(cell);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 PermanenceColumn::PermanenceColumn(QWidget* parent) : QFrame(parent)
 {
+    static const bool listForScreenReaders = (QAccessible::installFactory(accessibleColumn), true);
+    Q_UNUSED(listForScreenReaders);
     setObjectName(QStringLiteral("permanencePanel"));
+    setAccessibleName(QStringLiteral("Permanenz"));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setFixedSize(49, 209);
     for (int k = 0; k < static_cast<int>(cells_.size()); ++k) {

@@ -11,7 +11,7 @@ class QLabel;
 namespace vantora::ui {
 
 // The raised panel with the last twelve coups, newest at the top. It shows the texts and colours the engine has
-// worked out and decides none of them.
+// worked out and decides none of them. Screen readers read it as the list "Permanenz" of the twelve cells.
 class PermanenceColumn : public QFrame
 {
     Q_OBJECT

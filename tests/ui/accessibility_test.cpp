@@ -1,5 +1,5 @@
 // What a screen reader finds in the window program, read through Qt's accessibility interfaces: the names of the
-// inputs, the bankroll rows and the lit numbers.
+// inputs, the bankroll rows, the lit numbers, the permanence column as a list and the blank menu item.
 //
 // On the offscreen platform Qt's accessibility is never active, and QAccessible::setActive() does not change that, so
 // no change event reaches an update handler; the tests read the interfaces after each change instead, as a screen
@@ -9,8 +9,10 @@
 #include "sessiondialog.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
 
 #include <map>
@@ -45,7 +47,23 @@ struct Program : RealProgram
         input()->setFocus();
         QTest::keyClick(input(), Qt::Key_Return);
     }
+
+    // The names of the permanence column's items, top to bottom.
+    QStringList permanence() const
+    {
+        QStringList items;
+        QAccessibleInterface* list = accessible(window.findChild<QWidget*>("permanencePanel"));
+        for (int i = 0; i < list->childCount(); ++i) {
+            items << list->child(i)->text(QAccessible::Name);
+        }
+        return items;
+    }
 };
+
+QStringList dashes(int count)
+{
+    return QStringList(count, QStringLiteral("--"));
+}
 
 } // namespace
 
@@ -120,6 +138,51 @@ private slots:
         }
         // The session start and the win open "Fiktiver Verlust"; no error came between.
         QCOMPARE(p.driver.shown, (QStringList{"Fiktiver Verlust", "Fiktiver Verlust"}));
+    }
+
+    // The permanence column is a list of twelve items, newest first.
+    void permanenceIsAList()
+    {
+        Program p;
+        QVERIFY(p.startConfirmed());
+        p.enter("32");
+        p.enter("-5");
+        QAccessibleInterface* list = accessible(p.window.findChild<QWidget*>("permanencePanel"));
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->text(QAccessible::Name), QString("Permanenz"));
+        QCOMPARE(list->childCount(), 12);
+        for (int i = 0; i < list->childCount(); ++i) {
+            QCOMPARE(list->child(i)->role(), QAccessible::ListItem);
+            QCOMPARE(list->indexOfChild(list->child(i)), i);
+            QCOMPARE(list->child(i)->parent()->object(), list->object());
+        }
+        QCOMPARE(p.permanence(), QStringList({"-5", "32"}) + dashes(10));
+    }
+
+    // The blank menu item keeps its caption of 29 blanks and is read as "Abstand"; the others by their captions.
+    void blankMenuItemIsNamed()
+    {
+        Program p;
+        QVERIFY(p.startConfirmed());
+        QMenuBar* bar = p.window.menuBar();
+        QCOMPARE(bar->actions().at(1)->text(), QString(29, ' '));
+        QAccessibleInterface* face = accessible(bar);
+        QStringList names;
+        for (int i = 0; i < face->childCount(); ++i) {
+            QAccessibleInterface* item = face->child(i);
+            names << item->text(QAccessible::Name);
+            QCOMPARE(item->role(), QAccessible::MenuItem);
+            QCOMPARE(face->indexOfChild(item), i);
+            QCOMPARE(item->parent()->object(), bar);
+            QVERIFY(bar->rect().contains(bar->mapFromGlobal(item->rect().center())));
+        }
+        QCOMPARE(names, (QStringList{"Datei", "Abstand", "Info"}));
+
+        // Pressed by a screen reader, it does what a click does: nothing.
+        QAccessibleInterface* blank = face->child(1);
+        QVERIFY(blank->actionInterface() != nullptr);
+        blank->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(p.driver.shown, QStringList{"Fiktiver Verlust"});
     }
 };
 
