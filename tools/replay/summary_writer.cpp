@@ -161,9 +161,10 @@ SummaryWriter::Table::Table(const std::vector<Figures>& files) : files_(files), 
     if (std::any_of(files_.begin(), files_.end(), [](const Figures& f) { return f.outcome.stoppedLine; })) {
         addLines("Abgebrochen in Zeile", &FileOutcome::stoppedLine);
     }
-    for (const auto& [heading, side] : {std::pair{"Gezeigte Einsätze", &Figures::shown},
-                                        std::pair{"Virtuelle Einsätze (verdeckt)", &Figures::hidden}}) {
-        rows_.push_back({heading, {}});
+    for (const auto& section : {std::pair{"Gezeigte Einsätze", &Figures::shown},
+                                std::pair{"Virtuelle Einsätze (verdeckt)", &Figures::hidden}}) {
+        rows_.push_back({section.first, {}});
+        const Bets Figures::*side = section.second;
         for (const FigureRow<Bets>& row : BetRows) {
             addFigures(row.label, row.total, [&](const Figures& f) { return row.value(f.*side); });
         }
