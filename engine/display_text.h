@@ -16,6 +16,9 @@ template <std::size_t Capacity>
 class BasicDisplayText
 {
 public:
+    // The longest text it holds.
+    static constexpr std::size_t MaxSize = Capacity;
+
     constexpr BasicDisplayText() = default;
     constexpr BasicDisplayText(std::string_view text) { assign(text); } // NOLINT(google-explicit-constructor)
 

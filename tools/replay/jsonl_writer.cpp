@@ -2,14 +2,16 @@
 
 #include "text_escape.h"
 
+#include <algorithm>
+
 namespace vantora::replay {
 
 namespace {
 
 using namespace std::string_view_literals;
 
-// The fixed part of a record: keys, numbers and lists. Far more than any record needs besides its texts.
-constexpr std::size_t FixedRoom = 1024;
+// A list of numbers 0 to 36: the brackets, and at most two digits and a comma for each number.
+constexpr std::size_t NumberListRoom = 2 + 3 * NumberCount;
 
 template <typename Holds>
 char* putNumberList(char* out, Holds holds)
@@ -28,6 +30,89 @@ char* putNumberList(char* out, Holds holds)
     return out;
 }
 
+// The figures of the state, in the record's order, each with its key.
+struct Figure
+{
+    std::string_view key;
+    Amount SessionState::*value;
+};
+constexpr Figure Figures[] = {
+    {",\"count\":", &SessionState::CoupCount},
+    {",\"win\":", &SessionState::CoupWin},
+    {",\"stake_minus_wins\":", &SessionState::StakeMinusWins},
+    {",\"balance\":", &SessionState::Balance},
+    {",\"start_balance\":", &SessionState::StartBalance},
+    {",\"upper\":", &SessionState::UpperLimit},
+    {",\"lower\":", &SessionState::LowerLimit},
+    {",\"fallback\":", &SessionState::UpperLimitFallback},
+    {",\"play_start\":", &SessionState::PlayStartBalance},
+    {",\"stake\":", &SessionState::CoupStake},
+};
+
+// The displays after the start balance, each with its key.
+struct NumberDisplay
+{
+    std::string_view key;
+    DisplayText Displays::*text;
+};
+constexpr NumberDisplay LastDisplays[] = {
+    {",\"stake\":", &Displays::StakeDisplay},
+    {",\"win\":", &Displays::WinDisplay},
+    {",\"balance\":", &Displays::BalanceDisplay},
+};
+
+// The coups of the permanence column.
+constexpr std::size_t HistoryShown = 12;
+
+// The record's other fixed texts, in their order.
+constexpr std::string_view InputKey = ",\"input\":";
+constexpr std::string_view ErrorKey = ",\"error\":";
+constexpr std::string_view NoError = "null";
+constexpr std::string_view DialogsKey = ",\"dialogs\":[";
+constexpr std::string_view EndedKey = "],\"ended\":";
+constexpr std::string_view BetKey = ",\"bet\":";
+constexpr std::string_view ShownKey = ",\"shown\":";
+constexpr std::string_view VirtualKey = ",\"virtual\":";
+constexpr std::string_view HistoryKey = ",\"history\":[";
+constexpr std::string_view CoupDisplayKey = "],\"displays\":{\"coup\":";
+constexpr std::string_view StartDisplayKey = ",\"start\":";
+constexpr std::string_view RecordEnd = "}}\n";
+
+constexpr std::string_view boolText(bool value)
+{
+    return value ? "true"sv : "false"sv;
+}
+
+// The most that a record takes besides its file, input, error, start balance display and dialogs: made from the
+// pieces above, so it cannot fall behind them.
+constexpr std::size_t FixedRoom = [] {
+    std::size_t room = NumberRoom; // the line
+    for (const std::string_view text : {InputKey, ErrorKey, NoError, DialogsKey, EndedKey, BetKey, ShownKey, VirtualKey,
+                                        HistoryKey, CoupDisplayKey, StartDisplayKey, RecordEnd}) {
+        room += text.size();
+    }
+    room += 2 * boolText(false).size();
+    for (const Figure& figure : Figures) {
+        room += figure.key.size() + NumberRoom;
+    }
+    room += 2 * NumberListRoom;
+    room += HistoryShown * (NumberRoom + 1);
+    room += jsonStringRoom(DisplayText::MaxSize);
+    for (const NumberDisplay& display : LastDisplays) {
+        room += display.key.size() + jsonStringRoom(DisplayText::MaxSize);
+    }
+    return room;
+}();
+
+// A dialog in the list: its caption, quoted, and a comma.
+constexpr std::size_t DialogRoom = [] {
+    std::size_t longest = 0;
+    for (const Dialog dialog : AllDialogs) {
+        longest = std::max(longest, caption(dialog).size());
+    }
+    return longest + 3;
+}();
+
 } // namespace
 
 void JsonlWriter::beginFile(std::string_view file, const SessionState&)
@@ -42,15 +127,16 @@ void JsonlWriter::record(const Record& record)
     const SessionState& st = *record.state;
     const Displays& d = st.Display;
     const std::string_view error = record.error.value_or(std::string_view{});
-    char* p = out_.room(FixedRoom + recordStart_.size() + jsonStringRoom(record.input.size()) +
-                        jsonStringRoom(error.size()) + jsonStringRoom(d.StartBalanceDisplay.size()));
+    char* p =
+        out_.room(FixedRoom + recordStart_.size() + jsonStringRoom(record.input.size()) + jsonStringRoom(error.size()) +
+                  jsonStringRoom(d.StartBalanceDisplay.size()) + record.dialogs->size() * DialogRoom);
     p = put(p, recordStart_);
     p = putNumber(p, static_cast<std::int64_t>(record.line));
-    p = put(p, ",\"input\":"sv);
+    p = put(p, InputKey);
     p = putJsonString(p, record.input);
-    p = put(p, ",\"error\":"sv);
-    p = record.error ? putJsonString(p, error) : put(p, "null"sv);
-    p = put(p, ",\"dialogs\":["sv);
+    p = put(p, ErrorKey);
+    p = record.error ? putJsonString(p, error) : put(p, NoError);
+    p = put(p, DialogsKey);
     for (std::size_t i = 0; i < record.dialogs->size(); ++i) {
         if (i > 0) {
             *p++ = ',';
@@ -59,49 +145,35 @@ void JsonlWriter::record(const Record& record)
         p = put(p, caption((*record.dialogs)[i]));
         *p++ = '"';
     }
-    p = put(p, record.ended ? "],\"ended\":true,\"count\":"sv : "],\"ended\":false,\"count\":"sv);
-    p = putNumber(p, st.CoupCount);
-    p = put(p, ",\"win\":"sv);
-    p = putNumber(p, st.CoupWin);
-    p = put(p, ",\"stake_minus_wins\":"sv);
-    p = putNumber(p, st.StakeMinusWins);
-    p = put(p, ",\"balance\":"sv);
-    p = putNumber(p, st.Balance);
-    p = put(p, ",\"start_balance\":"sv);
-    p = putNumber(p, st.StartBalance);
-    p = put(p, ",\"upper\":"sv);
-    p = putNumber(p, st.UpperLimit);
-    p = put(p, ",\"lower\":"sv);
-    p = putNumber(p, st.LowerLimit);
-    p = put(p, ",\"fallback\":"sv);
-    p = putNumber(p, st.UpperLimitFallback);
-    p = put(p, ",\"play_start\":"sv);
-    p = putNumber(p, st.PlayStartBalance);
-    p = put(p, ",\"stake\":"sv);
-    p = putNumber(p, st.CoupStake);
-    p = put(p, ",\"bet\":"sv);
+    p = put(p, EndedKey);
+    p = put(p, boolText(record.ended));
+    for (const Figure& figure : Figures) {
+        p = put(p, figure.key);
+        p = putNumber(p, st.*figure.value);
+    }
+    p = put(p, BetKey);
     p = putNumberList(p, [&](Coup n) { return st.BetTable[n] == n; });
-    p = put(p, ",\"shown\":"sv);
+    p = put(p, ShownKey);
     p = putNumberList(p, [&](Coup n) { return st.BetSet.test(n); });
-    p = put(p, record.isVirtual ? ",\"virtual\":true,\"history\":["sv : ",\"virtual\":false,\"history\":["sv);
-    for (std::size_t k = 1; k <= 12; ++k) {
+    p = put(p, VirtualKey);
+    p = put(p, boolText(record.isVirtual));
+    p = put(p, HistoryKey);
+    for (std::size_t k = 1; k <= HistoryShown; ++k) {
         if (k > 1) {
             *p++ = ',';
         }
         p = putNumber(p, st.DisplayHistory[k]);
     }
     // The display texts are numbers, "--" or the typed start balance.
-    p = put(p, "],\"displays\":{\"coup\":"sv);
+    p = put(p, CoupDisplayKey);
     p = putJsonString(p, d.CoupDisplay);
-    p = put(p, ",\"start\":"sv);
+    p = put(p, StartDisplayKey);
     p = putJsonString(p, d.StartBalanceDisplay);
-    p = put(p, ",\"stake\":"sv);
-    p = putJsonString(p, d.StakeDisplay);
-    p = put(p, ",\"win\":"sv);
-    p = putJsonString(p, d.WinDisplay);
-    p = put(p, ",\"balance\":"sv);
-    p = putJsonString(p, d.BalanceDisplay);
-    p = put(p, "}}\n"sv);
+    for (const NumberDisplay& display : LastDisplays) {
+        p = put(p, display.key);
+        p = putJsonString(p, d.*display.text);
+    }
+    p = put(p, RecordEnd);
     out_.commit(p);
     out_.flushIfFull();
 }

@@ -6,7 +6,7 @@ namespace vantora::replay {
 
 void appendNumber(std::string& out, std::int64_t value)
 {
-    char digits[20];
+    char digits[NumberRoom];
     out.append(digits, putNumber(digits, value));
 }
 

@@ -11,7 +11,10 @@
 
 namespace vantora::replay {
 
-// Writes the decimal text of the value at `out` and returns the end; needs 20 bytes of room.
+// The most that putNumber writes: the digits of any 64-bit integer and a sign.
+inline constexpr std::size_t NumberRoom = 20;
+
+// Writes the decimal text of the value at `out` and returns the end; needs NumberRoom bytes of room.
 inline char* putNumber(char* out, std::int64_t value)
 {
     if (value >= 0 && value < 10) {
@@ -23,7 +26,7 @@ inline char* putNumber(char* out, std::int64_t value)
         out[1] = static_cast<char>('0' + value % 10);
         return out + 2;
     }
-    return std::to_chars(out, out + 20, value).ptr;
+    return std::to_chars(out, out + NumberRoom, value).ptr;
 }
 
 inline char* put(char* out, std::string_view text)
@@ -58,7 +61,7 @@ public:
 
     void append(std::string_view text) { commit(put(room(text.size()), text)); }
     void append(char c) { commit(put(room(1), {&c, 1})); }
-    void appendNumber(std::int64_t value) { commit(putNumber(room(20), value)); }
+    void appendNumber(std::int64_t value) { commit(putNumber(room(NumberRoom), value)); }
 
     // Writes the text out once a block has gathered.
     void flushIfFull()
