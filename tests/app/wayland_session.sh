@@ -18,7 +18,7 @@ for need in weston:weston Xwayland:xwayland xwininfo:x11-utils; do
         exit 77
     fi
 done
-if ! dpkg-query -W -f='${Status}' qt6-wayland 2>/dev/null | grep -q 'ok installed'; then
+if [ "$(dpkg-query -W -f='${Status}' qt6-wayland 2>/dev/null)" != "install ok installed" ]; then
     echo "SKIP: Qt's Wayland platform plugin is not installed (Debian package qt6-wayland)"
     exit 77
 fi
@@ -96,7 +96,8 @@ start user-choice "$program" -platform wayland
 
 # Through X11: the main window, shown.
 window_shown() {
-    DISPLAY=$display timeout 10 xwininfo -name "$title" 2>/dev/null | grep -q 'Map State: IsViewable'
+    local info
+    info=$(DISPLAY=$display timeout 10 xwininfo -name "$title" 2>/dev/null) && grep -q 'Map State: IsViewable' <<<"$info"
 }
 if ! wait_for window_shown; then
     fail "with XWayland the main window \"$title\" is not shown as an X11 window within $limit s"
