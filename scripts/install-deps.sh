@@ -13,6 +13,7 @@ packages=(
     clang-format
     dpkg-dev file desktop-file-utils man-db groff-base libxml2-utils
     weston xwayland qt6-wayland x11-utils xvfb openbox
+    lintian appstream
     "$@"
 )
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Renders the manual page the way man does and fails on any warning of the formatter; then checks that the page
-# documents exactly the long options that the program's --help names.
-# Usage: manpage.sh PAGE.1 PROGRAM
+# Renders the manual page the way man does and fails on any warning of the formatter, checks that it has the given
+# sections, and that it documents exactly the long options that the program's --help names (unless PROGRAM is -, for
+# a program without --help).
+# Usage: manpage.sh PAGE.1 PROGRAM|- SECTION...
 set -euo pipefail
 page=$1
 program=$2
+shift 2
+sections=("$@")
 
 if ! command -v groff >/dev/null && ! command -v man >/dev/null; then
     echo "SKIP: neither groff nor man is installed (Debian packages groff-base and man-db)"
@@ -33,11 +36,16 @@ if command -v man >/dev/null; then
         echo "FAIL: man -l does not render $page without warnings"
         status=1
     fi
-    for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS"; do
+    for section in "${sections[@]}"; do
         grep -qx "$section" "$work/page.txt" || { echo "FAIL: the rendered page has no section $section"; status=1; }
     done
 else
     groff -man -Tutf8 -P-cbou "$page" >"$work/page.txt" 2>/dev/null
+fi
+
+if [ "$program" = - ]; then
+    [ $status -eq 0 ] && echo "$page renders without warnings and has the sections ${sections[*]}"
+    exit $status
 fi
 
 # The long options, as named in --help and in the page.
