@@ -3,6 +3,7 @@
 #include "fonts.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -25,7 +26,6 @@ ErrorMessageBox::ErrorMessageBox(const QString& caption, const QString& message,
     view_->setObjectName(QStringLiteral("errorText"));
     view_->setReadOnly(true);
     view_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    view_->setPlainText(message);
     view_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Drawn like a label: no frame, no margin, on the box's own background.
@@ -33,6 +33,8 @@ ErrorMessageBox::ErrorMessageBox(const QString& caption, const QString& message,
     view_->document()->setDocumentMargin(0);
     view_->viewport()->setAutoFillBackground(false);
     placeView();
+    // The text goes in once the view has its size, so that it is laid out once.
+    view_->setPlainText(message);
 }
 
 void ErrorMessageBox::changeEvent(QEvent* event)
@@ -106,13 +108,21 @@ QSize ErrorMessageBox::viewSize()
 
     // A text that needs wrapping gets the width that Qt's message box gives a wrapped text: half the screen's width,
     // at most 500 pixels. A shorter text gets the width it needs; a taller one scrolls.
+    const int width = std::max(1, std::min(room.width() / 2, 500) - around.width());
+    const QSize most = room - around;
+    // A text that surely fills the room needs no layout to tell: even without a single gap at the ends of its lines
+    // it would take more lines than the room has.
+    const QFontMetricsF metrics(view_->document()->defaultFont());
+    if (text().size() > 1000 && metrics.horizontalAdvance(text()) / width * metrics.lineSpacing() > most.height()) {
+        return {width, most.height()};
+    }
     QTextDocument document;
     document.setDefaultFont(view_->document()->defaultFont());
     document.setDefaultTextOption(view_->document()->defaultTextOption());
     document.setDocumentMargin(0);
     document.setPlainText(text());
-    document.setTextWidth(std::max(1, std::min(room.width() / 2, 500) - around.width()));
-    return QSize(qCeil(document.idealWidth()), qCeil(document.size().height())).boundedTo(room - around);
+    document.setTextWidth(width);
+    return QSize(qCeil(document.idealWidth()), qCeil(document.size().height())).boundedTo(most);
 }
 
 } // namespace vantora::ui
