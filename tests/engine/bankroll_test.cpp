@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "fake_port.h"
 
 #include <gtest/gtest.h>
@@ -94,8 +95,7 @@ const SettlementCase settlementCases[] = {
     {"LargestCoupNeverPays", allNumbers(), std::numeric_limits<Coup>::max(), 0, 963},
 };
 
-INSTANTIATE_TEST_SUITE_P(, Settlement, ::testing::ValuesIn(settlementCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, Settlement, ::testing::ValuesIn(settlementCases), testing::CaseName{});
 
 TEST(Bankroll, FirstCoupNeverPays)
 {
@@ -193,8 +193,7 @@ const WideCase wideCases[] = {
     {"LossBelowTheSmallest", "-2147483648", allNumbers(), 45, -2147483685LL, {"Verlustbegrenzung"}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(, WideMoney, ::testing::ValuesIn(wideCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, WideMoney, ::testing::ValuesIn(wideCases), testing::CaseName{});
 
 } // namespace
 } // namespace vantora

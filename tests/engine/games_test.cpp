@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "fake_port.h"
 
 #include <gtest/gtest.h>
@@ -115,8 +116,7 @@ const SevenSessionCase sevenSessionCases[] = {
      1},
 };
 
-INSTANTIATE_TEST_SUITE_P(, SevenNumberSession, ::testing::ValuesIn(sevenSessionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, SevenNumberSession, ::testing::ValuesIn(sevenSessionCases), testing::CaseName{});
 
 // The signals over the newest coups, and what the slots make of coups off the wheel.
 struct SignalCase
@@ -158,8 +158,7 @@ const SignalCase signalCases[] = {
     {"AfterResetFiveNewCoupsAreNeeded", {"1", "2", "3", "4", "5", "R", "6", "7", "8", "9"}, {}, {E, E, E, E, E, E, E}},
 };
 
-INSTANTIATE_TEST_SUITE_P(, SevenSignals, ::testing::ValuesIn(signalCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, SevenSignals, ::testing::ValuesIn(signalCases), testing::CaseName{});
 
 // The sleeper game alone: every number missing from the last 80 coups, from the 76th coup on, when at most 30
 // distinct numbers came.
@@ -213,8 +212,7 @@ const SleeperCase sleeperCases[] = {
     {"NegativeSeenAsNoNumber", repeated("-3", 46) + cycleOver(30, 30), range(30, 36), 30},
 };
 
-INSTANTIATE_TEST_SUITE_P(, SleeperGame, ::testing::ValuesIn(sleeperCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, SleeperGame, ::testing::ValuesIn(sleeperCases), testing::CaseName{});
 
 TEST(SleeperStartFill, CountsZeroAsSeenForTwentyNineCycles)
 {
@@ -267,8 +265,7 @@ const FavouriteCase favouriteCases[] = {
     {"ResetKeepsTheHistory", Texts(twins.begin(), twins.end() - 1) + Texts{"R", "22"}, numbers({0, 9, 14, 17, 22})},
 };
 
-INSTANTIATE_TEST_SUITE_P(, FavouriteGame, ::testing::ValuesIn(favouriteCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, FavouriteGame, ::testing::ValuesIn(favouriteCases), testing::CaseName{});
 
 struct OddCase
 {
@@ -295,8 +292,7 @@ TEST_P(FavouriteOffTheWheel, CoupTwiceIsNoTwin)
 
 const OddCase oddCases[] = {{"ThirtySeven", "37"}, {"FortyFive", "45"}, {"MinusThree", "-3"}};
 
-INSTANTIATE_TEST_SUITE_P(, FavouriteOffTheWheel, ::testing::ValuesIn(oddCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, FavouriteOffTheWheel, ::testing::ValuesIn(oddCases), testing::CaseName{});
 
 TEST(AllThreeGames, BetTheUnionWithOneUnitPerNumber)
 {

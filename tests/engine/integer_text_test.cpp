@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "integer_text.h"
 
 #include <gtest/gtest.h>
@@ -79,8 +80,7 @@ const ConversionCase conversionCases[] = {
     {"EmbeddedNul", std::string("1\0", 2), std::nullopt},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, StrictConversion, ::testing::ValuesIn(conversionCases),
-                         [](const ::testing::TestParamInfo<ConversionCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, StrictConversion, ::testing::ValuesIn(conversionCases), testing::CaseName{});
 
 TEST(StrictConversionMessage, QuotesTheTextAsTypedWithTheFullStop)
 {

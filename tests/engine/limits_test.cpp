@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "fake_port.h"
 
 #include <gtest/gtest.h>
@@ -67,8 +68,7 @@ const LimitCase limitCases[] = {
     {"BothWinGoalFirst", "-600", "-500", NumberSet{}, 9, {"Beenden mit Gewinn", "Verlustbegrenzung"}, {"1000", "1000"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(, LimitDialogs, ::testing::ValuesIn(limitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, LimitDialogs, ::testing::ValuesIn(limitCases), testing::CaseName{});
 
 TEST(BothLimits, LossLimitTestReadsTheLimitTheWinDialogLeft)
 {
@@ -231,8 +231,7 @@ const HubCase hubCases[] = {
      -4294967296LL, -6442450944LL},
 };
 
-INSTANTIATE_TEST_SUITE_P(, HubArithmetic, ::testing::ValuesIn(hubCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, HubArithmetic, ::testing::ValuesIn(hubCases), testing::CaseName{});
 
 // An OK whose field does not convert shows the error of the first bad field, stores nothing and keeps the dialog
 // open.
@@ -279,8 +278,7 @@ const RefusedCase refusedCases[] = {
     {"FiktiverVerlustBad", Dialog::FiktiverVerlust, "12 ", "", "'12 ' ist kein gültiger Integerwert."},
 };
 
-INSTANTIATE_TEST_SUITE_P(, RefusedField, ::testing::ValuesIn(refusedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, RefusedField, ::testing::ValuesIn(refusedCases), testing::CaseName{});
 
 TEST(HubDialog, StaysOpenUntilACorrectOk)
 {
@@ -345,8 +343,7 @@ const ThresholdCase playStartCases[] = {
     {"CloseBoxLeavesZero", {DialogButton::CloseBox, {}, {}}, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(, PlayStart, ::testing::ValuesIn(playStartCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, PlayStart, ::testing::ValuesIn(playStartCases), testing::CaseName{});
 
 TEST(VirtualPlay, EachCycleRecordsWhatItHidAndWhatItSettled)
 {
@@ -409,8 +406,7 @@ const WinThresholdCase winThresholdCases[] = {
     {"CloseBoxKeepsTheOldThreshold", {DialogButton::CloseBox, {}, {}}, 0, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(, ThresholdAfterAWin, ::testing::ValuesIn(winThresholdCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, ThresholdAfterAWin, ::testing::ValuesIn(winThresholdCases), testing::CaseName{});
 
 } // namespace
 } // namespace vantora

@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "fake_port.h"
 
 #include <gtest/gtest.h>
@@ -115,8 +116,7 @@ const ThresholdCase thresholdCases[] = {
      {"'' ist kein gültiger Integerwert."}},
 };
 
-INSTANTIATE_TEST_SUITE_P(, SessionStartThreshold, ::testing::ValuesIn(thresholdCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, SessionStartThreshold, ::testing::ValuesIn(thresholdCases), testing::CaseName{});
 
 TEST(SessionStart, RunsOnlyOnce)
 {

@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "fake_port.h"
 
 #include <gtest/gtest.h>
@@ -158,8 +159,7 @@ const InputCase inputCases[] = {
     {"AboveThirtyTwoBits", "2147483648", std::nullopt, "'2147483648' ist kein gültiger Integerwert."},
 };
 
-INSTANTIATE_TEST_SUITE_P(, CoupInput, ::testing::ValuesIn(inputCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, CoupInput, ::testing::ValuesIn(inputCases), testing::CaseName{});
 
 TEST(FailedEntry, EndsTheCycleAfterTheFocusAndTheNextCoupSettlesTheOldBet)
 {
@@ -277,8 +277,7 @@ const RestartCase restartCases[] = {
     {"NoBet", 0, 36, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(, SevenRestart, ::testing::ValuesIn(restartCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, SevenRestart, ::testing::ValuesIn(restartCases), testing::CaseName{});
 
 // "Beenden" pressed in a limit dialog of step 20: the rest of the cycle runs, a later dialog of the cycle stays
 // shut, and the program ends afterwards.
@@ -331,8 +330,7 @@ const EndCase endCases[] = {
     {"WinGoalThenLossLimitStaysShut", "-600", "-500", NumberSet{}, 9, Dialog::BeendenMitGewinn, 1000, "1000"},
 };
 
-INSTANTIATE_TEST_SUITE_P(, EndInsideCycle, ::testing::ValuesIn(endCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, EndInsideCycle, ::testing::ValuesIn(endCases), testing::CaseName{});
 
 } // namespace
 } // namespace vantora

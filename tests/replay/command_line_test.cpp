@@ -1,5 +1,6 @@
 // The command line: options, their order and their errors.
 
+#include "case_name.h"
 #include "replay_run.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"HubTextsAsTheyAre", {"--hub= 10,$10"}, {{"lower", "990"}, {"upper", "1016"}}},
         OptionCase{"LastValueCounts", {"--start-balance", "5", "--start-balance=700"}, {{"start_balance", "700"}}},
         OptionCase{"DoubleDashEndsOptions", {"--", "-"}, {{"file", "\"-\""}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vantora::testing::CaseName{});
 
 TEST(Options, GamesAndPoliciesApplyToTheSession)
 {
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--on-loss-limit", "stop"},
                   "invalid value 'stop' for --on-loss-limit; expected end, continue or close"},
         UsageCase{"ValueOnAFlag", {"--help=yes"}, "unknown option '--help=yes'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vantora::testing::CaseName{});
 
 TEST(CommandLine, HelpFitsAScreen)
 {

@@ -1,5 +1,6 @@
 // The contract of vantora-replay, played in-process: each command, each policy, several files, the exit statuses.
 
+#include "case_name.h"
 #include "replay_run.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "1\xFF\n",
                    1,
                    {{"input", "\"1\xEF\xBF\xBD\""}, {"error", "\"'1\xEF\xBF\xBD' ist kein gültiger Integerwert.\""}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vantora::testing::CaseName{});
 
 // The win goal 1010 is passed by a win on the sixth coup: 1000 - 5 + 36 = 1031.
 const std::string WinGoalPassed = ":hub 100 10\n" + FiveCoups + "1\n2\n";
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                    FiveCoups + "1\n:games seven\n",
                    7,
                    {{"stake", "5"}, {"shown", "[]"}, {"virtual", "false"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vantora::testing::CaseName{});
 
 TEST(Policies, WinGoalContinueOpensTheHubWithTheProposedGoalAndThenAsksForTheThreshold)
 {
@@ -242,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommand{"WinPolicyHasNoEnd", ":on-win end", "malformed command ':on-win end'; use :on-win confirm|close"},
         BadCommand{"StartBalanceWithoutText", ":start-balance",
                    "':start-balance' needs the text to type: :start-balance TEXT"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vantora::testing::CaseName{});
 
 struct StatusCase
 {
@@ -273,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "-:3: '99999999999' ist kein gültiger Integerwert.\n"},
                       StatusCase{"BadCommandOutranksFailure", "12a\n:bogus\n", 2,
                                  "-:1: '12a' ist kein gültiger Integerwert.\n-:2: unknown command ':bogus'\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vantora::testing::CaseName{});
 
 TEST(SeveralFiles, EachIsASessionOfItsOwnAndTheStatusIsTheHighest)
 {

@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "script_reader.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReaderCase{"CommandWithoutNewline", "1\n:games none", {"C1:1", "K2::games none"}},
                       ReaderCase{"LoneCarriageReturnIsText", "12\r13\n5\r", {"C1:12\r13", "C2:5\r"}},
                       ReaderCase{"NothingButAMark", "\xEF\xBB\xBF", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vantora::testing::CaseName{});
 
 // An interactive input: one byte per read, nothing ever waiting.
 class TrickleBuffer : public std::streambuf

@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "text_escape.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"Surrogate", "\xED\xA0\x80", "\"" FFFD FFFD FFFD "\""},
                       EscapeCase{"AboveTheLastCodePoint", "\xF4\x90\x80\x80", "\"" FFFD FFFD FFFD FFFD "\""},
                       EscapeCase{"Latin1Text", "M\xFCnchen", "\"M" FFFD "nchen\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vantora::testing::CaseName{});
 
 class CsvFields : public ::testing::TestWithParam<EscapeCase>
 {};
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, CsvFields,
                                            EscapeCase{"QuotesDoubled", "'a' \"b\"", "\"'a' \"\"b\"\"\""},
                                            EscapeCase{"CarriageReturn", "12\r", "\"12\r\""},
                                            EscapeCase{"InvalidUtf8Replaced", "\"\xFF", "\"\"\"" FFFD "\""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         vantora::testing::CaseName{});
 
 #undef FFFD
 

@@ -1,5 +1,6 @@
 // The worked examples of the program's rules, played as scripts, with the records they must give.
 
+#include "case_name.h"
 #include "replay_run.h"
 
 #include <gtest/gtest.h>
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         FavouriteCase{"FiveTwins", "0 9 14 17 22 31 1 2 3 4 5 6 0 9 14 17 22 31 7 8 10 11 12 31", "[0,9,14,17,22]"},
         // 22 only once, and one more other number: four twins.
         FavouriteCase{"FourTwins", "0 9 14 17 22 31 1 2 3 4 5 6 0 9 14 17 13 31 7 8 10 11 12 31", "[]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vantora::testing::CaseName{});
 
 } // namespace
 } // namespace vantora::replay
