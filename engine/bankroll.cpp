@@ -3,19 +3,9 @@
 #include "session.h"
 #include "steps.h"
 
-#include <charconv>
-#include <iterator>
-
 namespace vantora {
 
 namespace {
-
-void setNumberText(std::string& field, Amount value)
-{
-    char text[24];
-    const auto end = std::to_chars(std::begin(text), std::end(text), value).ptr;
-    field.assign(text, end);
-}
 
 void countBetTable(SessionState& st)
 {
@@ -90,7 +80,7 @@ void Button37Click(Session& s)
         return;
     }
     Button26Click(s);
-    setNumberText(s.state.Fields.PlayStartField, s.state.Balance);
+    assignDecimal(s.state.Fields.PlayStartField, s.state.Balance);
     s.openDialog(Dialog::FiktiverVerlust);
 }
 
@@ -197,7 +187,7 @@ bool pressLimitDialog(Session& s, DialogButton button, std::string& field, Amoun
     if (button != DialogButton::Weiterspielen) {
         return pressBeendenFrage(s, button);
     }
-    setNumberText(field, proposal);
+    assignDecimal(field, proposal);
     s.openDialog(Dialog::Hub);
     return true;
 }

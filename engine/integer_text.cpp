@@ -1,5 +1,8 @@
 #include "integer_text.h"
 
+#include <charconv>
+#include <iterator>
+
 namespace vantora {
 
 namespace {
@@ -82,6 +85,13 @@ std::string notAnIntegerMessage(std::string_view text)
     message += text;
     message += "' ist kein gültiger Integerwert.";
     return message;
+}
+
+void assignDecimal(std::string& text, std::int64_t value)
+{
+    char digits[20]; // any 64-bit integer with its sign
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    text.assign(digits, end);
 }
 
 } // namespace vantora

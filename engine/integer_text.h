@@ -12,6 +12,10 @@ namespace vantora {
 // value must fit a 32-bit signed integer. Returns nothing when the text does not convert.
 std::optional<std::int32_t> toInteger(std::string_view text) noexcept;
 
+// Writes the decimal text of the value into `text`, as the program proposes a number in a dialog field or shows the
+// start balance: digits, with a leading "-" when negative.
+void assignDecimal(std::string& text, std::int64_t value);
+
 // The error text for a text that does not convert, with the full stop that the message box adds:
 // "'12a' ist kein gültiger Integerwert."
 std::string notAnIntegerMessage(std::string_view text);

@@ -125,9 +125,7 @@ void Button23Click(Session& s)
 void Button4Click(Session& s)
 {
     SessionState& st = s.state;
-    char text[24];
-    const auto end = std::to_chars(std::begin(text), std::end(text), st.StartBalance).ptr;
-    st.Display.StartBalanceDisplay.assign(text, end);
+    assignDecimal(st.Display.StartBalanceDisplay, st.StartBalance);
     st.SevenHistory.fill(EmptySlot);
     st.BetSet.reset();
     st.CoupStake = 0;
