@@ -35,15 +35,20 @@ void FileReplay::prepare(Session& session, ReplayPort& port, const CommandLine& 
     port.beginRecord();
 }
 
+void FileReplay::reportError(std::string_view file, std::size_t line, std::string_view message)
+{
+    errors_.append(file);
+    errors_.append(':');
+    errors_.appendNumber(static_cast<std::int64_t>(line));
+    errors_.append(": ");
+    errors_.append(message);
+    errors_.append('\n');
+}
+
 void FileReplay::reportErrors(std::string_view file, std::size_t line, const ReplayPort& port)
 {
     for (std::size_t i = 0; i < port.errorCount(); ++i) {
-        errors_.append(file);
-        errors_.append(':');
-        errors_.appendNumber(static_cast<std::int64_t>(line));
-        errors_.append(": ");
-        errors_.append(port.error(i));
-        errors_.append('\n');
+        reportError(file, line, port.error(i));
     }
     errors_.flushIfFull();
 }
@@ -72,12 +77,7 @@ int FileReplay::play(std::string_view file, std::istream& in, const std::functio
         if (item.kind == ScriptItem::Kind::Command) {
             const auto command = ScriptCommand::parse(item.text, message);
             if (!command) {
-                errors_.append(file);
-                errors_.append(':');
-                errors_.appendNumber(static_cast<std::int64_t>(item.line));
-                errors_.append(": ");
-                errors_.append(message);
-                errors_.append('\n');
+                reportError(file, item.line, message);
                 status = 2;
                 outcome.stoppedLine = item.line;
                 break;

@@ -29,6 +29,8 @@ public:
                         const std::function<void(std::string_view, std::string_view)>& onError);
 
 private:
+    // FILE:LINE: message on the error stream.
+    void reportError(std::string_view file, std::size_t line, std::string_view message);
     void reportErrors(std::string_view file, std::size_t line, const ReplayPort& port);
 
     const CommandLine& options_;

@@ -69,6 +69,17 @@ std::unique_ptr<ReportWriter> makeReport(ReportFormat format, OutputBuffer& out)
     return std::make_unique<SummaryWriter>(out);
 }
 
+// "vantora-replay: WHERE: message" on the error stream.
+void reportProblem(OutputBuffer& errors, std::string_view where, std::string_view message)
+{
+    errors.append(Program);
+    errors.append(": ");
+    errors.append(where);
+    errors.append(": ");
+    errors.append(message);
+    errors.append('\n');
+}
+
 // The options' typed values, checked once on a session of their own: a failure is reported once, not per file.
 int checkOptionValues(const CommandLine& options, OutputBuffer& errors)
 {
@@ -76,12 +87,7 @@ int checkOptionValues(const CommandLine& options, OutputBuffer& errors)
     Session session(port);
     int status = 0;
     FileReplay::prepare(session, port, options, [&](std::string_view option, std::string_view message) {
-        errors.append(Program);
-        errors.append(": ");
-        errors.append(option);
-        errors.append(": ");
-        errors.append(message);
-        errors.append('\n');
+        reportProblem(errors, option, message);
         status = 1;
     });
     return status;
@@ -141,20 +147,20 @@ int runReplay(const std::vector<std::string>& args, std::istream& in, std::ostre
         }
         if (!stream.is_open()) {
             const std::string reason = errno != 0 ? std::strerror(errno) : "cannot open it";
-            errors.append(std::string(Program) + ": " + file + ": cannot read: " + reason + "\n");
+            reportProblem(errors, file, std::string("cannot read: ") + reason);
             status = 2;
             continue;
         }
         status = std::max(status, replay.play(file, stream, showProgress));
         if (stream.bad()) {
-            errors.append(std::string(Program) + ": " + file + ": read error; the file was not played to its end\n");
+            reportProblem(errors, file, "read error; the file was not played to its end");
             status = 2;
         }
     }
 
     writers.finish();
     if (plot && !plot->finish()) {
-        errors.append(std::string(Program) + ": " + *options->plotFile + ": cannot write the plot\n");
+        reportProblem(errors, *options->plotFile, "cannot write the plot");
         status = 2;
     }
     return status;
