@@ -35,7 +35,7 @@ void Button1Click(Session& s)
     // The table is known when compiling, so each step is called directly, in order, while the entry holds.
     [&s]<std::size_t... I>(std::index_sequence<I...>)
     {
-        ((SpinCycle[I].run(s), !s.state.EntryFailed) && ...);
+        static_cast<void>(((SpinCycle[I].run(s), !s.state.EntryFailed) && ...));
     }
     (std::make_index_sequence<SpinCycle.size()>{});
 }

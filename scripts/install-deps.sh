@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins
     fonts-liberation2 qt6-translations-l10n libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang-format
+    clang-format clang-tidy
     dpkg-dev file desktop-file-utils man-db groff-base libxml2-utils
     weston xwayland qt6-wayland x11-utils xvfb openbox
     lintian appstream

@@ -211,6 +211,7 @@ void SummaryWriter::Table::write(OutputBuffer& out) const
     }
     std::size_t labelWidth = 0;
     std::vector<std::size_t> widths;
+    widths.reserve(header.size());
     for (const std::string& name : header) {
         widths.push_back(characterCount(name));
     }
