@@ -65,11 +65,10 @@ public:
 
     void text(double x, double y, std::string_view anchor, std::string_view content, std::string_view extra = {})
     {
-        out_ += "<text x=\"";
-        appendCoordinate(out_, x);
-        out_ += "\" y=\"";
-        appendCoordinate(out_, y);
-        out_ += "\" text-anchor=\"";
+        out_ += "<text";
+        coordinate("x", x);
+        coordinate("y", y);
+        out_ += " text-anchor=\"";
         out_ += anchor;
         out_ += '"';
         if (!extra.empty()) {
@@ -83,32 +82,22 @@ public:
 
     void line(double x1, double y1, double x2, double y2, std::string_view style)
     {
-        out_ += "<line x1=\"";
-        appendCoordinate(out_, x1);
-        out_ += "\" y1=\"";
-        appendCoordinate(out_, y1);
-        out_ += "\" x2=\"";
-        appendCoordinate(out_, x2);
-        out_ += "\" y2=\"";
-        appendCoordinate(out_, y2);
-        out_ += "\" ";
-        out_ += style;
-        out_ += "/>\n";
+        out_ += "<line";
+        coordinate("x1", x1);
+        coordinate("y1", y1);
+        coordinate("x2", x2);
+        coordinate("y2", y2);
+        end(style);
     }
 
     void rect(double x, double y, double width, double height, std::string_view style)
     {
-        out_ += "<rect x=\"";
-        appendCoordinate(out_, x);
-        out_ += "\" y=\"";
-        appendCoordinate(out_, y);
-        out_ += "\" width=\"";
-        appendCoordinate(out_, width);
-        out_ += "\" height=\"";
-        appendCoordinate(out_, height);
-        out_ += "\" ";
-        out_ += style;
-        out_ += "/>\n";
+        out_ += "<rect";
+        coordinate("x", x);
+        coordinate("y", y);
+        coordinate("width", width);
+        coordinate("height", height);
+        end(style);
     }
 
     void point(double x, double y)
@@ -120,6 +109,24 @@ public:
     }
 
 private:
+    // An attribute with a coordinate or a length, and the blank before it.
+    void coordinate(std::string_view name, double value)
+    {
+        out_ += ' ';
+        out_ += name;
+        out_ += "=\"";
+        appendCoordinate(out_, value);
+        out_ += '"';
+    }
+
+    // The attributes of style and the end of an empty element.
+    void end(std::string_view style)
+    {
+        out_ += ' ';
+        out_ += style;
+        out_ += "/>\n";
+    }
+
     std::string out_;
 };
 
