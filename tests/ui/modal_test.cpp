@@ -167,7 +167,7 @@ private slots:
     void longErrorMessage_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("scrolls");  // on the offscreen platform's screen
+        QTest::addColumn<bool>("scrolls");  // on the test's screen, 1024 × 768 or larger
         QTest::addColumn<bool>("restyled"); // the desktop's style changes while the box is open
         QTest::newRow("short") << "12a" << false << false;
         QTest::newRow("200 digits") << QString(200, '7') << false << false;
