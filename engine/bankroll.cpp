@@ -25,14 +25,12 @@ std::optional<std::int32_t> readField(Session& s, const std::string& field)
 
 } // namespace
 
-// "15 Gewinn zurücksetzen"
-void Button15Click(Session& s)
+void clearWin(Session& s)
 {
     s.state.CoupWin = 0;
 }
 
-// "24 Gewinnermittlung"
-void Button24Click(Session& s)
+void settleWin(Session& s)
 {
     SessionState& st = s.state;
     const Coup coup = st.SevenHistory[0];
@@ -46,8 +44,7 @@ void Button24Click(Session& s)
     st.Display.WinDisplay.assignNumber(st.CoupWin);
 }
 
-// "19 Gesamteinsatz errechnen"
-void Button19Click(Session& s)
+void bookStake(Session& s)
 {
     SessionState& st = s.state;
     st.StakeMinusWins += st.CoupStake - st.CoupWin;
@@ -55,8 +52,7 @@ void Button19Click(Session& s)
     st.SettledBetHidden = st.BetHidden;
 }
 
-// "20 Endsaldo errechnen"
-void Button20Click(Session& s)
+void updateBalance(Session& s)
 {
     SessionState& st = s.state;
     st.Balance = st.StartBalance - st.StakeMinusWins;
@@ -73,28 +69,25 @@ void Button20Click(Session& s)
     st.Display.BalanceDisplay.assignNumber(st.Balance);
 }
 
-// "37 bei Gewinnzurück auf 5"
-void Button37Click(Session& s)
+void restartAfterWin(Session& s)
 {
     if (s.state.CoupWin != 36) {
         return;
     }
-    Button26Click(s);
+    restartSevenHistory(s);
     assignDecimal(s.state.Fields.PlayStartField, s.state.Balance);
     s.openDialog(Dialog::FiktiverVerlust);
 }
 
-// "36 Stop bei 8 Zahlen"
-void Button36Click(Session& s)
+void restartAfterSevenNumbers(Session& s)
 {
     // Compares the stake display with "7" as it stands, the count of the bet just settled (not 8).
     if (s.state.Display.StakeDisplay == "7") {
-        Button26Click(s);
+        restartSevenHistory(s);
     }
 }
 
-// "7  Einsatzberechnung"
-void Button7Click(Session& s)
+void countBet(Session& s)
 {
     SessionState& st = s.state;
     st.CoupStake = static_cast<Amount>(st.BetSet.count());
@@ -102,8 +95,7 @@ void Button7Click(Session& s)
     st.Display.StakeDisplay.assignNumber(st.CoupStake);
 }
 
-// "14  Gewinnvorermittlung"
-void Button14Click(Session& s)
+void hideVirtualBet(Session& s)
 {
     SessionState& st = s.state;
     countBetTable(st);

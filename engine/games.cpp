@@ -52,23 +52,22 @@ std::int32_t sevenSignal(std::size_t present, std::size_t different, std::size_t
 
 } // namespace
 
-// "35   Abfrage der Spiele"
-void Button35Click(Session& s)
+void runGames(Session& s)
 {
     const GameSwitches& games = s.state.Games;
     if (games.SleeperGame) {
-        Button39Click(s);
+        signalSleepers(s);
     }
     if (games.SevenNumberGame) {
-        Button9Click(s);
+        compareSevenNumbers(s);
     }
     if (games.FavouriteGame) {
-        Button5Click(s);
+        findTwins(s);
     }
 }
 
-// "39  Satzsignal Restanten"
-void Button39Click(Session& s)
+// "39  Satzsignal Restanten" (Button39Click)
+void signalSleepers(Session& s)
 {
     SessionState& st = s.state;
     // Which numbers stand at positions 1 to 80: the history keeps their counts.
@@ -83,12 +82,12 @@ void Button39Click(Session& s)
     st.SleeperSeenCount = seenCount;
     // From the 76th coup on, before the window of 80 is full.
     if (st.CoupCount > 75) {
-        Button40Click(s);
+        betSleepers(s);
     }
 }
 
-// "40 Restanten setzen"
-void Button40Click(Session& s)
+// "40 Restanten setzen" (Button40Click)
+void betSleepers(Session& s)
 {
     SessionState& st = s.state;
     if (st.SleeperSeenCount >= 31) {
@@ -101,8 +100,8 @@ void Button40Click(Session& s)
     st.BetSet |= NumberSet(collectNumbers(st.SleeperCounters, [](std::int32_t seen) { return seen == 0; }));
 }
 
-// "9  Vergleich der 7 Zahlen"
-void Button9Click(Session& s)
+// "9  Vergleich der 7 Zahlen" (Button9Click)
+void compareSevenNumbers(Session& s)
 {
     SessionState& st = s.state;
     const std::size_t present = presentNewest(st.SevenHistory);
@@ -110,11 +109,11 @@ void Button9Click(Session& s)
     st.SevenSignal6 = sevenSignal(present, different, 6);
     st.SevenSignal7 = sevenSignal(present, different, 7);
     st.SevenSignal8 = sevenSignal(present, different, 8);
-    Button6Click(s);
+    betSevenNumbers(s);
 }
 
-// "6   7 er in Satzanzeige"
-void Button6Click(Session& s)
+// "6   7 er in Satzanzeige" (Button6Click)
+void betSevenNumbers(Session& s)
 {
     SessionState& st = s.state;
     // The signals are nested, so the widest one decides how many of the newest coups are bet.
@@ -131,8 +130,8 @@ void Button6Click(Session& s)
     st.BetSet |= NumberSet(lit);
 }
 
-// "5 Zwillinge ermitteln"
-void Button5Click(Session& s)
+// "5 Zwillinge ermitteln" (Button5Click)
+void findTwins(Session& s)
 {
     SessionState& st = s.state;
     // How often each number stands at positions 1 to 24: the history keeps their counts.
@@ -144,12 +143,12 @@ void Button5Click(Session& s)
         total += st.FavouriteCounters[n];
     }
     if (total > 9) {
-        Button43Click(s);
+        betTwins(s);
     }
 }
 
-// "43 Zwillinge setzen"
-void Button43Click(Session& s)
+// "43 Zwillinge setzen" (Button43Click)
+void betTwins(Session& s)
 {
     SessionState& st = s.state;
     st.BetSet |= NumberSet(collectNumbers(st.FavouriteCounters, [](std::int32_t count) { return count == 2; }));

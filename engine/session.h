@@ -2,27 +2,34 @@
 
 // The engine of Vantora: everything the program decides, without any window code.
 //
-//   session_state.h  SessionState, the one record of all state: four histories of past coups (the sleeper and
-//                    favourite ones count their games' windows as they shift), the bet, the bankroll, the games'
-//                    fields, and the texts that the window shows and edits.
-//   session_port.h   SessionPort, the one way out: dialogs opened by caption, the error message, the focus.
-//   session.h        Session, the commands of the main window and of the dialog buttons (this file).
-//   steps.h          the steps, one small function each under the name of its handler (Button24Click), and the
-//                    SpinCycle table.
-//   integer_text.h   the strict integer conversion by which every typed number is read, and its error text.
-//   number_bits.h    sets of numbers spread over per-number arrays and back, without branches.
-//   spin_cycle.cpp   the cycle's own steps, the shift, the permanence column, the session start and "Reset".
-//   bankroll.cpp     stake, win, balance, the limits with the Hub, the play-start threshold, and what the
-//                    dialogs' buttons do (Session::press).
-//   games.cpp        the sleeper, seven-number and favourite games.
+//   coup.h             Coup and Amount, the numbers of the wheel and sets of them.
+//   counted_history.h  CountedHistory, a history of coups that counts the numbers in a window of it as it shifts.
+//   display_text.h     the texts of the displays, held in place so that writing a number never allocates.
+//   session_state.h    SessionState, the one record of all state: four histories of past coups (the sleeper and
+//                      favourite ones count their games' windows), the bet, the bankroll, the games' fields, what
+//                      the last cycle decided (the stake it settled, whether it hid its bet), and the texts that the
+//                      window shows and edits.
+//   session_port.h     SessionPort, the one way out: dialogs opened by caption, each dialog's fields (fieldsOf), the
+//                      error message, the focus.
+//   session.h          Session, the commands of the main window and of the dialog buttons (this file).
+//   steps.h            the steps, one small function each named for what it does (settleWin), and the SpinCycle
+//                      table, which gives each step of the cycle its name and its handler's name.
+//   integer_text.h     the strict integer conversion by which every typed number is read, its error text, and the
+//                      decimal text that the program writes into a field.
+//   number_bits.h      sets of numbers spread over per-number arrays and back, without branches.
+//   spin_cycle.cpp     the cycle's own steps, the shift, the permanence column, the session start and "Reset".
+//   bankroll.cpp       stake, win, balance, the limits with the Hub, the play-start threshold, and what the
+//                      dialogs' buttons do (Session::press hands each dialog to a function of its own).
+//   games.cpp          the sleeper, seven-number and favourite games.
 //
 // A coup flows like this. The user types it and presses Enter: Session::enterCoup() runs the SpinCycle. The early
 // steps clear the win and the bet and count the coup; step 18 reads the input by the strict integer conversion and
 // writes the coup to position 0 of every history (a text that does not convert ends the cycle there). Steps 24, 19
-// and 20 settle the bet counted in the previous cycle and may open a limit dialog through the port, which returns
-// when the user has closed it. Steps 37 and 36 may restart the seven-number game; step 8 shifts the histories and
-// step 11 writes the permanence column. Step 35 runs the switched-on games, which add numbers to BetSet; step 7
-// counts that bet, step 14 hides it while the balance is above the play-start threshold, step 23 empties the input.
+// and 20 settle the bet counted in the previous cycle, step 19 recording the stake it settled and whether that bet
+// was hidden, and step 20 may open a limit dialog through the port, which returns when the user has closed it.
+// Steps 37 and 36 may restart the seven-number game; step 8 shifts the histories and step 11 writes the permanence
+// column. Step 35 runs the switched-on games, which add numbers to BetSet; step 7 counts that bet, step 14 hides it
+// while the balance is above the play-start threshold and records whether it did, step 23 empties the input.
 
 #include "session_port.h"
 #include "session_state.h"
@@ -46,7 +53,7 @@ public:
     void startSession();
     bool sessionStarted() const { return started_; }
 
-    // Enter in the main window ("OK", Button1Click): one spin cycle on the text of the input.
+    // Enter in the main window: one spin cycle on the text of the input.
     void enterCoup();
     // The "Reset" button.
     void reset();

@@ -28,8 +28,8 @@ void shiftOlder(std::array<Coup, Depth>& history)
 
 } // namespace
 
-// "OK": the whole spin cycle. A failed entry at step 18 ends it there.
-void Button1Click(Session& s)
+// "OK" (Button1Click): the whole spin cycle. A failed entry at step 18 ends it there.
+void runSpinCycle(Session& s)
 {
     s.state.EntryFailed = false;
     // The table is known when compiling, so each step is called directly, in order, while the entry holds.
@@ -40,28 +40,24 @@ void Button1Click(Session& s)
     (std::make_index_sequence<SpinCycle.size()>{});
 }
 
-// "13 Labels ausblenden"
-void Button13Click(Session& s)
+void clearBet(Session& s)
 {
     s.state.SevenSlots.fill(EmptySlot);
     s.state.BetSet.reset();
 }
 
-// "16 Zähler weiter"
-void Button16Click(Session& s)
+void countCoup(Session& s)
 {
     ++s.state.CoupCount;
     s.state.Display.CoupDisplay.assignNumber(s.state.CoupCount);
 }
 
-// "17 Focus in Eingabefeld"
-void Button17Click(Session& s)
+void focusOnInput(Session& s)
 {
     s.port().focusInput();
 }
 
-// "18 Zahl 1 ermitteln"
-void Button18Click(Session& s)
+void readCoup(Session& s)
 {
     SessionState& st = s.state;
     const auto coup = toInteger(st.InputBox);
@@ -76,8 +72,7 @@ void Button18Click(Session& s)
     st.FavouriteHistory.setNewest(*coup);
 }
 
-// "8  Permanenzverschiebung"
-void Button8Click(Session& s)
+void shiftHistories(Session& s)
 {
     shiftOlder(s.state.SevenHistory);
     s.state.SleeperHistory.shift();
@@ -85,15 +80,14 @@ void Button8Click(Session& s)
     shiftOlder(s.state.DisplayHistory);
 }
 
-// "26 Zahl 5 au 0 setzen"
-void Button26Click(Session& s)
+// "26 Zahl 5 au 0 setzen" (Button26Click)
+void restartSevenHistory(Session& s)
 {
     std::fill(s.state.SevenHistory.begin() + 5, s.state.SevenHistory.begin() + 27, EmptySlot);
     s.port().focusInput();
 }
 
-// "11  Permanenzanzeige"
-void Button11Click(Session& s)
+void showPermanence(Session& s)
 {
     const auto& history = s.state.DisplayHistory;
     auto& column = s.state.Display.HistoryColumn;
@@ -115,14 +109,13 @@ void Button11Click(Session& s)
     }
 }
 
-// "23   Edit 1 zurücksetzen"
-void Button23Click(Session& s)
+void clearInput(Session& s)
 {
     s.state.InputBox.clear();
 }
 
-// "Reset"
-void Button4Click(Session& s)
+// "Reset" (Button4Click)
+void resetPlay(Session& s)
 {
     SessionState& st = s.state;
     assignDecimal(st.Display.StartBalanceDisplay, st.StartBalance);
@@ -165,12 +158,12 @@ void Session::startSession()
 
 void Session::enterCoup()
 {
-    Button1Click(*this);
+    runSpinCycle(*this);
 }
 
 void Session::reset()
 {
-    Button4Click(*this);
+    resetPlay(*this);
 }
 
 DialogButton Session::openDialog(Dialog dialog)

@@ -7,63 +7,66 @@ namespace vantora {
 
 class Session;
 
-// Every step is an operation without arguments on the session; a step may run another one.
+// The steps, each an operation without arguments on the session and named for what it does; a step may run another
+// one. The spin cycle's steps carry the names they are known by, and their handlers' names, in the SpinCycle table
+// below; the steps outside the cycle carry them in a comment at their definition.
 
-// Spin cycle and histories
-void Button1Click(Session& s);  // "OK": the whole spin cycle
-void Button13Click(Session& s); // "13 Labels ausblenden"
-void Button16Click(Session& s); // "16 Zähler weiter"
-void Button17Click(Session& s); // "17 Focus in Eingabefeld"
-void Button18Click(Session& s); // "18 Zahl 1 ermitteln"
-void Button8Click(Session& s);  // "8  Permanenzverschiebung"
-void Button26Click(Session& s); // "26 Zahl 5 au 0 setzen"
-void Button11Click(Session& s); // "11  Permanenzanzeige"
-void Button23Click(Session& s); // "23   Edit 1 zurücksetzen"
-void Button4Click(Session& s);  // "Reset"
+// Spin cycle and histories (spin_cycle.cpp)
+void runSpinCycle(Session& s);
+void clearBet(Session& s);
+void countCoup(Session& s);
+void focusOnInput(Session& s);
+void readCoup(Session& s);
+void shiftHistories(Session& s);
+void restartSevenHistory(Session& s);
+void showPermanence(Session& s);
+void clearInput(Session& s);
+void resetPlay(Session& s);
 
-// Bankroll
-void Button15Click(Session& s); // "15 Gewinn zurücksetzen"
-void Button24Click(Session& s); // "24 Gewinnermittlung"
-void Button19Click(Session& s); // "19 Gesamteinsatz errechnen"
-void Button20Click(Session& s); // "20 Endsaldo errechnen"
-void Button37Click(Session& s); // "37 bei Gewinnzurück auf 5"
-void Button36Click(Session& s); // "36 Stop bei 8 Zahlen"
-void Button7Click(Session& s);  // "7  Einsatzberechnung"
-void Button14Click(Session& s); // "14  Gewinnvorermittlung"
+// Bankroll (bankroll.cpp)
+void clearWin(Session& s);
+void settleWin(Session& s);
+void bookStake(Session& s);
+void updateBalance(Session& s);
+void restartAfterWin(Session& s);
+void restartAfterSevenNumbers(Session& s);
+void countBet(Session& s);
+void hideVirtualBet(Session& s);
 
-// Games
-void Button35Click(Session& s); // "35   Abfrage der Spiele"
-void Button39Click(Session& s); // "39  Satzsignal Restanten"
-void Button40Click(Session& s); // "40 Restanten setzen"
-void Button9Click(Session& s);  // "9  Vergleich der 7 Zahlen"
-void Button6Click(Session& s);  // "6   7 er in Satzanzeige"
-void Button5Click(Session& s);  // "5 Zwillinge ermitteln"
-void Button43Click(Session& s); // "43 Zwillinge setzen"
+// Games (games.cpp)
+void runGames(Session& s);
+void signalSleepers(Session& s);
+void betSleepers(Session& s);
+void compareSevenNumbers(Session& s);
+void betSevenNumbers(Session& s);
+void findTwins(Session& s);
+void betTwins(Session& s);
 
 struct Step
 {
-    std::string_view name;
+    std::string_view name;    // as the user knows it, blanks included
+    std::string_view handler; // the name of the handler that runs it
     void (*run)(Session&);
 };
 
 // The spin cycle: what one coup runs through, in this order.
 inline constexpr std::array<Step, 16> SpinCycle{{
-    {"15 Gewinn zurücksetzen", Button15Click},
-    {"13 Labels ausblenden", Button13Click},
-    {"16 Zähler weiter", Button16Click},
-    {"17 Focus in Eingabefeld", Button17Click},
-    {"18 Zahl 1 ermitteln", Button18Click},
-    {"24 Gewinnermittlung", Button24Click},
-    {"19 Gesamteinsatz errechnen", Button19Click},
-    {"20 Endsaldo errechnen", Button20Click},
-    {"37 bei Gewinnzurück auf 5", Button37Click},
-    {"36 Stop bei 8 Zahlen", Button36Click},
-    {"8  Permanenzverschiebung", Button8Click},
-    {"11  Permanenzanzeige", Button11Click},
-    {"35   Abfrage der Spiele", Button35Click},
-    {"7  Einsatzberechnung", Button7Click},
-    {"14  Gewinnvorermittlung", Button14Click},
-    {"23   Edit 1 zurücksetzen", Button23Click},
+    {"15 Gewinn zurücksetzen", "Button15Click", clearWin},
+    {"13 Labels ausblenden", "Button13Click", clearBet},
+    {"16 Zähler weiter", "Button16Click", countCoup},
+    {"17 Focus in Eingabefeld", "Button17Click", focusOnInput},
+    {"18 Zahl 1 ermitteln", "Button18Click", readCoup},
+    {"24 Gewinnermittlung", "Button24Click", settleWin},
+    {"19 Gesamteinsatz errechnen", "Button19Click", bookStake},
+    {"20 Endsaldo errechnen", "Button20Click", updateBalance},
+    {"37 bei Gewinnzurück auf 5", "Button37Click", restartAfterWin},
+    {"36 Stop bei 8 Zahlen", "Button36Click", restartAfterSevenNumbers},
+    {"8  Permanenzverschiebung", "Button8Click", shiftHistories},
+    {"11  Permanenzanzeige", "Button11Click", showPermanence},
+    {"35   Abfrage der Spiele", "Button35Click", runGames},
+    {"7  Einsatzberechnung", "Button7Click", countBet},
+    {"14  Gewinnvorermittlung", "Button14Click", hideVirtualBet},
+    {"23   Edit 1 zurücksetzen", "Button23Click", clearInput},
 }};
 
 } // namespace vantora

@@ -147,8 +147,8 @@ struct Played
     void layOut(NumberSet bet)
     {
         session.state.BetSet = bet;
-        Button7Click(session);
-        Button14Click(session);
+        countBet(session);
+        hideVirtualBet(session);
     }
 
     void gamesOff() { session.state.Games = {false, false, false}; }
