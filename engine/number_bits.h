@@ -1,7 +1,8 @@
 #pragma once
 
-#include "session_state.h"
+#include "coup.h"
 
+#include <array>
 #include <cstdint>
 
 namespace vantora {

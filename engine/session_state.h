@@ -1,101 +1,14 @@
 #pragma once
 
+#include "counted_history.h"
+#include "coup.h"
 #include "display_text.h"
 
-#include <algorithm>
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <string>
 
 namespace vantora {
-
-// A coup value as typed: any 32-bit integer, not only the pockets 0 to 36.
-using Coup = std::int32_t;
-// Money and counters are held in 64 bits so that large start balances and limits cannot wrap.
-using Amount = std::int64_t;
-
-inline constexpr int NumberCount = 37; // the pockets 0 to 36
-// Stands for "no number" in every history and in the bet table. A coup typed as 37 is indistinguishable from it.
-inline constexpr Coup EmptySlot = 37;
-
-constexpr bool isNumber(Coup value) noexcept
-{
-    return value >= 0 && value < NumberCount;
-}
-
-// The red numbers of the table, used by the permanence column and the number grid.
-constexpr bool isRed(Coup value) noexcept
-{
-    constexpr std::uint64_t redMask = (1ULL << 1) | (1ULL << 3) | (1ULL << 5) | (1ULL << 7) | (1ULL << 9) |
-                                      (1ULL << 12) | (1ULL << 14) | (1ULL << 16) | (1ULL << 18) | (1ULL << 19) |
-                                      (1ULL << 21) | (1ULL << 23) | (1ULL << 25) | (1ULL << 27) | (1ULL << 30) |
-                                      (1ULL << 32) | (1ULL << 34) | (1ULL << 36);
-    return isNumber(value) && ((redMask >> value) & 1U) != 0;
-}
-
-// A set of numbers 0 to 36, one flag each.
-using NumberSet = std::bitset<NumberCount>;
-
-// A history of coups, newest first, that keeps count of how often each number stands at positions 1 to Window (the
-// values that are not numbers share one more count). A game that looks at such a window reads the counts instead of
-// walking the window every coup. The history changes only through the members below, so the counts always agree
-// with it.
-template <std::size_t Depth, std::size_t Window>
-class CountedHistory
-{
-    static_assert(Window >= 1 && Window < Depth);
-
-public:
-    using value_type = Coup;
-    using const_iterator = typename std::array<Coup, Depth>::const_iterator;
-    using Counts = std::array<std::int32_t, NumberCount + 1>;
-
-    // Every position holds 0, as a fresh array would.
-    constexpr CountedHistory() { counts_[0] = Window; }
-
-    constexpr Coup operator[](std::size_t position) const { return coups_[position]; }
-    static constexpr std::size_t size() { return Depth; }
-    constexpr const_iterator begin() const { return coups_.begin(); }
-    constexpr const_iterator end() const { return coups_.end(); }
-
-    // How often each number stands in the window; entry NumberCount counts every other value.
-    constexpr const Counts& windowCounts() const { return counts_; }
-
-    // Writes the newest coup at position 0, just before the window.
-    constexpr void setNewest(Coup coup) { coups_[0] = coup; }
-
-    // Moves every coup one position older; the oldest drops out.
-    constexpr void shift()
-    {
-        --counts_[countSlot(coups_[Window])];
-        ++counts_[countSlot(coups_[0])];
-        std::copy_backward(coups_.begin(), coups_.end() - 1, coups_.end());
-    }
-
-    // Writes value at positions first to last − 1.
-    constexpr void fill(std::size_t first, std::size_t last, Coup value)
-    {
-        std::fill(coups_.begin() + static_cast<std::ptrdiff_t>(first),
-                  coups_.begin() + static_cast<std::ptrdiff_t>(last), value);
-        counts_.fill(0);
-        for (std::size_t position = 1; position <= Window; ++position) {
-            ++counts_[countSlot(coups_[position])];
-        }
-    }
-
-    friend constexpr bool operator==(const CountedHistory&, const CountedHistory&) = default;
-
-private:
-    // A negative value, seen unsigned, is as large as any other value that is not a number.
-    static constexpr std::size_t countSlot(Coup value)
-    {
-        return std::min(static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(NumberCount));
-    }
-
-    std::array<Coup, Depth> coups_{};
-    Counts counts_{};
-};
 
 enum class SleeperMark : std::uint8_t {
     NoSignal, // "--"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+
+namespace vantora {
+
+// A coup value as typed: any 32-bit integer, not only the pockets 0 to 36.
+using Coup = std::int32_t;
+// Money and counters are held in 64 bits so that large start balances and limits cannot wrap.
+using Amount = std::int64_t;
+
+inline constexpr int NumberCount = 37; // the pockets 0 to 36
+// Stands for "no number" in every history and in the bet table. A coup typed as 37 is indistinguishable from it.
+inline constexpr Coup EmptySlot = 37;
+
+constexpr bool isNumber(Coup value) noexcept
+{
+    return value >= 0 && value < NumberCount;
+}
+
+// The red numbers of the table, used by the permanence column and the number grid.
+constexpr bool isRed(Coup value) noexcept
+{
+    constexpr std::uint64_t redMask = (1ULL << 1) | (1ULL << 3) | (1ULL << 5) | (1ULL << 7) | (1ULL << 9) |
+                                      (1ULL << 12) | (1ULL << 14) | (1ULL << 16) | (1ULL << 18) | (1ULL << 19) |
+                                      (1ULL << 21) | (1ULL << 23) | (1ULL << 25) | (1ULL << 27) | (1ULL << 30) |
+                                      (1ULL << 32) | (1ULL << 34) | (1ULL << 36);
+    return isNumber(value) && ((redMask >> value) & 1U) != 0;
+}
+
+// A set of numbers 0 to 36, one flag each.
+using NumberSet = std::bitset<NumberCount>;
+
+} // namespace vantora
