@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "platformchoice.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ const Case Cases[] = {
     {"OtherOptionStartingLikePlatform", WaylandWithXWayland, {"-platformtheme", "gtk3"}, X11},
 };
 
-class PlatformChoice : public testing::TestWithParam<Case>
+class PlatformChoice : public ::testing::TestWithParam<Case>
 {};
 
 TEST_P(PlatformChoice, FollowsTheSession)
@@ -84,8 +85,7 @@ TEST_P(PlatformChoice, FollowsTheSession)
     EXPECT_EQ(requestedPlatform(environment, argv), c.platform);
 }
 
-INSTANTIATE_TEST_SUITE_P(Environments, PlatformChoice, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Environments, PlatformChoice, ::testing::ValuesIn(Cases), vantora::testing::CaseName{});
 
 } // namespace
 } // namespace vantora::app
