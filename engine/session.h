@@ -52,6 +52,12 @@ public:
     // The session start, run on the first activation of the main window; later calls do nothing.
     void startSession();
     bool sessionStarted() const { return started_; }
+    // Goes on from a state that an earlier run of the same session reached after its start.
+    void resume(const SessionState& reached)
+    {
+        state = reached;
+        started_ = true;
+    }
 
     // Enter in the main window: one spin cycle on the text of the input.
     void enterCoup();

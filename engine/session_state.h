@@ -23,6 +23,8 @@ struct alignas(16) HistoryCell
 {
     CellText text{"--"};
     CellColour colour = CellColour::Black;
+
+    friend bool operator==(const HistoryCell&, const HistoryCell&) = default;
 };
 
 // The texts of the main window's displays. Each is written only by the step or command that owns it.
@@ -34,6 +36,8 @@ struct Displays
     DisplayText StakeDisplay{"0"};
     DisplayText WinDisplay{"0"};
     DisplayText BalanceDisplay{"0"};
+
+    friend bool operator==(const Displays&, const Displays&) = default;
 };
 
 // The input fields of the dialogs. They keep their texts between openings, whatever the user typed or the
@@ -44,6 +48,8 @@ struct DialogFields
     std::string PlayStartField{"1000"};    // "Fiktiver Verlust"
     std::string MaxLossField{"100"};       // "Hub", "Maximalverlust"
     std::string WinGoalField{"50"};        // "Hub", "Gewinnziel"
+
+    friend bool operator==(const DialogFields&, const DialogFields&) = default;
 };
 
 // The three game check boxes of the main window.
@@ -52,6 +58,8 @@ struct GameSwitches
     bool SevenNumberGame = true; // "Vantora"
     bool SleeperGame = false;    // "Restanten setzen"
     bool FavouriteGame = false;  // "Favoriten setzen"
+
+    friend bool operator==(const GameSwitches&, const GameSwitches&) = default;
 };
 
 // All state of one run of the program: histories, bet, bankroll, the games' fields, and the texts the window shows
@@ -112,6 +120,8 @@ struct SessionState
     bool EndRequested = false;
     // Set by step 18 when the input does not convert; ends the running cycle.
     bool EntryFailed = false;
+
+    friend bool operator==(const SessionState&, const SessionState&) = default;
 };
 
 } // namespace vantora

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "session.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace vantora {
+
+// The states before the latest commands of a session, so that they can be taken back one after another, newest
+// first. It keeps at most `depth` of them in slots allocated once; a state is copied into its slot around a
+// command, never inside the spin cycle. A command that ended the program cannot be taken back.
+class TakeBack
+{
+public:
+    static constexpr std::size_t DefaultDepth = 20;
+
+    explicit TakeBack(std::size_t depth = DefaultDepth);
+
+    // Runs a command of the session, keeping the state it found.
+    template <typename Command>
+    void run(Session& session, Command&& command)
+    {
+        keep(session.state);
+        std::forward<Command>(command)();
+        if (session.ended()) {
+            forgetNewest();
+        }
+    }
+
+    // Keeps a state before a command; the oldest kept one goes when the ring is full.
+    void keep(const SessionState& state);
+    // Forgets the newest kept state without restoring it.
+    void forgetNewest();
+    // Restores the state before the newest command still kept. Returns false, changing nothing, when none is kept
+    // or the session has ended.
+    bool takeBack(Session& session);
+
+    std::size_t depth() const { return states_.size(); }
+    std::size_t size() const { return count_; }
+
+private:
+    std::vector<SessionState> states_;
+    std::size_t next_ = 0; // the slot the next state goes to
+    std::size_t count_ = 0;
+};
+
+} // namespace vantora
