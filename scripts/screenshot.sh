@@ -59,7 +59,7 @@ for _ in $(seq 50); do
 done
 
 # The program speaks German; the date follows the locale.
-LANG=de_DE.UTF-8 LC_CTYPE=C.UTF-8 LC_ALL= "$program" >"$work/vantora.log" 2>&1 &
+LANG=de_DE.UTF-8 LC_CTYPE=C.UTF-8 LC_ALL= "$program" --no-journal >"$work/vantora.log" 2>&1 &
 pids+=($!)
 
 visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true; }

@@ -4,11 +4,13 @@
 #include "enginetext.h"
 #include "fonts.h"
 #include "inputline.h"
+#include "journal.h"
 #include "menuitemname.h"
 #include "numbergrid.h"
 #include "permanencecolumn.h"
 #include "screenplace.h"
 #include "session.h"
+#include "sessionjournal.h"
 #include "windowframe.h"
 #include "x11windowtype.h"
 
@@ -106,9 +108,15 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
         area->installEventFilter(this);
     }
 
-    connect(reset_, &QPushButton::clicked, this, [this] { runCommand([this] { session_.reset(); }); });
-    connect(hub_, &QPushButton::clicked, this, [this] { runCommand([this] { session_.openDialog(Dialog::Hub); }); });
+    connect(reset_, &QPushButton::clicked, this,
+            [this] { runCommand([this] { session_.reset(); }, script::resetLine()); });
+    connect(hub_, &QPushButton::clicked, this,
+            [this] { runCommand([this] { session_.openDialog(Dialog::Hub); }, script::openLine(Dialog::Hub)); });
     buildMenu();
+    // Ctrl+Z where the input does not take it for its own typing (see eventFilter).
+    auto* undo = new QShortcut(QKeySequence::Undo, this);
+    connect(undo, &QShortcut::activated, this, &MainWindow::takeBack);
+    input_->installEventFilter(this);
 
     setFixedSize(client->width(), menuBar()->sizeHint().height() + client->height());
     move(placeOnScreen(MainWindowOuter));
@@ -123,7 +131,8 @@ void MainWindow::buildMenu()
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
     const auto opens = [this](Dialog dialog) {
-        return [this, dialog] { runCommand([this, dialog] { session_.openDialog(dialog); }); };
+        return
+            [this, dialog] { runCommand([this, dialog] { session_.openDialog(dialog); }, script::openLine(dialog)); };
     };
     QMenu* file = bar->addMenu(QStringLiteral("Datei"));
     file->addAction(QStringLiteral("1. Anfangssaldo eingeben"), this, opens(Dialog::Anfangssaldo));
@@ -146,7 +155,7 @@ void MainWindow::buildMenu()
 }
 
 template <typename Command>
-void MainWindow::runCommand(Command command)
+void MainWindow::runCommand(Command command, std::string line)
 {
     // Before the session start there is nothing to command; afterwards the engine takes what the user typed and
     // switched.
@@ -154,16 +163,49 @@ void MainWindow::runCommand(Command command)
         return;
     }
     SessionState& st = session_.state;
+    const GameSwitches before = st.Games;
     st.InputBox = input_->text().toStdString();
     st.Games.SevenNumberGame = sevenNumberGame_->isChecked();
     st.Games.SleeperGame = sleeperGame_->isChecked();
     st.Games.FavouriteGame = favouriteGame_->isChecked();
-    command();
+    pending_.clear();
+    if (st.Games != before) {
+        pending_.push_back(script::gamesLine(st.Games));
+    }
+    // The answers of the command's dialogs come into pending_ as they are pressed, before the command's own line.
+    kept_.run(session_, command);
+    pending_.push_back(std::move(line));
     render();
+    writeJournal();
     // A "Beenden" ends the program once the command has run to its end.
     if (session_.ended()) {
         close();
     }
+}
+
+void MainWindow::writeJournal()
+{
+    if (journal_ != nullptr) {
+        journal_->write(pending_);
+    }
+    pending_.clear();
+}
+
+void MainWindow::notePress(Dialog dialog, const DialogFields& fields, DialogButton button)
+{
+    if (journal_ != nullptr) {
+        pending_.push_back(script::answerLine(dialog, fields, button));
+    }
+}
+
+void MainWindow::takeBack()
+{
+    if (!session_.sessionStarted() || !kept_.takeBack(session_)) {
+        return;
+    }
+    render();
+    pending_.assign(1, script::undoLine());
+    writeJournal();
 }
 
 void MainWindow::render()
@@ -192,7 +234,7 @@ bool MainWindow::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
     // The session starts when the window first becomes active, and never again.
-    if (event->type() == QEvent::WindowActivate && !session_.sessionStarted()) {
+    if (event->type() == QEvent::WindowActivate && !started_) {
         startSession();
     }
     return handled;
@@ -200,7 +242,13 @@ bool MainWindow::event(QEvent* event)
 
 void MainWindow::startSession()
 {
-    session_.startSession(); // opens "Fiktiver Verlust" first
+    started_ = true;
+    // A resumed session has had its start; otherwise the start opens "Fiktiver Verlust" first.
+    if (!session_.sessionStarted()) {
+        pending_.clear();
+        session_.startSession();
+        writeJournal();
+    }
     makeTopmost();
     date_->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     date_->adjustSize();
@@ -229,13 +277,26 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
     if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
         button->click();
     } else {
-        runCommand([this] { session_.enterCoup(); });
+        runCommand([this] { session_.enterCoup(); }, script::coupLine(input_->text().toStdString()));
     }
     event->accept();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Ctrl+Z in the input undoes its own typing first, as in any text field; with nothing of its own left to undo it
+    // takes back the last command.
+    if (watched == input_ && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) && !input_->isUndoAvailable()) {
+            if (event->type() == QEvent::KeyPress) {
+                takeBack();
+            }
+            event->accept();
+            return true;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         auto* area = static_cast<QWidget*>(watched);
         const auto* press = static_cast<QMouseEvent*>(event);

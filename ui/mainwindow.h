@@ -1,14 +1,16 @@
 #pragma once
 
+#include "session_port.h"
+#include "take_back.h"
+
 #include <QMainWindow>
+
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
-
-namespace vantora {
-class Session;
-}
 
 namespace vantora::ui {
 
@@ -16,11 +18,14 @@ class BankrollPanel;
 class InputLine;
 class NumberGrid;
 class PermanenceColumn;
+class SessionJournal;
 
 // The main window: the coup input, the three game switches, "Reset" and "Hub ein", the permanence column, the number
 // grid, the bankroll panel, the date and the menu. It holds no rule and no value of the game: every command hands
 // the input and the switches to the engine and calls it, and afterwards every display is redrawn from the engine's
-// state. It starts the session when it first becomes active and closes once a "Beenden" was pressed.
+// state. It starts the session when it first becomes active (unless it was resumed) and closes once a "Beenden" was
+// pressed. It keeps the states before the latest commands, so that Ctrl+Z takes them back, and writes every command
+// with its dialogs' answers to the session's journal, when it has one.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -33,6 +38,15 @@ public:
     // Puts the keyboard focus into the input; its text is selected when the focus was elsewhere.
     void focusInput();
 
+    // The journal that the commands are written to; none by default.
+    void setJournal(SessionJournal* journal) { journal_ = journal; }
+    // The states that Ctrl+Z takes back; a resumed session brings its own.
+    TakeBack& kept() { return kept_; }
+    // A button or the close box pressed in a dialog, with the texts its fields then held: noted for the journal.
+    void notePress(Dialog dialog, const DialogFields& fields, DialogButton button);
+    // Ctrl+Z: takes back the last command still kept.
+    void takeBack();
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -41,7 +55,8 @@ protected:
 private:
     void buildMenu();
     template <typename Command>
-    void runCommand(Command command);
+    void runCommand(Command command, std::string line);
+    void writeJournal();
     void startSession();
     void makeTopmost();
 
@@ -56,6 +71,11 @@ private:
     NumberGrid* grid_;
     BankrollPanel* bankroll_;
     QLabel* date_;
+
+    TakeBack kept_;
+    SessionJournal* journal_ = nullptr;
+    std::vector<std::string> pending_; // the journal lines of the running command
+    bool started_ = false;
 };
 
 } // namespace vantora::ui

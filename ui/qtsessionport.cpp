@@ -84,6 +84,7 @@ DialogButton QtSessionPort::openDialog(Dialog dialog, Session& session)
     const auto connection =
         QObject::connect(&shown, &SessionDialog::buttonPressed, &shown, [&, dialog](DialogButton button) {
             storeFields(shown, dialog, session.state.Fields);
+            window_->notePress(dialog, session.state.Fields, button);
             if (session.press(dialog, button)) {
                 closedBy = button;
                 shown.done(QDialog::Accepted);

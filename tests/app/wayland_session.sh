@@ -84,7 +84,8 @@ declare -A pid_of
 start() {
     local case=$1
     shift
-    env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work" XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=$socket DISPLAY="$display" \
+    env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work" XDG_DATA_HOME="$work" XDG_SESSION_TYPE=wayland \
+        WAYLAND_DISPLAY=$socket DISPLAY="$display" \
         env "$@" >"$work/$case.log" 2>&1 &
     pids+=($!)
     pid_of[$case]=$!

@@ -79,6 +79,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             result.version = true;
             continue;
         }
+        if (arg == "--coups-only") {
+            result.coupsOnly = true;
+            continue;
+        }
         // "--name VALUE" or "--name=VALUE"
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
@@ -148,12 +152,13 @@ const char* CommandLine::helpText()
            "  --on-win P               as :on-win P (confirm, close)\n"
            "  --format F               summary (default), jsonl or csv\n"
            "  --plot FILE.svg          also write the balance curve as an SVG picture\n"
+           "  --coups-only             play only the coups of the files, skip their commands\n"
            "  --help, --version        show this help or the version\n"
            "\n"
            "Script lines: coups cut at , ; [ ] blanks and tabs; # starts a comment line;\n"
            "a line starting with : is a command: :reset, :hub MAXLOSS GOAL,\n"
            ":start-balance TEXT, :play-start TEXT, :games LIST, :on-win-goal P,\n"
-           ":on-loss-limit P, :on-win P.\n"
+           ":on-loss-limit P, :on-win P; in journals :coup, :open, :answer, :undo.\n"
            "Exit status: 0 all went through; 1 a typed value failed the integer\n"
            "conversion; 2 usage error, unreadable file or bad command.\n";
 }

@@ -37,6 +37,8 @@ public:
     std::vector<SetupOption> setup;
     ReportFormat format = ReportFormat::Summary;
     std::optional<std::string> plotFile;
+    // Plays only the coups of the files and skips their commands.
+    bool coupsOnly = false;
     std::vector<std::string> files; // "-" is standard input; empty means standard input
 };
 

@@ -76,13 +76,12 @@ DialogButton ReplayPort::chooseButton(Dialog dialog, SessionState& state)
 DialogButton ReplayPort::openDialog(Dialog dialog, Session& session)
 {
     opened_.push_back(dialog);
-    const DialogButton button = chooseButton(dialog, session.state);
-    if (button != DialogButton::CloseBox && session.press(dialog, button)) {
-        return button;
+    std::optional<DialogButton> button = answers.take(dialog, session.state);
+    if (!button) {
+        button = chooseButton(dialog, session.state);
     }
-    // The close box, chosen, or after an OK whose field did not convert (its error has been shown).
-    session.press(dialog, DialogButton::CloseBox);
-    return DialogButton::CloseBox;
+    // After an OK whose field did not convert (its error has been shown): the script's next answer, or the close box.
+    return answers.answer(dialog, session, *button);
 }
 
 void ReplayPort::showError(std::string_view message)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journal.h"
 #include "session.h"
 
 #include <array>
@@ -33,6 +34,8 @@ public:
     LimitPolicy onWinGoal = LimitPolicy::Continue;
     LimitPolicy onLossLimit = LimitPolicy::Continue;
     WinPolicy onWin = WinPolicy::Confirm;
+    // The answers a script gave for the dialogs of its next command; they come before the policies and typeNext().
+    script::DialogAnswers answers;
 
     // The next opening of the dialog types these texts into its fields, in their tab order (for the Hub
     // "Maximalverlust", then "Gewinnziel"; an absent text leaves the field as it is) and presses OK. Throws

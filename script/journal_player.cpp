@@ -1,0 +1,101 @@
+#include "journal_player.h"
+
+#include <istream>
+
+namespace vantora::script {
+
+DialogButton JournalPort::openDialog(Dialog dialog, Session& session)
+{
+    const std::optional<DialogButton> first = answers.take(dialog, session.state);
+    unanswered = unanswered || !first;
+    return answers.answer(dialog, session, first.value_or(DialogButton::CloseBox));
+}
+
+std::optional<GameSwitches> parseGames(std::string_view list)
+{
+    GameSwitches games{false, false, false};
+    if (list == "none") {
+        return games;
+    }
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        const std::string_view name = list.substr(start, comma - start);
+        if (name == "seven") {
+            games.SevenNumberGame = true;
+        } else if (name == "sleeper") {
+            games.SleeperGame = true;
+        } else if (name == "favourite") {
+            games.FavouriteGame = true;
+        } else {
+            return std::nullopt;
+        }
+        if (comma == list.size()) {
+            return games;
+        }
+        start = comma + 1;
+    }
+}
+
+std::optional<JournalProblem> playJournal(std::istream& in, Session& session, JournalPort& port, TakeBack& kept)
+{
+    std::string line;
+    std::string error;
+    for (std::size_t number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const auto problem = [&](std::string reason) { return JournalProblem{number, std::move(reason)}; };
+        std::optional<JournalCommand> command;
+        if (line.front() == ':' && isJournalCommand(line)) {
+            command = parseJournalCommand(line, error);
+            if (!command) {
+                return problem(error);
+            }
+        }
+        if (command && command->kind == JournalCommand::Kind::Answer) {
+            port.answers.push(command->answer);
+            continue;
+        }
+        if (!session.sessionStarted()) {
+            session.startSession();
+        }
+        if (command) {
+            if (!applyJournalCommand(*command, session, port.answers, kept)) {
+                return problem("nothing to take back");
+            }
+        } else if (line == resetLine()) {
+            kept.run(session, [&] { session.reset(); });
+        } else if (line.starts_with(":games ")) {
+            const auto games = parseGames(std::string_view(line).substr(7));
+            if (!games) {
+                return problem("malformed command '" + line + "'");
+            }
+            session.state.Games = *games;
+        } else if (line.front() == ':' || line != coupLine(line)) {
+            return problem("not a line of a session journal: '" + line + "'");
+        } else {
+            session.state.InputBox = line;
+            kept.run(session, [&] { session.enterCoup(); });
+        }
+        if (port.unanswered || !port.answers.empty()) {
+            return problem(port.unanswered ? "a dialog opened that the journal gives no answer for"
+                                           : "an answer that no dialog took");
+        }
+        if (session.ended()) {
+            return problem("the session was ended by \"Beenden\"");
+        }
+    }
+    if (!port.answers.empty() && !session.sessionStarted()) {
+        session.startSession();
+    }
+    if (port.unanswered || !port.answers.empty()) {
+        return JournalProblem{0, "the journal ends inside a command"};
+    }
+    return std::nullopt;
+}
+
+} // namespace vantora::script

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "journal.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace vantora::script {
+
+// The port of a session played from a journal: every dialog is answered by the journal's answers, nothing is shown.
+// A dialog that finds no answer for it is closed by its close box and noted, since the journal did not foresee it.
+class JournalPort : public SessionPort
+{
+public:
+    DialogAnswers answers;
+    bool unanswered = false;
+
+    DialogButton openDialog(Dialog dialog, Session& session) override;
+    void showError(std::string_view) override {}
+    void focusInput() override {}
+};
+
+// Why a journal does not replay: the line, from 1, and the reason.
+struct JournalProblem
+{
+    std::size_t line = 0;
+    std::string reason;
+};
+
+// The "games" list of :games: none, or a comma list of seven, sleeper and favourite.
+std::optional<GameSwitches> parseGames(std::string_view list);
+
+// Plays a journal silently through a new session whose port is `port`: the answers before the first other line
+// answer the session start's dialogs, which runs there. Keeps the commands in `kept` as the window did. Reads
+// only what the window writes (coups one to a line, :coup, :games, :reset, :open, :answer, :undo). Returns the
+// first line that does not replay: unknown or malformed, an answer left over or missing, nothing to take back, or
+// a session ended by "Beenden".
+std::optional<JournalProblem> playJournal(std::istream& in, Session& session, JournalPort& port, TakeBack& kept);
+
+} // namespace vantora::script

@@ -1,0 +1,265 @@
+// The journal of a session played through the real window: its replay by vantora-replay gives, record by record,
+// the states the window showed; Ctrl+Z takes back what the window showed before; a resumed session starts in the
+// state the first one reached and goes on in the same file; a journal that does not replay is refused and left as
+// it was.
+
+#include "jsonl_writer.h"
+#include "output_buffer.h"
+#include "realprogram.h"
+#include "run_replay.h"
+#include "sessionjournal.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sstream>
+
+namespace vantora::ui {
+namespace {
+
+using testing::RealProgram;
+
+struct Program : RealProgram
+{
+    SessionJournal journal;
+    std::vector<SessionState> states; // the window's state after each command
+
+    void enter(const QString& coup)
+    {
+        input()->setFocus();
+        input()->selectAll();
+        QTest::keyClicks(input(), coup);
+        QTest::keyClick(input(), Qt::Key_Return);
+        states.push_back(session.state);
+    }
+    void click(const char* name)
+    {
+        QTest::mouseClick(window.findChild<QAbstractButton*>(name), Qt::LeftButton);
+        if (qobject_cast<QPushButton*>(window.findChild<QAbstractButton*>(name)) != nullptr) {
+            states.push_back(session.state);
+        }
+    }
+    void menu(const QString& text)
+    {
+        command(text);
+        states.push_back(session.state);
+    }
+    void undo()
+    {
+        input()->setFocus();
+        QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier);
+    }
+};
+
+void type(QWidget& dialog, const char* field, const QString& text)
+{
+    auto* line = dialog.findChild<QLineEdit*>(field);
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, text);
+}
+
+void press(QWidget& dialog, const char* button)
+{
+    QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+}
+
+// A record of the window's state, written as vantora-replay writes its own.
+std::string asRecord(const SessionState& state)
+{
+    std::ostringstream text;
+    {
+        replay::OutputBuffer out(text);
+        replay::JsonlWriter writer(out);
+        writer.beginFile("window", state);
+        const std::vector<Dialog> none;
+        replay::Record record;
+        record.dialogs = &none;
+        record.state = &state;
+        writer.record(record);
+    }
+    std::string line = text.str();
+    line.pop_back(); // its line end
+    return line;
+}
+
+// The state part of a record: all but its origin, the line's own input, error and dialogs, and "virtual", which
+// the tool reports only for coups.
+std::string stateOf(std::string record)
+{
+    const auto start = record.find("\"count\":");
+    const auto virtualKey = record.find(",\"virtual\":");
+    const auto history = record.find(",\"history\":");
+    return record.substr(start, virtualKey - start) + record.substr(history);
+}
+
+// Replays the journal with vantora-replay and returns the records of the window's commands (not those of :games,
+// which the window writes when a check box changed before a command).
+std::vector<std::string> replayed(const QString& path, int& status)
+{
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    status = replay::runReplay({"--format", "jsonl", path.toStdString()}, in, out, err);
+    std::vector<std::string> records;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("\"input\":\":games") == std::string::npos) {
+            records.push_back(stateOf(line));
+        }
+    }
+    return records;
+}
+
+class JournalTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir data;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(data.isValid());
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        QVERIFY(SessionJournal::folder().startsWith(data.path()));
+    }
+
+    void replayGivesTheWindowsStatesAndResumeGoesOn()
+    {
+        QString path;
+        SessionState last;
+        std::vector<SessionState> states;
+        {
+            Program p;
+            p.journal.startNew(QStringLiteral("3.0.0"));
+            p.window.setJournal(&p.journal);
+            path = p.journal.path();
+            // The session start: a play-start threshold of 990 typed into "Fiktiver Verlust".
+            p.driver.then([](QWidget& d) {
+                type(d, "playStartField", QStringLiteral("990"));
+                press(d, "okButton");
+            });
+            QVERIFY(p.start());
+            p.click("sleeperGame");
+            for (const char* coup : {"1", "2", "3", "4", "5", "x", "", "6"}) {
+                p.enter(QString::fromLatin1(coup));
+            }
+            // "Hub ein": a first OK that fails, then one with a win goal of 5.
+            p.driver.then([](QWidget& d) {
+                type(d, "maxLossField", QStringLiteral("5 0"));
+                press(d, "okButton");
+                type(d, "maxLossField", QStringLiteral("50"));
+                type(d, "winGoalField", QStringLiteral("5"));
+                press(d, "okButton");
+            });
+            p.driver.then([](QWidget& box) { box.close(); }); // the error message
+            p.click("hubButton");
+            // Coups until the win goal is passed; its dialog "Weiterspielen", and whatever else opens is closed.
+            p.driver.then([](QWidget& d) {
+                if (d.findChild<QPushButton*>("weiterspielenButton") != nullptr) {
+                    press(d, "weiterspielenButton");
+                } else {
+                    d.close();
+                }
+            });
+            for (const char* coup : {"3", "2", "1", "0", "36", "1", "2", "3", "4", "5", "6", "7"}) {
+                p.enter(QString::fromLatin1(coup));
+            }
+            QVERIFY2(p.driver.shown.contains(QStringLiteral("Beenden mit Gewinn")),
+                     qPrintable(p.driver.shown.join(',')));
+            p.click("resetButton");
+            p.enter(QStringLiteral("23"));
+            p.enter(QStringLiteral("17"));
+            // Ctrl+Z: first the input's own typing, then two coups.
+            QTest::keyClicks(p.input(), QStringLiteral("9"));
+            p.undo();
+            QCOMPARE(p.input()->text(), QString());
+            QCOMPARE(p.session.state.CoupCount, p.states.back().CoupCount);
+            const SessionState beforeTwo = p.states[p.states.size() - 3];
+            p.undo();
+            p.states.push_back(p.session.state);
+            p.undo();
+            p.states.push_back(p.session.state);
+            SessionState expected = beforeTwo;
+            expected.InputBox = "23"; // as typed when Enter was pressed
+            QVERIFY(p.session.state == expected);
+            QCOMPARE(p.input()->text(), QStringLiteral("23"));
+            p.enter(QStringLiteral("32"));
+            states = p.states;
+            last = p.session.state;
+        }
+
+        int status = -1;
+        const auto records = replayed(path, status);
+        QCOMPARE(status, 1); // the failed entries
+        QCOMPARE(records.size(), states.size());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            QVERIFY2(records[i] == stateOf(asRecord(states[i])),
+                     qPrintable(QStringLiteral("command %1:\n%2\n%3")
+                                    .arg(i)
+                                    .arg(QString::fromStdString(records[i]),
+                                         QString::fromStdString(stateOf(asRecord(states[i]))))));
+        }
+
+        // Resumed: the state reached, without the session start's dialog, and the journal goes on in the file.
+        Program resumed;
+        QVERIFY(!resumeJournal(path, resumed.session, resumed.window.kept()));
+        QVERIFY(resumed.session.state == last);
+        resumed.journal.continueIn(path);
+        resumed.window.setJournal(&resumed.journal);
+        QVERIFY(resumed.start());
+        QCOMPARE(resumed.driver.shown, QStringList());
+        resumed.undo(); // takes back "32", kept across the restart
+        resumed.enter(QStringLiteral("31"));
+        const auto more = replayed(path, status);
+        QCOMPARE(more.size(), states.size() + 2);
+        QCOMPARE(more.back(), stateOf(asRecord(resumed.session.state)));
+    }
+
+    void aJournalThatDoesNotReplayIsRefusedAndLeftAsItWas()
+    {
+        const QString path = data.filePath(QStringLiteral("damaged.vantora"));
+        const QByteArray text = "# Vantora 3.0.0\n:answer fiktiver-verlust \"1000\" ok\n5\n:frobnicate\n";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        Program p;
+        const auto refusal = resumeJournal(path, p.session, p.window.kept());
+        QVERIFY(refusal);
+        QCOMPARE(refusal->line, std::size_t{4});
+        QCOMPARE(refusal->file, path);
+        QVERIFY(!p.session.sessionStarted());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), text);
+    }
+
+    void aJournalThatCannotBeWrittenSaysSoOnceAndPlayGoesOn()
+    {
+        Program p;
+        QVERIFY(p.startConfirmed());
+        const auto before = p.driver.shown.size();
+        // A full disk: every write fails.
+        p.journal.continueIn(QStringLiteral("/dev/full"));
+        p.window.setJournal(&p.journal);
+        p.enter(QStringLiteral("5"));
+        p.enter(QStringLiteral("6"));
+        p.enter(QStringLiteral("7"));
+        QCOMPARE(p.session.state.CoupCount, 3);
+        QVERIFY(p.journal.failed());
+        QCOMPARE(p.driver.shown.size(), before + 1);
+    }
+};
+
+} // namespace
+} // namespace vantora::ui
+
+QTEST_MAIN(vantora::ui::JournalTest)
+#include "journal_test.moc"
