@@ -10,11 +10,13 @@
 #include "mainwindow.h"
 #include "qtsessionport.h"
 #include "session.h"
+#include "sessionjournal.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -73,9 +75,17 @@ double percentile(std::vector<double> values, double p)
     return values[index];
 }
 
-void enterToRepaint()
+// With the journal on, each coup's line is written and flushed to a file in a folder of its own.
+void enterToRepaint(bool journalOn)
 {
     Program program;
+    QTemporaryDir folder;
+    ui::SessionJournal journal;
+    if (journalOn) {
+        qputenv("XDG_DATA_HOME", folder.path().toLocal8Bit());
+        journal.startNew(QStringLiteral("bench"));
+        program.window.setJournal(&journal);
+    }
     program.show();
     program.session.startSession();
     program.session.state.Games = {true, true, true};
@@ -95,8 +105,9 @@ void enterToRepaint()
             times.push_back(microseconds(end - start));
         }
     }
-    std::printf("enter_to_repaint_median_us %.1f\n", percentile(times, 0.5));
-    std::printf("enter_to_repaint_p99_us %.1f\n", percentile(times, 0.99));
+    const char* name = journalOn ? "enter_to_repaint_journal" : "enter_to_repaint";
+    std::printf("%s_median_us %.1f\n", name, percentile(times, 0.5));
+    std::printf("%s_p99_us %.1f\n", name, percentile(times, 0.99));
 }
 
 double showBare()
@@ -237,7 +248,8 @@ int main(int argc, char* argv[])
     if (args.size() == 3 && args[1] == QLatin1String("--child")) {
         return child(args[2], started);
     }
-    enterToRepaint();
+    enterToRepaint(false);
+    enterToRepaint(true);
     childProcesses();
     warmStartUp();
     return 0;

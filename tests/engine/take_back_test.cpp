@@ -65,7 +65,9 @@ TEST(TakeBack, KeepsTheNewestOfItsDepthAndNoMore)
     // After taking back the ring fills again from where it stands.
     enterKept(p, kept, "7");
     ASSERT_TRUE(kept.takeBack(p.session));
-    EXPECT_TRUE(p.st() == before[10]);
+    SessionState typed = before[10];
+    typed.InputBox = "7"; // handed to the engine before the coup that was taken back
+    EXPECT_TRUE(p.st() == typed);
 }
 
 TEST(TakeBack, ACommandThatEndedTheProgramCannotBeTakenBack)
