@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything and runs every test.
 #   ./test.sh              the normal build in build/, and clang-tidy over the engine and vantora-replay
 #   ./test.sh --sanitize   the same with AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/

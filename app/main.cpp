@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program start: the engine's session, the Qt side of its port and the main window with its dialogs, wired
 // together here and nowhere else.
 

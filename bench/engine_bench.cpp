@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's figures: one spin cycle with every game on, against the bare shift of the four histories that every
 // cycle does, measured in the same run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program's figures, offscreen, each on a line of its own:
 //   - Enter to displays updated: one coup typed and confirmed with Enter, the cycle, and the main window repainted,
 //     over 1,000 coups with every game on (median and 99th percentile);

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes a permanence of COUNT coups (default 10000) to standard output, one coup per line with CRLF line ends, as
 # casinos publish them. A fixed Park-Miller generator (SEED, default 20261215) makes the same file on every machine.
 #   examples/make-permanence.sh 1000000 > /tmp/permanence-1m.txt

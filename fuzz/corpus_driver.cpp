@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays every file of the given corpus folders (or single files) through the fuzz target once, in name order: the
 // corpus as an ordinary test, built by the normal compiler without libFuzzer. A finding of the target aborts.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the strict integer conversion, against an oracle of its own. Every text that the oracle accepts must
 // give the oracle's value, through toInteger and through a coup typed into the input; every text it refuses must be
 // refused with exactly the message "'TEXT' ist kein gültiger Integerwert.".

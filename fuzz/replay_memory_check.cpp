@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks that vantora-replay keeps its memory flat however long the permanence: plays 100,000 and then 1,000,000
 // generated coups with every game on, a jsonl report and a plot, in process, and compares the peak resident memory
 // after each. The longer run may not raise the peak by more than 1 MiB. Under the sanitizers, whose allocator keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: vantora-replay on any bytes, in process. An input that starts with "--" carries options on its first
 // line (cut at blanks; file names, "--" and --plot are left out, so the script always comes from the input); the
 // rest is the script on standard input. Whatever the bytes, the run must end with a status of 0, 1 or 2, say why on

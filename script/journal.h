@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The lines of a session journal: what the window writes as the user plays and what vantora-replay and the window's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-tidy with the repository's .clang-tidy over the sources of the engine and of vantora-replay, as the given
 # build compiles them (its compile_commands.json), and fails on any finding. The window's sources are left out: each
 # of them parses Qt's headers, which costs several times as long, and they hold no rule of the program.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang and libFuzzer (with AddressSanitizer and UndefinedBehaviorSanitizer) and runs
 # each for the given time, one after the other. Inputs that reach new code are merged into fuzz/corpus/<target>/,
 # which ctest replays as an ordinary test; commit them with the fix of whatever they found.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building and testing need, when they are missing.
 # Usage: scripts/install-deps.sh [extra packages...]
 # Quiet when everything is present. As root it uses apt-get, otherwise sudo when there is one; without either it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes docs/screenshot.png: starts the program on a virtual X server with a small window manager, plays a short
 # session through the keyboard with xdotool, opens the "Hub" beside the main window and photographs both.
 #   scripts/screenshot.sh              builds build/bin/vantora and uses it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that cpack made exactly one Debian package for each expected component, and each against an install of its
 # component from the same build: the same files with the same modes and, both stripped, the
 # same bytes, everything owned by root; a control record with name, version, architecture, section, maintainer,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Validates a desktop entry; any error, warning or hint of desktop-file-validate fails the test.
 # Usage: desktop_entry.sh FILE.desktop
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that programs are built hardened, as Debian's build flags make them: position-independent, relocations
 # read-only and bound at start (full RELRO), and functions with buffers on the stack guarded by the stack protector.
 # Usage: hardening.sh PROGRAM...

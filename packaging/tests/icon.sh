@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the icon is well-formed XML with an <svg> root that declares the SVG namespace and a square view box.
 # Usage: icon.sh FILE.svg
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into an empty prefix and checks that exactly the expected files arrive, with their modes, that
 # the installed programs find their libraries, and that the installed desktop entries name an installed program and
 # an installed icon.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs lintian with its default profile over the Debian packages that cpack made; any error or warning fails the
 # test.
 # Usage: lintian.sh DEB_DIR

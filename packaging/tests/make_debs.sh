@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian packages with cpack into an empty folder, for the tests that check them.
 # Usage: make_debs.sh CPACK BUILD_DIR OUT_DIR
 set -euo pipefail

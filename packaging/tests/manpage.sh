@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the manual page the way man does and fails on any warning of the formatter, checks that it has the given
 # sections, and that it documents exactly the long options that the program's --help names (unless PROGRAM is -, for
 # a program without --help).

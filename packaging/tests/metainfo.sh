@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Validates the software-centre metadata as appstreamcli does without the network (any error or warning fails), and
 # checks what it cannot: that the file is named after the component's id, as software centres look it up, that it
 # launches the installed desktop entry, and that its newest release is this version.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks with ldd that a program loads no Qt library, directly or through another library.
 # Usage: without_qt.sh PROGRAM
 set -euo pipefail

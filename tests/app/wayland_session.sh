@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the window program in a Wayland session as GNOME and KDE Plasma start one (XDG_SESSION_TYPE, WAYLAND_DISPLAY
 # and DISPLAY set), on a headless weston with XWayland in a private runtime folder, and checks where its window goes:
 #   with XWayland                                 through X11: its main window is an X11 window, and no notice

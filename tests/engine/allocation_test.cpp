@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A spin cycle allocates nothing: every game on, wins, virtual play and the dialogs of a win included. (A failed entry
 // builds its error text, which may allocate; that path ends in a message box anyway.) This binary counts every
 // allocation of the process, so it holds this test alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long session with a random user: a million coups (fewer under the sanitizers, or as many as
 // VANTORA_LONG_SESSION_COUPS says) with every game, the check boxes changing, "Reset", the Hub, the menu dialogs and
 // every answer to every dialog, start balances, limits and thresholds at the 32-bit bounds included. After every

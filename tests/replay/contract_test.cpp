@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contract of vantora-replay, played in-process: each command, each policy, several files, the exit statuses.
 
 #include "case_name.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripts and the jsonl records they give, side by side under golden/: the behaviour at a glance. Run with
 // VANTORA_UPDATE_GOLDEN=1 to write the records anew after an intended change, and read the difference.
 

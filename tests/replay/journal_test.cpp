@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal's lines as vantora-replay reads them: texts of any kind written and read back, answers to the dialogs
 // of a command and of the session start, taking back, and the coups of a journal played alone.
 

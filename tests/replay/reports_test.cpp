@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The csv and summary reports and the plot.
 
 #include "replay_run.h"

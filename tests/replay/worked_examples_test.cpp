@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worked examples of the program's rules, played as scripts, with the records they must give.
 
 #include "case_name.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader finds in the window program, read through Qt's accessibility interfaces: the names of the
 // inputs, the bankroll rows, the lit numbers, the permanence column as a list and the blank menu item.
 //

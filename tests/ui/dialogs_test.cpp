@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seven dialogs built and driven on their own, without exec() and without the engine.
 
 #include "anfangssaldodialog.h"

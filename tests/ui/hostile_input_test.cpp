@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile texts typed into the coup input and into every dialog field, through the real modal path: each must bring
 // up exactly one error message box whose text is the message with the typed text shown literally, as plain text,
 // and must change nothing but what a failed entry changes. Values just inside the 32-bit range go through.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal of a session played through the real window: its replay by vantora-replay gives, record by record,
 // the states the window showed; Ctrl+Z takes back what the window showed before; a resumed session starts in the
 // state the first one reached and goes on in the same file; a journal that does not replay is refused and left as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of the main window and the seven dialogs shows whole in the fixed layout, and every window lies on the
 // screen, under whatever font configuration and screen the test runs with (the declared font or a machine without it;
 // a large screen or a small one).

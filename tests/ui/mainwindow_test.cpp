@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with the real engine; the dialogs are answered by the engine tests' scripted user.
 
 #include "fake_port.h"

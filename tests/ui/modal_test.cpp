@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real modal path: QtSessionPort shows the dialogs and the error message with exec(). A ModalDriver answers them
 // from inside their event loops; every check comes after the command has returned.
 

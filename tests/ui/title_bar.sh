@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the window program on a virtual X server under openbox with its default settings and checks what the window
 # manager offers in the main window's title bar: a close box, and neither a minimise nor a maximise box. Exits with
 # 77, which ctest reports as skipped, when a tool it needs is missing.

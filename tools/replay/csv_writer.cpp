@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "csv_writer.h"
 
 #include "text_escape.h"
