@@ -2,12 +2,12 @@
 // The program start: the engine's session, the Qt side of its port and the main window with its dialogs, wired
 // together here and nowhere else.
 
-#include "mainwindow.h"
-#include "platformchoice.h"
-#include "qtsessionport.h"
+#include "main_window.h"
+#include "platform_choice.h"
+#include "qt_session_port.h"
 #include "session.h"
-#include "sessionjournal.h"
-#include "toolkittranslation.h"
+#include "session_journal.h"
+#include "toolkit_translation.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

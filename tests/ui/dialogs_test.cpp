@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The seven dialogs built and driven on their own, without exec() and without the engine.
 
-#include "anfangssaldodialog.h"
-#include "applicationtitle.h"
-#include "beendenfragedialog.h"
-#include "beendenmitgewinndialog.h"
-#include "fiktiververlustdialog.h"
-#include "hubdialog.h"
-#include "infodialog.h"
-#include "screenplace.h"
-#include "verlustbegrenzungdialog.h"
+#include "anfangssaldo_dialog.h"
+#include "application_title.h"
+#include "beenden_frage_dialog.h"
+#include "beenden_mit_gewinn_dialog.h"
+#include "fiktiver_verlust_dialog.h"
+#include "hub_dialog.h"
+#include "info_dialog.h"
+#include "screen_place.h"
+#include "verlustbegrenzung_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -6,9 +6,9 @@
 
 #include "jsonl_writer.h"
 #include "output_buffer.h"
-#include "realprogram.h"
+#include "real_program.h"
 #include "run_replay.h"
-#include "sessionjournal.h"
+#include "session_journal.h"
 
 #include <QCheckBox>
 #include <QDir>

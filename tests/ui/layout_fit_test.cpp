@@ -3,17 +3,17 @@
 // screen, under whatever font configuration and screen the test runs with (the declared font or a machine without it;
 // a large screen or a small one).
 
-#include "anfangssaldodialog.h"
-#include "beendenfragedialog.h"
-#include "beendenmitgewinndialog.h"
-#include "fiktiververlustdialog.h"
+#include "anfangssaldo_dialog.h"
+#include "beenden_frage_dialog.h"
+#include "beenden_mit_gewinn_dialog.h"
+#include "fiktiver_verlust_dialog.h"
 #include "fonts.h"
-#include "hubdialog.h"
-#include "infodialog.h"
-#include "mainwindow.h"
-#include "screenplace.h"
+#include "hub_dialog.h"
+#include "info_dialog.h"
+#include "main_window.h"
+#include "screen_place.h"
 #include "session.h"
-#include "verlustbegrenzungdialog.h"
+#include "verlustbegrenzung_dialog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 // from inside their event loops; every check comes after the command has returned.
 
 #include "fonts.h"
-#include "realprogram.h"
-#include "sessiondialog.h"
+#include "real_program.h"
+#include "session_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "session_dialog.h"
+
+namespace vantora::ui {
+
+// "Beenden mit Gewinn": the win goal is reached; end the program or go on with a new goal.
+class BeendenMitGewinnDialog : public SessionDialog
+{
+    Q_OBJECT
+
+public:
+    explicit BeendenMitGewinnDialog(QWidget* parent = nullptr);
+};
+
+} // namespace vantora::ui

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "session_dialog.h"
+
+namespace vantora::ui {
+
+// "Hub": the maximum loss and the win goal, both in units from the start balance. Fields in tab order:
+// "Maximalverlust", "Gewinnziel".
+class HubDialog : public SessionDialog
+{
+    Q_OBJECT
+
+public:
+    explicit HubDialog(QWidget* parent = nullptr);
+
+    QStringList fieldTexts() const override;
+    void setFieldTexts(const QStringList& texts) override;
+
+private:
+    InputLine* maxLoss_;
+    InputLine* winGoal_;
+};
+
+} // namespace vantora::ui

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt_session_port.h"
+
+#include "anfangssaldo_dialog.h"
+#include "application_title.h"
+#include "beenden_frage_dialog.h"
+#include "beenden_mit_gewinn_dialog.h"
+#include "engine_text.h"
+#include "error_message_box.h"
+#include "fiktiver_verlust_dialog.h"
+#include "hub_dialog.h"
+#include "info_dialog.h"
+#include "main_window.h"
+#include "session.h"
+#include "verlustbegrenzung_dialog.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace vantora::ui {
+
+namespace {
+
+void showFields(SessionDialog& shown, Dialog dialog, const DialogFields& fields)
+{
+    QStringList texts;
+    for (const DialogField field : fieldsOf(dialog)) {
+        texts << toQString(fields.*field);
+    }
+    shown.setFieldTexts(texts);
+}
+
+// Shows a modal window and afterwards gives the activation back to the window that had it, as the desktop the
+// program was made for always does; not every X11 window manager does it.
+template <typename Modal>
+void execModal(Modal& modal)
+{
+    const QPointer<QWidget> previous = QApplication::activeWindow();
+    modal.exec();
+    if (previous != nullptr && previous->isVisible() && QApplication::activeWindow() != previous) {
+        previous->activateWindow();
+    }
+}
+
+void storeFields(const SessionDialog& shown, Dialog dialog, DialogFields& fields)
+{
+    const QStringList texts = shown.fieldTexts();
+    const auto targets = fieldsOf(dialog);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        fields.*targets[i] = texts.value(static_cast<qsizetype>(i)).toStdString();
+    }
+}
+
+} // namespace
+
+void QtSessionPort::attach(MainWindow& window)
+{
+    window_ = &window;
+    title_ = ui::applicationTitle(QCoreApplication::applicationFilePath());
+    const auto place = [this](Dialog dialog, SessionDialog* shown) {
+        dialogs_[static_cast<std::size_t>(dialog)] = shown;
+        shown->setObjectName(toQString(caption(dialog)));
+    };
+    place(Dialog::Anfangssaldo, new AnfangssaldoDialog(&window));
+    place(Dialog::BeendenFrage, new BeendenFrageDialog(&window));
+    place(Dialog::Info, new InfoDialog(&window));
+    place(Dialog::FiktiverVerlust, new FiktiverVerlustDialog(&window));
+    place(Dialog::Hub, new HubDialog(&window));
+    place(Dialog::BeendenMitGewinn, new BeendenMitGewinnDialog(&window));
+    place(Dialog::Verlustbegrenzung, new VerlustbegrenzungDialog(&window));
+}
+
+SessionDialog& QtSessionPort::dialog(Dialog dialog) const
+{
+    return *dialogs_[static_cast<std::size_t>(dialog)];
+}
+
+DialogButton QtSessionPort::openDialog(Dialog dialog, Session& session)
+{
+    SessionDialog& shown = this->dialog(dialog);
+    // The main window shows how far the running command has come while the dialog waits.
+    window_->render();
+    showFields(shown, dialog, session.state.Fields);
+    DialogButton closedBy = DialogButton::CloseBox;
+    const auto connection =
+        QObject::connect(&shown, &SessionDialog::buttonPressed, &shown, [&, dialog](DialogButton button) {
+            storeFields(shown, dialog, session.state.Fields);
+            window_->notePress(dialog, session.state.Fields, button);
+            if (session.press(dialog, button)) {
+                closedBy = button;
+                shown.done(QDialog::Accepted);
+            } else {
+                showFields(shown, dialog, session.state.Fields);
+            }
+        });
+    execModal(shown);
+    QObject::disconnect(connection);
+    return closedBy;
+}
+
+void QtSessionPort::showError(std::string_view message)
+{
+    QWidget* parent = QApplication::activeModalWidget();
+    if (parent == nullptr) {
+        parent = window_;
+    }
+    ErrorMessageBox box(title_, toQString(message), parent);
+    box.setObjectName(QStringLiteral("errorMessage"));
+    execModal(box);
+}
+
+void QtSessionPort::focusInput()
+{
+    window_->focusInput();
+}
+
+} // namespace vantora::ui

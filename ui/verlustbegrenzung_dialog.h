@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "session_dialog.h"
+
+namespace vantora::ui {
+
+// "Verlustbegrenzung": the loss limit is reached; end the program or go on with a new limit.
+class VerlustbegrenzungDialog : public SessionDialog
+{
+    Q_OBJECT
+
+public:
+    explicit VerlustbegrenzungDialog(QWidget* parent = nullptr);
+};
+
+} // namespace vantora::ui
