@@ -98,6 +98,10 @@ public:
     // state: show them on opening and write back what the user typed before pressing a button or closing.
     virtual DialogButton openDialog(Dialog dialog, Session& session) = 0;
 
+    // A dialog that the rest of a cycle opens after "Beenden" was pressed: it opens and closes again at once, without
+    // any button's action, so there is nothing to show. For a port that lists the dialogs as they open.
+    virtual void dialogClosedAtOnce(Dialog /*dialog*/) {}
+
     // The error message box, with the text complete.
     virtual void showError(std::string_view message) = 0;
 

@@ -171,6 +171,7 @@ DialogButton Session::openDialog(Dialog dialog)
 {
     // Once "Beenden" was pressed, a dialog that the rest of a cycle opens closes again at once.
     if (state.EndRequested) {
+        port_.dialogClosedAtOnce(dialog);
         return DialogButton::CloseBox;
     }
     return port_.openDialog(dialog, *this);

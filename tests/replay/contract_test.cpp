@@ -113,8 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--on-win-goal", "end"},
                    WinGoalPassed,
                    7,
+                   // The win asks for the threshold after "Beenden": the dialog opens and closes at once.
                    {{"input", "\"1\""},
-                    {"dialogs", "[\"Beenden mit Gewinn\"]"},
+                    {"dialogs", R"(["Beenden mit Gewinn","Fiktiver Verlust"])"},
                     {"ended", "true"},
                     {"balance", "1031"},
                     {"play_start", "1000"},

@@ -52,6 +52,7 @@ public:
     const std::string& error(std::size_t i) const { return errors_[i]; }
 
     DialogButton openDialog(Dialog dialog, Session& session) override;
+    void dialogClosedAtOnce(Dialog dialog) override { opened_.push_back(dialog); }
     void showError(std::string_view message) override;
     void focusInput() override {}
 
