@@ -34,6 +34,8 @@ public:
     void keep(const SessionState& state);
     // Forgets the newest kept state without restoring it.
     void forgetNewest();
+    // Forgets every kept state, as a new session starts; the slots stay for the next ones.
+    void forgetAll() { count_ = 0; }
     // Restores the state before the newest command still kept. Returns false, changing nothing, when none is kept
     // or the session has ended.
     bool takeBack(Session& session);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Checks that vantora-replay keeps its memory flat however long the permanence: plays 100,000 and then 1,000,000
-// generated coups with every game on, a jsonl report and a plot, in process, and compares the peak resident memory
-// after each. The longer run may not raise the peak by more than 1 MiB. Under the sanitizers, whose allocator keeps
-// freed memory for a while, the figures mean nothing: the check is skipped there.
+// Checks that vantora-replay keeps its memory flat however long the permanence or a line of it: plays 100,000 and then
+// 1,000,000 generated coups with every game on, a jsonl report and a plot, in process, then one line of 50 MB run
+// together without a separator, and compares the peak resident memory after each. Neither later run may raise the
+// peak by more than 1 MiB. Under the sanitizers, whose allocator keeps freed memory for a while, the figures mean
+// nothing: the check is skipped there.
 #include "run_replay.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
@@ -62,6 +64,29 @@ private:
     std::vector<char> buffer_ = std::vector<char>(1 << 16);
 };
 
+// One line of digits run together, made up as it is read.
+class LongLineSource : public std::streambuf
+{
+public:
+    explicit LongLineSource(long bytes) : left_(bytes) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (left_ <= 0) {
+            return traits_type::eof();
+        }
+        const auto size = static_cast<std::size_t>(std::min<long>(left_, static_cast<long>(buffer_.size())));
+        left_ -= static_cast<long>(size);
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + size);
+        return traits_type::to_int_type(buffer_[0]);
+    }
+
+private:
+    long left_;
+    std::vector<char> buffer_ = std::vector<char>(1 << 16, '7');
+};
+
 // Counts what is written and keeps nothing.
 class Discard : public std::streambuf
 {
@@ -97,9 +122,8 @@ long peakKiB()
     return -1;
 }
 
-long play(long coups, const std::string& plot)
+long play(std::streambuf& source, long coups, const std::string& plot)
 {
-    PermanenceSource source(coups);
     std::istream in(&source);
     Discard report;
     Discard errors;
@@ -107,7 +131,9 @@ long play(long coups, const std::string& plot)
     std::ostream err(&errors);
     const int status = vantora::replay::runReplay(
         {"--games", "seven,sleeper,favourite", "--format", "jsonl", "--plot", plot}, in, out, err);
-    if (status != 0 || errors.bytes != 0 || report.bytes < static_cast<std::uint64_t>(coups) * 100) {
+    // The long line is one coup that fails the conversion.
+    const int expected = coups == 1 ? 1 : 0;
+    if (status != expected || report.bytes < static_cast<std::uint64_t>(coups) * 100) {
         std::cerr << "the run of " << coups << " coups did not go through: status " << status << "\n";
         return -1;
     }
@@ -123,15 +149,23 @@ int main(int argc, char** argv)
         return Skipped;
     }
     const std::string plot = std::string(argc > 1 ? argv[1] : ".") + "/replay_memory_check.svg";
-    const long shortRun = play(100'000, plot);
-    const long longRun = play(1'000'000, plot);
+    PermanenceSource shortPermanence(100'000);
+    const long shortRun = play(shortPermanence, 100'000, plot);
+    PermanenceSource longPermanence(1'000'000);
+    const long longRun = play(longPermanence, 1'000'000, plot);
+    LongLineSource longLine(50L << 20);
+    const long lineRun = play(longLine, 1, plot);
     std::cout << "peak resident memory after 100,000 coups: " << shortRun << " KiB; after 1,000,000 more: " << longRun
-              << " KiB\n";
-    if (shortRun < 0 || longRun < 0) {
+              << " KiB; after a line of 50 MB: " << lineRun << " KiB\n";
+    if (shortRun < 0 || longRun < 0 || lineRun < 0) {
         return 1;
     }
     if (longRun - shortRun > 1024) {
         std::cerr << "memory grows with the length of the permanence\n";
+        return 1;
+    }
+    if (lineRun - shortRun > 1024) {
+        std::cerr << "memory grows with the length of a line\n";
         return 1;
     }
     return 0;

@@ -2,8 +2,8 @@
 // Fuzz target: vantora-replay on any bytes, in process. An input that starts with "--" carries options on its first
 // line (cut at blanks; file names, "--" and --plot are left out, so the script always comes from the input); the
 // rest is the script on standard input. Whatever the bytes, the run must end with a status of 0, 1 or 2, say why on
-// the error stream exactly when the status is not 0, and write a report that is valid UTF-8 in its format: one
-// JSON object per line for jsonl, rows of the header's width for csv.
+// the error stream when the status is not 0 (with status 0 only coups outside 0 to 36 are told there), and write a
+// report that is valid UTF-8 in its format: one JSON object per line for jsonl, rows of the header's width for csv.
 #include "command_line.h"
 #include "run_replay.h"
 
@@ -255,8 +255,9 @@ std::vector<std::string> optionsOf(std::string_view& input)
         const std::size_t blank = std::min(line.find(' '), line.size());
         const std::string_view arg = line.substr(0, blank);
         line.remove_prefix(std::min(blank + 1, line.size()));
-        // Only options: a file name or "--" could make the tool read the disk, --plot write to it.
-        if (arg.starts_with("--") && arg != "--" && !arg.starts_with("--plot")) {
+        // Only options: a file name or "--" could make the tool read the disk, --plot write to it; --jobs would
+        // only start threads.
+        if (arg.starts_with("--") && arg != "--" && !arg.starts_with("--plot") && !arg.starts_with("--jobs")) {
             args.emplace_back(arg);
         }
     }
@@ -283,8 +284,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status < 0 || status > 2) {
         fail("exit status out of range", std::to_string(status));
     }
-    if ((status == 0) != errors.empty()) {
-        fail(status == 0 ? "errors reported with status 0" : "no error reported for a failing status", errors);
+    if (status != 0 && errors.empty()) {
+        fail("no error reported for a failing status", errors);
     }
     if (!errors.empty() && errors.back() != '\n') {
         fail("the last error message has no line end", errors);
@@ -297,6 +298,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             line != "Try 'vantora-replay --help' for more.") {
             fail("an error message without its origin", line);
         }
+        const bool outsideRange =
+            line.ends_with(" is not a number from 0 to 36; played as typed") || line.ends_with(" outside 0–36");
+        if (status == 0 && !outsideRange) {
+            fail("an error reported with status 0", line);
+        }
+        for (const char c : line) {
+            if (static_cast<unsigned char>(c) < 0x20) {
+                fail("a control character in a message", line);
+            }
+        }
         start = end + 1;
     }
     if (!isValidUtf8(report)) {
@@ -304,6 +315,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!options || options->help || options->version) {
         return 0;
+    }
+    if (report.empty() && status == 2) {
+        return 0; // a value of the options that failed the conversion is a usage error: nothing is played
     }
     if (options->format == ReportFormat::Jsonl) {
         for (std::size_t start = 0; start < report.size();) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages that building and testing need, when they are missing.
+# Installs the Debian packages that building and testing need, when they are missing, and the German locale that
+# the tests of vantora-replay's translation run under.
 # Usage: scripts/install-deps.sh [extra packages...]
 # Quiet when everything is present. As root it uses apt-get, otherwise sudo when there is one; without either it
 # prints the command to run and fails.
@@ -15,8 +16,11 @@ packages=(
     dpkg-dev file desktop-file-utils man-db groff-base libxml2-utils
     weston xwayland qt6-wayland x11-utils xvfb openbox
     lintian appstream
+    gettext locales
     "$@"
 )
+german_locale=de_DE.UTF-8
+has_german_locale() { locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; }
 
 missing=()
 for package in "${packages[@]}"; do
@@ -24,19 +28,26 @@ for package in "${packages[@]}"; do
         missing+=("$package")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && has_german_locale && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
     sudo=()
 elif command -v sudo >/dev/null 2>&1; then
     sudo=(sudo)
 else
-    echo "Missing packages: ${missing[*]}" >&2
-    echo "Install them with: sudo apt-get install -y ${missing[*]}" >&2
+    [ ${#missing[@]} -gt 0 ] && echo "Missing packages: ${missing[*]}" >&2 &&
+        echo "Install them with: sudo apt-get install -y ${missing[*]}" >&2
+    has_german_locale || echo "Missing locale: make it with: sudo localedef -i de_DE -c -f UTF-8 $german_locale" >&2
     exit 1
 fi
 
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+if ! has_german_locale; then
+    echo "Generating the locale $german_locale"
+    "${sudo[@]}" localedef -i de_DE -c -f UTF-8 "$german_locale"
+fi

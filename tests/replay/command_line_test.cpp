@@ -3,8 +3,11 @@
 
 #include "case_name.h"
 #include "replay_run.h"
+#include "text_escape.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace vantora::replay {
 namespace {
@@ -53,19 +56,43 @@ TEST(Options, GamesAndPoliciesApplyToTheSession)
     EXPECT_EQ(testing::field(result.lines().back(), "stake"), "0");
 }
 
-TEST(Options, AValueThatFailsTheConversionIsReportedOnceForAllFiles)
+TEST(Options, AValueThatFailsTheConversionIsAUsageErrorAndNothingIsPlayed)
 {
     testing::ScriptFolder folder;
     const std::string a = folder.write("a.txt", "1\n");
-    const std::string b = folder.write("b.txt", "2\n");
-    const auto result = run({"--format", "jsonl", "--play-start", "abc", "--hub", ",5", a, b});
-    EXPECT_EQ(result.status, 1);
+    const auto result = run({"--format", "jsonl", "--play-start", "abc", "--hub", ",5", a});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "vantora-replay: --play-start: 'abc' ist kein gültiger Integerwert.\n"
-                          "vantora-replay: --hub: '' ist kein gültiger Integerwert.\n");
-    // The dialog was then closed by its close box.
-    for (const std::string& record : result.lines()) {
-        testing::expectFields(record, {{"play_start", "0"}, {"lower", "-100000"}});
-    }
+                          "vantora-replay: --hub: '' ist kein gültiger Integerwert.\n"
+                          "Try 'vantora-replay --help' for more.\n");
+}
+
+TEST(Options, AVariantsValueThatFailsTheConversionIsNamedWithTheVariant)
+{
+    // The common value's failure is told once, not again for each variant.
+    const auto result =
+        run({"--start-balance", "x", "--variant", "A=--hub 1,2", "--variant", "B=--play-start \x1b[2J"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "vantora-replay: --start-balance: 'x' ist kein gültiger Integerwert.\n"
+                          "vantora-replay: variant 'B': --play-start: '\\x1b[2J' ist kein gültiger Integerwert.\n"
+                          "Try 'vantora-replay --help' for more.\n");
+}
+
+TEST(Options, AVariantPlaysWithTheCommonOptionsThenItsOwn)
+{
+    const auto result =
+        run({"--format", "jsonl", "--hub", "100,50", "--start-balance", "2000", "--variant", "Same=", "--variant",
+             "Own=--start-balance=500 --games none", "--variant", "Close=--play-start close"},
+            "17\n");
+    EXPECT_EQ(result.status, 0) << result.err;
+    const auto lines = result.lines();
+    ASSERT_EQ(lines.size(), 3U);
+    testing::expectFields(lines[0], {{"variant", "\"Same\""}, {"lower", "1900"}, {"start_balance", "2000"}});
+    testing::expectFields(lines[1], {{"variant", "\"Own\""}, {"lower", "400"}, {"start_balance", "500"}});
+    testing::expectFields(lines[2], {{"variant", "\"Close\""}, {"play_start", "0"}, {"start_balance", "2000"}});
+    EXPECT_EQ(lines[0].rfind("{\"variant\":\"Same\",\"file\":\"-\",\"line\":1,", 0), 0U) << "the variant comes first";
 }
 
 struct UsageCase
@@ -93,27 +120,69 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"SingleDash", {"-x"}, "unknown option '-x'"},
         UsageCase{"MissingValue", {"--games"}, "option '--games' needs a value"},
         UsageCase{"HubWithoutComma", {"--hub", "100"}, "invalid value '100' for --hub; expected MAXLOSS,GOAL"},
-        UsageCase{
-            "UnknownFormat", {"--format", "xml"}, "invalid value 'xml' for --format; expected summary, jsonl or csv"},
+        UsageCase{"UnknownFormat",
+                  {"--format", "xml"},
+                  "invalid value 'xml' for --format; expected summary, summary-csv, jsonl or csv"},
         UsageCase{"UnknownGame",
                   {"--games", "roulette"},
                   "invalid value 'roulette' for --games; expected none or a comma list of seven, sleeper, favourite"},
         UsageCase{"UnknownPolicy",
                   {"--on-loss-limit", "stop"},
                   "invalid value 'stop' for --on-loss-limit; expected end, continue or close"},
-        UsageCase{"ValueOnAFlag", {"--help=yes"}, "unknown option '--help=yes'"}),
+        UsageCase{"ValueOnAFlag", {"--help=yes"}, "unknown option '--help=yes'"},
+        UsageCase{"ControlCharactersEscaped", {"--\x1b]0;x\x07"}, "unknown option '--\\x1b]0;x\\x07'"},
+        UsageCase{"LongValueCut",
+                  {"--format", std::string(100, 'x')},
+                  "invalid value '" + std::string(80, 'x') +
+                      "…' for --format; expected summary, summary-csv, jsonl or csv"},
+        UsageCase{
+            "JobsNotANumber", {"--jobs", "2x"}, "invalid value '2x' for --jobs; expected a number from 1 to 1024"},
+        UsageCase{"NoJobs", {"--jobs=0"}, "invalid value '0' for --jobs; expected a number from 1 to 1024"},
+        UsageCase{"SessionOfNoCoups",
+                  {"--session-coups", "-5"},
+                  "invalid value '-5' for --session-coups; expected a number of coups from 1 up"},
+        UsageCase{"VariantWithoutName",
+                  {"--variant", "=--hub 1,2"},
+                  "invalid value '=--hub 1,2' for --variant; expected NAME=OPTIONS"},
+        UsageCase{
+            "VariantWithoutOptions", {"--variant", "A"}, "invalid value 'A' for --variant; expected NAME=OPTIONS"},
+        UsageCase{"VariantWithAFile", {"--variant", "A=tisch.txt"}, "variant 'A': unknown option 'tisch.txt'"},
+        UsageCase{"VariantWithARunOption",
+                  {"--variant", "A=--format jsonl"},
+                  "variant 'A': --format cannot be given in a variant"},
+        UsageCase{"VariantWithoutAValue", {"--variant", "A=--hub"}, "variant 'A': option '--hub' needs a value"},
+        UsageCase{"VariantWithABadValue",
+                  {"--variant", "A=--on-win stop"},
+                  "variant 'A': invalid value 'stop' for --on-win; expected confirm or close"},
+        UsageCase{"VariantTwice", {"--variant", "A=", "--variant", "A=--sessions"}, "variant 'A' is given twice"}),
     vantora::testing::CaseName{});
 
-TEST(CommandLine, HelpFitsAScreen)
+TEST(CommandLine, HelpFitsAScreenInEitherLanguage)
 {
-    const auto result = run({"--help"});
-    EXPECT_EQ(result.status, 0);
-    const auto lines = result.lines();
-    EXPECT_LE(lines.size(), 24U);
-    for (const std::string& line : lines) {
-        EXPECT_LE(line.size(), 80U) << line;
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "German" : "English");
+        std::optional<testing::GermanLocale> locale;
+        if (german) {
+            locale.emplace();
+        }
+        const auto result = run({"--help"});
+        EXPECT_EQ(result.status, 0);
+        const auto lines = result.lines();
+        EXPECT_LE(lines.size(), 24U);
+        for (const std::string& line : lines) {
+            EXPECT_LE(characterCount(line), 80U) << line;
+        }
+        EXPECT_EQ(lines.front(), german ? "Aufruf: vantora-replay [OPTIONEN] [DATEI...]"
+                                        : "Usage: vantora-replay [OPTIONS] [FILE...]");
     }
-    EXPECT_EQ(lines.front(), "Usage: vantora-replay [OPTIONS] [FILE...]");
+}
+
+TEST(CommandLine, MessagesFollowTheLocale)
+{
+    const testing::GermanLocale german;
+    const auto result = run({"--format", "xml"});
+    EXPECT_EQ(result.err, "vantora-replay: ungültiger Wert 'xml' für --format; erwartet: summary, summary-csv, jsonl "
+                          "oder csv\nMehr mit 'vantora-replay --help'.\n");
 }
 
 TEST(CommandLine, VersionIsTheProjectVersion)

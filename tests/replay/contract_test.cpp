@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCommand{"Unknown", ":bogus", "unknown command ':bogus'"},
         BadCommand{"BlankAfterColon", ": reset", "unknown command ':'"},
-        BadCommand{"TabIsNoSeparator", ":games\tseven", "unknown command ':games\tseven'"},
+        BadCommand{"TabIsNoSeparatorAndIsEscaped", ":games\tseven", "unknown command ':games\\tseven'"},
         BadCommand{"ResetWithArgument", ":reset now", "malformed command ':reset now'; use :reset"},
         BadCommand{"HubWithOneValue", ":hub 100", "malformed command ':hub 100'; use :hub MAXLOSS GOAL"},
         BadCommand{"HubWithThreeValues", ":hub 1 2 3", "malformed command ':hub 1 2 3'; use :hub MAXLOSS GOAL"},

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -112,6 +115,19 @@ inline std::string field(std::string_view record, std::string_view key)
     return "<missing " + std::string(key) + ">";
 }
 
+// The cells of the summary's row that starts with the label; the header's for an empty label.
+inline std::vector<std::string> summaryRow(const std::string& summary, const std::string& label)
+{
+    std::istringstream lines(summary);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(label, 0) == 0) {
+            std::istringstream cells(line.substr(label.size()));
+            return {std::istream_iterator<std::string>(cells), std::istream_iterator<std::string>()};
+        }
+    }
+    return {};
+}
+
 // Expected values of some keys of one record, as raw JSON: {{"balance", "1029"}, {"bet", "[3,8]"}}.
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
@@ -122,6 +138,36 @@ inline void expectFields(std::string_view record, const Fields& expected)
         EXPECT_EQ(field(record, key), value) << "key " << key << " of " << record;
     }
 }
+
+// The tool's texts in German while the object lives, as under a German user's locale (scripts/install-deps.sh makes
+// the locale). Outside it the tests run in the C locale, in English.
+class GermanLocale
+{
+public:
+    GermanLocale() : saved_(std::setlocale(LC_ALL, nullptr))
+    {
+        if (const char* language = std::getenv("LANGUAGE")) {
+            language_ = language;
+            ::unsetenv("LANGUAGE");
+        }
+        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+            ADD_FAILURE() << "the locale de_DE.UTF-8 is missing; scripts/install-deps.sh makes it";
+        }
+    }
+    ~GermanLocale()
+    {
+        std::setlocale(LC_ALL, saved_.c_str());
+        if (!language_.empty()) {
+            ::setenv("LANGUAGE", language_.c_str(), 1);
+        }
+    }
+    GermanLocale(const GermanLocale&) = delete;
+    GermanLocale& operator=(const GermanLocale&) = delete;
+
+private:
+    std::string saved_;
+    std::string language_;
+};
 
 // A folder of script files that is removed again at the end of the test.
 class ScriptFolder

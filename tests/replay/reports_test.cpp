@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The csv and summary reports and the plot.
 
+#include "case_name.h"
 #include "replay_run.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -15,6 +17,7 @@ namespace {
 
 using testing::run;
 using testing::ScriptFolder;
+using testing::summaryRow;
 
 TEST(CsvReport, QuotesAsRfc4180AndEndsRowsWithCrlf)
 {
@@ -49,52 +52,71 @@ const std::string ShownThenVirtual = "1\n2\n3\n4\n5\n6\n:play-start 0\n7\n8\n4\n
 
 TEST(SummaryReport, KeepsTheShownBetsApartFromTheVirtualOnes)
 {
+    const testing::GermanLocale german;
     const auto result = run({}, ShownThenVirtual);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, R"(                                  -
-Coups eingegeben                 10
-Fehleingaben                      1
-Coups mit Einsatz                 4
-Einsatz gesamt                   23
-Treffer                           1
-Gewinn gesamt                    36
-Endsaldo                       1013
-Höchster Saldo                 1013
-Niedrigster Saldo               982
-Größter Rückgang                 18
-Längste Verlustserie              3
-"Beenden mit Gewinn" geöffnet     0
-"Verlustbegrenzung" geöffnet      0
-Programm beendet in Zeile         –
+    EXPECT_EQ(result.out, R"(                                                    -
+Coups eingegeben                                   10
+Fehleingaben                                        1
+Zahlen außerhalb 0–36                               0
+Coups mit Einsatz                                   4
+Einsatz gesamt                                     23
+Treffer                                             1
+Trefferquote                                  25,00 %
+Gewinn gesamt                                      36
+Ergebnis je Stück Einsatz (Plein: -2,70 %)    56,52 %
+Endsaldo                                         1013
+Höchster Saldo                                   1013
+Niedrigster Saldo                                 982
+Größter Rückgang                                   18
+Längste Verlustserie                                3
+"Beenden mit Gewinn" geöffnet                       0
+  zuerst bei Coup                                   –
+"Verlustbegrenzung" geöffnet                        0
+  zuerst bei Coup                                   –
+Programm beendet in Zeile                           –
 Gezeigte Einsätze
-  Einsatz                        11
-  Treffer                         0
-  Gewinn                          0
-  Ergebnis                      -11
+  Einsatz                                          11
+  Treffer                                           0
+  Trefferquote                                 0,00 %
+  Gewinn                                            0
+  Ergebnis                                        -11
+  Ergebnis je Stück Einsatz                 -100,00 %
 Virtuelle Einsätze (verdeckt)
-  Einsatz                        12
-  Treffer                         1
-  Gewinn                         36
-  Ergebnis                       24
+  Einsatz                                          12
+  Treffer                                           1
+  Trefferquote                                50,00 %
+  Gewinn                                           36
+  Ergebnis                                         24
+  Ergebnis je Stück Einsatz                  200,00 %
 Beträge in Stücken.
 )");
 }
 
-// The cells of the summary row that starts with the label.
-std::vector<std::string> summaryRow(const std::string& summary, const std::string& label)
+TEST(SummaryReport, IsEnglishOutsideAGermanLocale)
 {
-    std::istringstream lines(summary);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind(label, 0) == 0) {
-            std::istringstream cells(line.substr(label.size()));
-            return {std::istream_iterator<std::string>(cells), std::istream_iterator<std::string>()};
-        }
-    }
-    return {};
+    const auto result = run({}, ShownThenVirtual);
+    const auto lines = result.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Hit rate                                           25.00 %"),
+              lines.end())
+        << result.out;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Result per unit staked (single number: -2.70 %)    56.52 %"),
+              lines.end());
+    EXPECT_EQ(lines.back(), "Amounts in units.");
+}
+
+TEST(SummaryReport, HitRateCountsTheHitsOfBetsWithAStake)
+{
+    // The sixth coup loses the five numbers; "Reset" takes the stake of the next bet back, but 1 still wins on it.
+    const std::string out = run({}, "1 2 3 4 5 6\n:reset\n1\n").out;
+    EXPECT_EQ(summaryRow(out, "Coups with a bet"), std::vector<std::string>{"1"});
+    EXPECT_EQ(summaryRow(out, "Hits"), std::vector<std::string>{"1"});
+    EXPECT_EQ(summaryRow(out, "Hit rate"), (std::vector<std::string>{"0.00", "%"}));
 }
 
 TEST(SummaryReport, HasAColumnPerFileAndATotal)
 {
+    const testing::GermanLocale german;
     ScriptFolder folder;
     const std::string a = folder.write("a.txt", ShownThenVirtual);
     // Ends on the win goal of 1010 at line 6, and stops at a bad command that is never reached.
@@ -108,8 +130,36 @@ TEST(SummaryReport, HasAColumnPerFileAndATotal)
     EXPECT_EQ(summaryRow(result.out, "Niedrigster Saldo"), (std::vector<std::string>{"982", "1000", "1000", "982"}));
     EXPECT_EQ(summaryRow(result.out, "\"Beenden mit Gewinn\" geöffnet"),
               (std::vector<std::string>{"0", "1", "0", "1"}));
+    // The first opening is counted over the files in their order: after the ten coups of a.txt.
+    EXPECT_EQ(summaryRow(result.out, "  zuerst bei Coup"), (std::vector<std::string>{"–", "6", "–", "16"}));
     EXPECT_EQ(summaryRow(result.out, "Programm beendet in Zeile"), (std::vector<std::string>{"–", "6", "–", "–"}));
     EXPECT_EQ(summaryRow(result.out, "Abgebrochen in Zeile"), (std::vector<std::string>{"–", "–", "2", "–"}));
+}
+
+TEST(SummaryReport, AsCsvHasAKeyedRowPerFigureAndAColumnPerFile)
+{
+    ScriptFolder folder;
+    const std::string a = folder.write("a,1.txt", ShownThenVirtual);
+    const std::string b = folder.write("b.txt", "1\n99\n");
+    const auto result = run({"--format", "summary-csv", a, b});
+    const auto rows = result.lines();
+    ASSERT_GT(rows.size(), 30U);
+    EXPECT_EQ(rows[0], "figure,\"" + a + "\"," + b + ",total\r");
+    const auto row = [&](const std::string& key) {
+        const auto found =
+            std::find_if(rows.begin(), rows.end(), [&](const std::string& r) { return r.rfind(key + ",", 0) == 0; });
+        return found == rows.end() ? std::string() : *found;
+    };
+    EXPECT_EQ(row("coups"), "coups,10,2,12\r");
+    EXPECT_EQ(row("outside_range"), "outside_range,0,1,1\r");
+    // Plain numbers for other programs; an empty field where the summary shows "–".
+    EXPECT_EQ(row("hit_rate_pct"), "hit_rate_pct,25,,25\r");
+    EXPECT_EQ(row("virtual_result_per_unit_pct"), "virtual_result_per_unit_pct,200,,200\r");
+    EXPECT_EQ(row("final_balance"), "final_balance,1013,1000,\r");
+    EXPECT_EQ(row("sessions"), "") << "no series of sessions, no rows about them";
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        EXPECT_EQ(std::count(rows[r].begin(), rows[r].end(), ','), 3) << rows[r];
+    }
 }
 
 std::string readFile(const std::string& path)
@@ -129,6 +179,7 @@ std::size_t occurrences(const std::string& text, const std::string& part)
 
 TEST(Plot, DrawsTheCurveTheLimitsTheDialogsAndTheVirtualPlay)
 {
+    const testing::GermanLocale german;
     ScriptFolder folder;
     const std::string plot = folder.path("plot.svg");
     // The win goal of 1010 is passed on coup 6 and moved away; closing the threshold dialog leaves the next bets
@@ -144,8 +195,44 @@ TEST(Plot, DrawsTheCurveTheLimitsTheDialogsAndTheVirtualPlay)
     EXPECT_EQ(occurrences(svg, "<polyline"), 1U);
     EXPECT_EQ(occurrences(svg, "<polygon"), 1U) << "one marker for the win goal";
     EXPECT_EQ(occurrences(svg, "fill-opacity=\"0.10\""), 1U) << "one stretch of virtual play";
-    // The start balance and the first win goal are in range; the loss limit of 900 and the new goal are not.
-    EXPECT_EQ(occurrences(svg, "<path "), 2U);
+    // The start balance, the play-start threshold (both 1000) and the first win goal are in range; the loss limit of
+    // 900 and the new goal are not. The legend names what is drawn, and nothing else.
+    EXPECT_EQ(occurrences(svg, "<path "), 3U);
+    for (const std::string label :
+         {">Saldo<", ">Anfangssaldo<", ">Gewinnziel<", ">Spielbeginn<", ">virtuelles Spiel<"}) {
+        EXPECT_EQ(occurrences(svg, label), 1U) << label;
+    }
+    EXPECT_EQ(occurrences(svg, ">Verlustgrenze<"), 0U);
+}
+
+TEST(Plot, StacksAPanelPerCurveOnOneCoupAxis)
+{
+    ScriptFolder folder;
+    const std::string plot = folder.path("plot.svg");
+    const std::string a = folder.write("a.txt", "1 2 3 4 5 6 7 8 9 10 11 12\n");
+    const std::string b = folder.write("b.txt", ":play-start 0\n1 2 3 4 5 6\n");
+    const auto result = run({"--plot", plot, "--variant", "Plain=", "--variant", "Hub=--hub 8,20", a, b});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string svg = readFile(plot);
+    // File after file, each with its variants: four panels, each framed, named and with its curve.
+    EXPECT_EQ(occurrences(svg, "<polyline"), 4U);
+    EXPECT_EQ(occurrences(svg, "fill=\"none\" stroke=\"#333333\""), 4U);
+    std::vector<std::size_t> names;
+    for (const std::string& name :
+         std::vector<std::string>{"Plain – " + a, "Hub – " + a, "Plain – " + b, "Hub – " + b}) {
+        names.push_back(svg.find("paint-order=\"stroke\">" + name + "</text>"));
+        EXPECT_NE(names.back(), std::string::npos) << name;
+    }
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    // The coup axis is labelled once, under the lowest panel: its 12 coups in ticks of 1 or 2.
+    EXPECT_EQ(occurrences(svg, "text-anchor=\"middle\">12</text>"), 1U);
+    // Only b.txt plays virtually: the legend's swatches are those of its two curves, in their colours.
+    EXPECT_EQ(occurrences(svg, "fill-opacity=\"0.15\""), 2U);
+    EXPECT_NE(svg.find("fill=\"#6a3d9a\" fill-opacity=\"0.15\""), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"#008b8b\" fill-opacity=\"0.15\""), std::string::npos);
+    // The loss limit of the Hub variant is in range; there is no win goal in range in any panel.
+    EXPECT_NE(svg.find(">Loss limit<"), std::string::npos);
+    EXPECT_EQ(svg.find(">Win goal<"), std::string::npos);
 }
 
 TEST(Plot, StaysTheSameSizeForALongPermanence)
@@ -167,13 +254,57 @@ TEST(Plot, StaysTheSameSizeForALongPermanence)
     EXPECT_LT(svg.size(), 200'000U);
 }
 
-TEST(Plot, ThatCannotBeWrittenIsAnError)
+struct WriteFailure
 {
-    ScriptFolder folder;
-    const std::string plot = folder.path("no/such/folder/plot.svg");
-    const auto result = run({"--plot", plot}, "1\n");
+    const char* name;
+    std::string plot;
+    std::string message;
+};
+
+class UnwritablePlot : public ::testing::TestWithParam<WriteFailure>
+{};
+
+TEST_P(UnwritablePlot, IsReportedWithItsReasonAndStatusTwo)
+{
+    const auto result = run({"--plot", GetParam().plot}, "1\n");
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "vantora-replay: " + plot + ": cannot write the plot\n");
+    EXPECT_EQ(result.err,
+              "vantora-replay: " + GetParam().plot + ": cannot write the plot: " + GetParam().message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Plot, UnwritablePlot,
+                         ::testing::Values(WriteFailure{"NoSuchFolder", "/no/such/folder/plot.svg",
+                                                        "No such file or directory"},
+                                           WriteFailure{"DiskFull", "/dev/full", "No space left on device"}),
+                         vantora::testing::CaseName{});
+
+// Standard output on a full disk: every write fails.
+class FullDisk : public std::streambuf
+{
+protected:
+    int_type overflow(int_type) override
+    {
+        errno = ENOSPC;
+        return traits_type::eof();
+    }
+    std::streamsize xsputn(const char*, std::streamsize) override
+    {
+        errno = ENOSPC;
+        return 0;
+    }
+};
+
+TEST(Report, ThatCannotBeWrittenIsReportedWithItsReasonAndStatusTwo)
+{
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{}, {"--format", "jsonl"}, {"--format", "csv"}, {"--help"}}) {
+        FullDisk full;
+        std::ostream out(&full);
+        std::istringstream in("1\n2\n");
+        std::ostringstream err;
+        EXPECT_EQ(runReplay(args, in, out, err), 2);
+        EXPECT_EQ(err.str(), "vantora-replay: cannot write the report: No space left on device\n");
+    }
 }
 
 } // namespace

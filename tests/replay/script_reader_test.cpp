@@ -114,6 +114,44 @@ TEST(ScriptReader, ReadsAnInputThatArrivesByteByByteAndShowsProgressBeforeEachWa
     EXPECT_GE(waits, static_cast<int>(script.size()));
 }
 
+TEST(ScriptReader, FillsABlockWithWhatIsWaitingAndWaitsOnlyWhenAskedTo)
+{
+    TrickleBuffer trickle("12,13\n:reset\n");
+    std::istream in(&trickle);
+    ScriptReader reader(in);
+    int waits = 0;
+    reader.setBeforeWait([&] { ++waits; });
+    ItemBlock block;
+    reader.fill(block, false);
+    EXPECT_TRUE(block.empty()) << "nothing is ever waiting in a trickle";
+    EXPECT_EQ(waits, 0);
+    reader.fill(block, true);
+    ASSERT_EQ(block.size(), 1U);
+    EXPECT_EQ(block[0].text, "12");
+    EXPECT_GT(waits, 0);
+
+    // A file is all there: one fill takes every item, and one that may wait finds the end.
+    std::istringstream file("1\n:reset\n[2, 3]");
+    ScriptReader whole(file);
+    ItemBlock all;
+    whole.fill(all, false);
+    ASSERT_EQ(all.size(), 4U);
+    whole.fill(all, true);
+    EXPECT_TRUE(whole.atEnd());
+    ASSERT_EQ(all.size(), 4U);
+    EXPECT_EQ(all[1].kind, ScriptItem::Kind::Command);
+    EXPECT_EQ(all[3].text, "3");
+    EXPECT_EQ(all[3].line, 3U);
+}
+
+TEST(ScriptReader, KeepsNoMoreOfAPieceThanItsLimit)
+{
+    std::istringstream in(std::string(3 * ScriptReader::MaxItemBytes, '7') + ",8");
+    ScriptReader reader(in);
+    EXPECT_EQ(reader.next().text.size(), ScriptReader::MaxItemBytes);
+    EXPECT_EQ(reader.next().text, "8");
+}
+
 TEST(ScriptReader, HandsOutTheCoupsOfOneLongLineOneByOne)
 {
     std::string line;

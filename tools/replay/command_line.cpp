@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "command_line.h"
 
+#include "text_escape.h"
+#include "translation.h"
+
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace vantora::replay {
 
@@ -12,46 +16,231 @@ namespace {
 constexpr std::array<std::string_view, 6> SetupOrder{"--start-balance", "--hub",           "--games",
                                                      "--on-win-goal",   "--on-loss-limit", "--on-win"};
 
-constexpr std::array<std::string_view, 3> ValueOptions{"--play-start", "--format", "--plot"};
+struct OptionSpec
+{
+    std::string_view name;
+    bool takesValue;
+    bool perSession; // may be given in a variant
+};
+
+constexpr std::array<OptionSpec, 16> Options{{
+    {"--play-start", true, true},
+    {"--start-balance", true, true},
+    {"--hub", true, true},
+    {"--games", true, true},
+    {"--on-win-goal", true, true},
+    {"--on-loss-limit", true, true},
+    {"--on-win", true, true},
+    {"--sessions", false, true},
+    {"--session-coups", true, true},
+    {"--coups-only", false, true},
+    {"--variant", true, false},
+    {"--jobs", true, false},
+    {"--format", true, false},
+    {"--plot", true, false},
+    {"--help", false, false},
+    {"--version", false, false},
+}};
+
+constexpr unsigned MaxJobs = 1024;
+
+const OptionSpec* findOption(std::string_view name)
+{
+    const auto* spec =
+        std::find_if(Options.begin(), Options.end(), [&](const OptionSpec& o) { return o.name == name; });
+    return spec == Options.end() ? nullptr : spec;
+}
 
 std::string badValue(std::string_view option, std::string_view value, std::string_view expected)
 {
-    return "invalid value '" + std::string(value) + "' for " + std::string(option) + "; expected " +
-           std::string(expected);
+    return format(tr("invalid value %s for %s; expected %s"), {quotedEcho(value), option, expected});
 }
 
-std::optional<ScriptCommand> setupCommand(std::string_view option, const std::string& value, std::string& error)
+// A whole positive number in decimal digits, as a count on the command line is written.
+std::optional<std::int64_t> positiveCount(std::string_view text, std::int64_t highest)
 {
-    std::optional<ScriptCommand> command;
-    std::string_view expected;
-    if (option == "--start-balance") {
-        return ScriptCommand::startBalance(value);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || text.front() == '-' || value < 1 ||
+        value > highest) {
+        return std::nullopt;
     }
-    if (option == "--hub") {
-        const std::size_t comma = value.find(',');
-        if (comma == std::string::npos) {
-            error = badValue(option, value, "MAXLOSS,GOAL");
-            return std::nullopt;
+    return value;
+}
+
+// The session options as read so far; the last value of each counts.
+struct SessionSlots
+{
+    bool playStartGiven = false;
+    std::optional<std::string> playStartText;
+    bool playStartClose = false;
+    std::array<std::optional<ScriptCommand>, SetupOrder.size()> setup;
+    std::optional<bool> sessions;
+    std::optional<std::int64_t> sessionCoups;
+    std::optional<bool> coupsOnly;
+
+    // Reads one session option and its value. Returns false, with the reason in `error`, for a bad value.
+    bool read(std::string_view name, const std::string& value, std::string& error);
+
+    // These slots with the ones given later laid over them.
+    SessionSlots overlaid(const SessionSlots& later) const
+    {
+        SessionSlots result = *this;
+        if (later.playStartGiven) {
+            result.playStartGiven = true;
+            result.playStartText = later.playStartText;
+            result.playStartClose = later.playStartClose;
         }
-        return ScriptCommand::hub(value.substr(0, comma), value.substr(comma + 1));
+        for (std::size_t k = 0; k < setup.size(); ++k) {
+            if (later.setup[k]) {
+                result.setup[k] = later.setup[k];
+            }
+        }
+        if (later.sessions) {
+            result.sessions = later.sessions;
+        }
+        if (later.sessionCoups) {
+            result.sessionCoups = later.sessionCoups;
+        }
+        if (later.coupsOnly) {
+            result.coupsOnly = later.coupsOnly;
+        }
+        return result;
     }
-    if (option == "--games") {
+
+    SessionOptions options() const
+    {
+        SessionOptions result;
+        result.playStartText = playStartText;
+        result.playStartClose = playStartClose;
+        for (std::size_t k = 0; k < setup.size(); ++k) {
+            if (setup[k]) {
+                result.setup.push_back({std::string(SetupOrder[k]), *setup[k]});
+            }
+        }
+        result.sessionCoups = sessionCoups.value_or(0);
+        // A limit of coups per session means a series of sessions.
+        result.sessions = sessions.value_or(false) || sessionCoups.has_value();
+        result.coupsOnly = coupsOnly.value_or(false);
+        return result;
+    }
+};
+
+bool SessionSlots::read(std::string_view name, const std::string& value, std::string& error)
+{
+    if (name == "--play-start") {
+        playStartGiven = true;
+        playStartClose = value == "close";
+        playStartText = playStartClose ? std::nullopt : std::optional<std::string>(value);
+        return true;
+    }
+    if (name == "--sessions") {
+        sessions = true;
+        return true;
+    }
+    if (name == "--coups-only") {
+        coupsOnly = true;
+        return true;
+    }
+    if (name == "--session-coups") {
+        sessionCoups = positiveCount(value, INT64_MAX);
+        if (!sessionCoups) {
+            error = badValue(name, value, tr("a number of coups from 1 up"));
+            return false;
+        }
+        return true;
+    }
+    const auto slot =
+        static_cast<std::size_t>(std::find(SetupOrder.begin(), SetupOrder.end(), name) - SetupOrder.begin());
+    std::optional<ScriptCommand> command;
+    const char* expected = nullptr;
+    if (name == "--start-balance") {
+        command = ScriptCommand::startBalance(value);
+    } else if (name == "--hub") {
+        const std::size_t comma = value.find(',');
+        if (comma != std::string::npos) {
+            command = ScriptCommand::hub(value.substr(0, comma), value.substr(comma + 1));
+        }
+        expected = "MAXLOSS,GOAL";
+    } else if (name == "--games") {
         command = ScriptCommand::games(value);
-        expected = "none or a comma list of seven, sleeper, favourite";
-    } else if (option == "--on-win-goal") {
+        expected = tr("none or a comma list of seven, sleeper, favourite");
+    } else if (name == "--on-win-goal") {
         command = ScriptCommand::onWinGoal(value);
-        expected = "end, continue or close";
-    } else if (option == "--on-loss-limit") {
+        expected = tr("end, continue or close");
+    } else if (name == "--on-loss-limit") {
         command = ScriptCommand::onLossLimit(value);
-        expected = "end, continue or close";
+        expected = tr("end, continue or close");
     } else {
         command = ScriptCommand::onWin(value);
-        expected = "confirm or close";
+        expected = tr("confirm or close");
     }
     if (!command) {
-        error = badValue(option, value, expected);
+        error = badValue(name, value, expected);
+        return false;
     }
-    return command;
+    setup[slot] = std::move(command);
+    return true;
+}
+
+// The words of a variant's options, split at blanks and tabs.
+std::vector<std::string> words(std::string_view text)
+{
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find_first_of(" \t", start), text.size());
+        if (end > start) {
+            result.emplace_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return result;
+}
+
+// Reads the options of one variant, "NAME=OPTIONS".
+std::optional<Variant> readVariant(const std::string& text, const SessionSlots& common, std::string& error)
+{
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0) {
+        error = badValue("--variant", text, "NAME=OPTIONS");
+        return std::nullopt;
+    }
+    Variant variant;
+    variant.name = text.substr(0, equals);
+    const std::string prefix = format(tr("variant %s: "), {quotedEcho(variant.name)});
+    SessionSlots own;
+    const std::vector<std::string> args = words(std::string_view(text).substr(equals + 1));
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const std::size_t split = arg.find('=');
+        const std::string name = arg.substr(0, split);
+        const OptionSpec* spec = arg.starts_with("--") ? findOption(name) : nullptr;
+        if (spec == nullptr || (!spec->takesValue && split != std::string::npos)) {
+            error = prefix + format(tr("unknown option %s"), {quotedEcho(arg)});
+            return std::nullopt;
+        }
+        if (!spec->perSession) {
+            error = prefix + format(tr("%s cannot be given in a variant"), {spec->name});
+            return std::nullopt;
+        }
+        std::string value;
+        if (split != std::string::npos) {
+            value = arg.substr(split + 1);
+        } else if (spec->takesValue) {
+            if (i + 1 == args.size()) {
+                error = prefix + format(tr("option %s needs a value"), {quotedEcho(name)});
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        if (!own.read(name, value, error)) {
+            error.insert(0, prefix);
+            return std::nullopt;
+        }
+    }
+    variant.options = common.overlaid(own).options();
+    return variant;
 }
 
 } // namespace
@@ -59,8 +248,8 @@ std::optional<ScriptCommand> setupCommand(std::string_view option, const std::st
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error)
 {
     CommandLine result;
-    // The last value of each setup option counts.
-    std::array<std::optional<ScriptCommand>, SetupOrder.size()> setup;
+    SessionSlots common;
+    std::vector<std::string> variantTexts;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -72,96 +261,110 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             optionsEnded = true;
             continue;
         }
-        if (arg == "--help" || arg == "-h") {
-            result.help = true;
-            continue;
-        }
-        if (arg == "--version") {
-            result.version = true;
-            continue;
-        }
-        if (arg == "--coups-only") {
-            result.coupsOnly = true;
-            continue;
-        }
-        // "--name VALUE" or "--name=VALUE"
+        // "--name VALUE" or "--name=VALUE"; a flag takes no value.
         const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        const auto setupSlot = std::find(SetupOrder.begin(), SetupOrder.end(), name);
-        const bool takesValue = setupSlot != SetupOrder.end() ||
-                                std::find(ValueOptions.begin(), ValueOptions.end(), name) != ValueOptions.end();
-        if (!takesValue || name.size() < 3 || name[1] != '-') {
-            error = "unknown option '" + arg + "'";
+        const std::string name = arg == "-h" ? "--help" : arg.substr(0, equals);
+        const OptionSpec* spec = findOption(name);
+        if (spec == nullptr || (!spec->takesValue && equals != std::string::npos)) {
+            error = replay::format(tr("unknown option %s"), {quotedEcho(arg)});
             return std::nullopt;
         }
         std::string value;
-        if (equals != std::string::npos) {
-            value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            error = "option '" + name + "' needs a value";
-            return std::nullopt;
-        }
-
-        if (setupSlot != SetupOrder.end()) {
-            auto command = setupCommand(name, value, error);
-            if (!command) {
+        if (spec->takesValue) {
+            if (equals != std::string::npos) {
+                value = arg.substr(equals + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                error = replay::format(tr("option %s needs a value"), {quotedEcho(name)});
                 return std::nullopt;
             }
-            setup[static_cast<std::size_t>(setupSlot - SetupOrder.begin())] = std::move(command);
-        } else if (name == "--play-start") {
-            result.playStartClose = value == "close";
-            result.playStartText = result.playStartClose ? std::nullopt : std::optional<std::string>(value);
+        }
+
+        if (spec->perSession) {
+            if (!common.read(name, value, error)) {
+                return std::nullopt;
+            }
+        } else if (name == "--help") {
+            result.help = true;
+        } else if (name == "--version") {
+            result.version = true;
+        } else if (name == "--variant") {
+            variantTexts.push_back(value);
+        } else if (name == "--jobs") {
+            const auto jobs = positiveCount(value, MaxJobs);
+            if (!jobs) {
+                error = badValue(name, value, replay::format(tr("a number from 1 to %s"), {std::to_string(MaxJobs)}));
+                return std::nullopt;
+            }
+            result.jobs = static_cast<unsigned>(*jobs);
         } else if (name == "--format") {
             if (value == "summary") {
                 result.format = ReportFormat::Summary;
+            } else if (value == "summary-csv") {
+                result.format = ReportFormat::SummaryCsv;
             } else if (value == "jsonl") {
                 result.format = ReportFormat::Jsonl;
             } else if (value == "csv") {
                 result.format = ReportFormat::Csv;
             } else {
-                error = badValue(name, value, "summary, jsonl or csv");
+                error = badValue(name, value, tr("summary, summary-csv, jsonl or csv"));
                 return std::nullopt;
             }
         } else {
             result.plotFile = value;
         }
     }
-    for (std::size_t k = 0; k < setup.size(); ++k) {
-        if (setup[k]) {
-            result.setup.push_back({std::string(SetupOrder[k]), std::move(*setup[k])});
+
+    // The variants are read once the common options are all known, whatever the order.
+    for (const std::string& text : variantTexts) {
+        auto variant = readVariant(text, common, error);
+        if (!variant) {
+            return std::nullopt;
         }
+        const bool twice = std::any_of(result.variants.begin(), result.variants.end(),
+                                       [&](const Variant& v) { return v.name == variant->name; });
+        if (twice) {
+            error = replay::format(tr("variant %s is given twice"), {quotedEcho(variant->name)});
+            return std::nullopt;
+        }
+        result.variants.push_back(std::move(*variant));
+    }
+    result.common = common.options();
+    result.namedVariants = !result.variants.empty();
+    if (!result.namedVariants) {
+        result.variants.push_back({{}, common.options()});
     }
     return result;
 }
 
-const char* CommandLine::helpText()
+std::string CommandLine::helpText()
 {
-    return "Usage: vantora-replay [OPTIONS] [FILE...]\n"
-           "Plays permanences and session scripts through the Vantora engine and reports\n"
-           "what the program would have shown. Each FILE is a session of its own; without\n"
-           "FILE, or for -, the script is read from standard input.\n"
-           "\n"
-           "Options (applied before the first script line, in this order):\n"
-           "  --play-start TEXT|close  answer \"Fiktiver Verlust\" at the session start\n"
-           "  --start-balance TEXT     as :start-balance TEXT\n"
-           "  --hub MAXLOSS,GOAL       as :hub MAXLOSS GOAL\n"
-           "  --games LIST             as :games LIST (none, or seven,sleeper,favourite)\n"
-           "  --on-win-goal P          as :on-win-goal P (end, continue, close)\n"
-           "  --on-loss-limit P        as :on-loss-limit P (end, continue, close)\n"
-           "  --on-win P               as :on-win P (confirm, close)\n"
-           "  --format F               summary (default), jsonl or csv\n"
-           "  --plot FILE.svg          also write the balance curve as an SVG picture\n"
-           "  --coups-only             play only the coups of the files, skip their commands\n"
-           "  --help, --version        show this help or the version\n"
-           "\n"
-           "Script lines: coups cut at , ; [ ] blanks and tabs; # starts a comment line;\n"
-           "a line starting with : is a command: :reset, :hub MAXLOSS GOAL,\n"
-           ":start-balance TEXT, :play-start TEXT, :games LIST, :on-win-goal P,\n"
-           ":on-loss-limit P, :on-win P; in journals :coup, :open, :answer, :undo.\n"
-           "Exit status: 0 all went through; 1 a typed value failed the integer\n"
-           "conversion; 2 usage error, unreadable file or bad command.\n";
+    std::string text = tr("Usage: vantora-replay [OPTIONS] [FILE...]\n"
+                          "Plays permanences, session scripts and journals through the Vantora engine;\n"
+                          "each FILE (- or none: standard input) is a session. Options, in this order:\n");
+    text += tr("  --play-start TEXT|close  answer \"Fiktiver Verlust\" at the session start\n"
+               "  --start-balance TEXT     as :start-balance TEXT\n"
+               "  --hub MAXLOSS,GOAL       as :hub MAXLOSS GOAL\n"
+               "  --games LIST             as :games LIST (none, or seven,sleeper,favourite)\n"
+               "  --on-win-goal P          as :on-win-goal P (end, continue, close)\n"
+               "  --on-loss-limit P        as :on-loss-limit P (end, continue, close)\n"
+               "  --on-win P               as :on-win P (confirm, close)\n"
+               "  --sessions               after \"Beenden\", play on in a new session\n"
+               "  --session-coups N        also start a new session after N coups\n"
+               "  --coups-only             play only the coups of the files, skip their commands\n"
+               "  --variant 'NAME=OPTS'    a setting to compare: these options, then OPTS\n"
+               "  --jobs N                 threads for variants and files (default: cores)\n"
+               "  --format F               summary (default), summary-csv, jsonl or csv\n"
+               "  --plot FILE.svg          also draw the balance curves as an SVG picture\n"
+               "  --help, --version        show this help or the version\n");
+    text += tr("Script lines: coups cut at , ; [ ] blanks and tabs; # starts a comment line;\n"
+               "a line starting with : is a command: :reset, :hub MAXLOSS GOAL,\n"
+               ":start-balance TEXT, :play-start TEXT, :games LIST, :on-win-goal P,\n"
+               ":on-loss-limit P, :on-win P; in journals :coup, :open, :answer, :undo.\n"
+               "Exit status: 0 all went through; 1 a typed value failed the integer\n"
+               "conversion; 2 usage error, unreadable file, bad command or write error.\n");
+    return text;
 }
 
 } // namespace vantora::replay

@@ -3,19 +3,44 @@
 
 #include "script_command.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace vantora::replay {
 
-enum class ReportFormat { Summary, Jsonl, Csv };
+enum class ReportFormat { Summary, SummaryCsv, Jsonl, Csv };
 
 // A setting given on the command line that acts like a command before the first script line.
 struct SetupOption
 {
     std::string name; // "--hub", for messages
     ScriptCommand command;
+};
+
+// How each session of a file is set up and when it ends: the options that act before the first script line, and
+// whether a new session follows one that ended.
+struct SessionOptions
+{
+    // The answer to "Fiktiver Verlust" at the session start: OK with this text, OK as it stands (no text), or the
+    // close box.
+    std::optional<std::string> playStartText;
+    bool playStartClose = false;
+    // The other setup options, in the order in which they apply.
+    std::vector<SetupOption> setup;
+    // A new session starts at the next script line when one ends by "Beenden" or after sessionCoups coups.
+    bool sessions = false;
+    std::int64_t sessionCoups = 0; // 0: no limit
+    // Plays only the coups of the files and skips their commands.
+    bool coupsOnly = false;
+};
+
+// One setting to compare: every file is played with the common options and then the variant's own.
+struct Variant
+{
+    std::string name; // empty for the one variant of a run without --variant
+    SessionOptions options;
 };
 
 // The command line of vantora-replay, read by hand (the tool links nothing but the engine). Knows the options and
@@ -26,20 +51,17 @@ public:
     // Reads the arguments after the program name. Returns nothing, with the reason in `error`, on a usage error.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
 
-    static const char* helpText();
+    static std::string helpText();
 
     bool help = false;
     bool version = false;
-    // The answer to "Fiktiver Verlust" at the session start: OK with this text, OK as it stands (no text), or the
-    // close box.
-    std::optional<std::string> playStartText;
-    bool playStartClose = false;
-    // The other setup options, in the order in which they apply.
-    std::vector<SetupOption> setup;
+    // What each file is played with: the variants given, or the common options alone as one unnamed variant.
+    std::vector<Variant> variants;
+    bool namedVariants = false; // --variant was given
+    SessionOptions common;      // the options outside the variants
     ReportFormat format = ReportFormat::Summary;
     std::optional<std::string> plotFile;
-    // Plays only the coups of the files and skips their commands.
-    bool coupsOnly = false;
+    unsigned jobs = 0;              // 0: one per core
     std::vector<std::string> files; // "-" is standard input; empty means standard input
 };
 

@@ -3,79 +3,124 @@
 
 #include "text_escape.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace vantora::replay {
 
 namespace {
 
-void appendNumberList(std::string& out, const SessionState& state, bool (*holds)(const SessionState&, Coup))
+using namespace std::string_view_literals;
+
+// The figures of the state, in the row's order.
+constexpr Amount SessionState::*Figures[] = {
+    &SessionState::CoupCount,        &SessionState::CoupWin,
+    &SessionState::StakeMinusWins,   &SessionState::Balance,
+    &SessionState::StartBalance,     &SessionState::UpperLimit,
+    &SessionState::LowerLimit,       &SessionState::UpperLimitFallback,
+    &SessionState::PlayStartBalance, &SessionState::CoupStake,
+};
+
+// The coups of the permanence column.
+constexpr std::size_t HistoryShown = 12;
+
+constexpr std::string_view boolField(bool value)
 {
-    bool first = true;
+    return value ? ",true,"sv : ",false,"sv;
+}
+
+// A list of numbers 0 to 36: at most two digits and a blank for each number.
+constexpr std::size_t NumberListRoom = std::size_t{3} * NumberCount;
+
+// The most that a row takes besides its variant and file, input, error and dialogs: made from the pieces it writes.
+constexpr std::size_t FixedRoom = NumberRoom + 3 + 2 * boolField(false).size() + std::size(Figures) * (NumberRoom + 1) +
+                                  2 * NumberListRoom + 1 + HistoryShown * (NumberRoom + 1) + 2;
+
+// A dialog in the list: its caption and a bar.
+constexpr std::size_t DialogRoom = [] {
+    std::size_t longest = 0;
+    for (const Dialog dialog : AllDialogs) {
+        longest = std::max(longest, caption(dialog).size());
+    }
+    return longest + 1;
+}();
+
+template <typename Holds>
+char* putNumberList(char* out, Holds holds)
+{
+    const char* first = out;
     for (Coup n = 0; n < NumberCount; ++n) {
-        if (holds(state, n)) {
-            if (!first) {
-                out += ' ';
+        if (holds(n)) {
+            if (out != first) {
+                *out++ = ' ';
             }
-            first = false;
-            appendNumber(out, n);
+            out = putNumber(out, n);
         }
     }
+    return out;
 }
 
 } // namespace
 
-CsvWriter::CsvWriter(OutputBuffer& out) : out_(out)
+CsvWriter::CsvWriter(const std::string* variant, std::string_view file)
 {
-    out_.append("file,line,input,error,dialogs,ended,count,win,stake_minus_wins,balance,start_balance,upper,lower,"
-                "fallback,play_start,stake,bet,shown,virtual,history\r\n");
+    if (variant != nullptr) {
+        appendCsvField(recordStart_, *variant);
+        recordStart_ += ',';
+    }
+    appendCsvField(recordStart_, file);
+    recordStart_ += ',';
 }
 
-void CsvWriter::beginFile(std::string_view file, const SessionState&)
+void CsvWriter::writeHeader(OutputBuffer& out, bool withVariant)
 {
-    file_.clear();
-    appendCsvField(file_, file);
+    if (withVariant) {
+        out.append("variant,");
+    }
+    out.append("file,line,input,error,dialogs,ended,count,win,stake_minus_wins,balance,start_balance,upper,lower,"
+               "fallback,play_start,stake,bet,shown,virtual,history\r\n");
 }
 
-void CsvWriter::record(const Record& record)
+void CsvWriter::record(const Record& record, OutputBuffer& out)
 {
     const SessionState& st = *record.state;
-    std::string& out = line_;
-    out.clear();
-    out += file_;
-    out += ',';
-    appendNumber(out, static_cast<std::int64_t>(record.line));
-    out += ',';
-    appendCsvField(out, record.input);
-    out += ',';
+    const std::string_view error = record.error.value_or(std::string_view{});
+    char* p = out.room(FixedRoom + recordStart_.size() + csvFieldRoom(record.input.size()) +
+                       csvFieldRoom(error.size()) + record.dialogs->size() * DialogRoom);
+    p = put(p, recordStart_);
+    p = putNumber(p, static_cast<std::int64_t>(record.line));
+    *p++ = ',';
+    p = putCsvField(p, record.input);
+    *p++ = ',';
     if (record.error) {
-        appendCsvField(out, *record.error);
+        p = putCsvField(p, error);
     }
-    out += ',';
+    *p++ = ',';
     // Captions hold no comma or quote, so the joined list needs no quoting.
     for (std::size_t i = 0; i < record.dialogs->size(); ++i) {
         if (i > 0) {
-            out += '|';
+            *p++ = '|';
         }
-        out += caption((*record.dialogs)[i]);
+        p = put(p, caption((*record.dialogs)[i]));
     }
-    out += record.ended ? ",true," : ",false,";
-    for (const Amount value : {st.CoupCount, st.CoupWin, st.StakeMinusWins, st.Balance, st.StartBalance, st.UpperLimit,
-                               st.LowerLimit, st.UpperLimitFallback, st.PlayStartBalance, st.CoupStake}) {
-        appendNumber(out, value);
-        out += ',';
+    p = put(p, boolField(record.ended));
+    for (const auto figure : Figures) {
+        p = putNumber(p, st.*figure);
+        *p++ = ',';
     }
-    appendNumberList(out, st, [](const SessionState& s, Coup n) { return s.BetTable[n] == n; });
-    out += ',';
-    appendNumberList(out, st, [](const SessionState& s, Coup n) { return s.BetSet.test(n); });
-    out += record.isVirtual ? ",true," : ",false,";
-    for (std::size_t k = 1; k <= 12; ++k) {
+    p = putNumberList(p, [&](Coup n) { return st.BetTable[n] == n; });
+    *p++ = ',';
+    p = putNumberList(p, [&](Coup n) { return st.BetSet.test(n); });
+    p = put(p, boolField(record.isVirtual));
+    for (std::size_t k = 1; k <= HistoryShown; ++k) {
         if (k > 1) {
-            out += ' ';
+            *p++ = ' ';
         }
-        appendNumber(out, st.DisplayHistory[k]);
+        p = putNumber(p, st.DisplayHistory[k]);
     }
-    out += "\r\n";
-    out_.append(out);
-    out_.flushIfFull();
+    p = put(p, "\r\n"sv);
+    out.commit(p);
+    out.flushIfFull();
 }
 
 } // namespace vantora::replay

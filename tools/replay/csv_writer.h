@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "output_buffer.h"
 #include "report_writer.h"
 
 #include <string>
@@ -9,21 +8,17 @@
 namespace vantora::replay {
 
 // The csv report (RFC 4180): a header row, then one row per record with the fields of the jsonl report, lists
-// joined by blanks, dialogs by "|", the displays left out.
-class CsvWriter : public ReportWriter
+// joined by blanks, dialogs by "|", the displays left out. Written into the buffer directly, as jsonl is.
+class CsvWriter : public RecordWriter
 {
 public:
-    explicit CsvWriter(OutputBuffer& out);
+    CsvWriter(const std::string* variant, std::string_view file);
 
-    void beginFile(std::string_view file, const SessionState& state) override;
-    void record(const Record& record) override;
-    void endFile(const FileOutcome&) override {}
-    bool finish() override { return true; }
+    static void writeHeader(OutputBuffer& out, bool withVariant);
+    void record(const Record& record, OutputBuffer& out) override;
 
 private:
-    OutputBuffer& out_;
-    std::string file_; // the file's field, quoted as needed
-    std::string line_;
+    std::string recordStart_; // the variant's and the file's fields, quoted as needed, each with its comma
 };
 
 } // namespace vantora::replay

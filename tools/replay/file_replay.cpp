@@ -2,19 +2,18 @@
 #include "file_replay.h"
 
 #include "journal.h"
-#include "script_reader.h"
-#include "take_back.h"
+#include "translation.h"
 
 #include <algorithm>
-#include <istream>
 
 namespace vantora::replay {
 
-FileReplay::FileReplay(const CommandLine& options, ReportWriter& writer, OutputBuffer& errors)
-    : options_(options), writer_(writer), errors_(errors)
+FileReplay::FileReplay(const SessionOptions& options, std::unique_ptr<RecordWriter> writer,
+                       std::unique_ptr<SummaryFigures> figures, std::unique_ptr<PlotCurve> curve)
+    : options_(options), writer_(std::move(writer)), figures_(std::move(figures)), curve_(std::move(curve))
 {}
 
-void FileReplay::prepare(Session& session, ReplayPort& port, const CommandLine& options,
+void FileReplay::prepare(Session& session, ReplayPort& port, const SessionOptions& options,
                          const std::function<void(std::string_view, std::string_view)>& onError)
 {
     auto reportErrors = [&](std::string_view option) {
@@ -41,22 +40,45 @@ void FileReplay::prepare(Session& session, ReplayPort& port, const CommandLine& 
     port.beginRecord();
 }
 
-void FileReplay::reportError(std::string_view file, std::size_t line, std::string_view message)
+void FileReplay::beginSession()
 {
-    errors_.append(file);
-    errors_.append(':');
-    errors_.appendNumber(static_cast<std::int64_t>(line));
-    errors_.append(": ");
-    errors_.append(message);
-    errors_.append('\n');
+    started_ = true;
+    // Afresh, as the program starts, but with a journal's answers to the start that came before.
+    script::DialogAnswers answers = std::move(port_.answers);
+    port_ = ReplayPort();
+    port_.answers = std::move(answers);
+    kept_.forgetAll();
+    session_.emplace(port_);
+    // The options' values were checked before anything was played.
+    prepare(*session_, port_, options_, [](std::string_view, std::string_view) {});
+    if (figures_) {
+        figures_->beginSession(session_->state);
+    }
+    if (curve_) {
+        curve_->beginSession(fileCoups_, session_->state);
+    }
 }
 
-void FileReplay::reportErrors(std::string_view file, std::size_t line, const ReplayPort& port)
+void FileReplay::endSession()
 {
-    for (std::size_t i = 0; i < port.errorCount(); ++i) {
-        reportError(file, line, port.error(i));
+    if (figures_) {
+        figures_->endSession(session_->state);
     }
-    errors_.flushIfFull();
+    session_.reset();
+}
+
+void FileReplay::finish()
+{
+    // A file without a line to play still had its session start.
+    if (!started_) {
+        beginSession();
+    }
+    if (session_) {
+        endSession();
+    }
+    if (figures_) {
+        figures_->endFile(outcome_);
+    }
 }
 
 namespace {
@@ -70,93 +92,107 @@ bool isKeptCommand(ScriptCommand::Kind kind)
 
 } // namespace
 
-int FileReplay::play(std::string_view file, std::istream& in, const std::function<void()>& beforeWait)
+void FileReplay::stop(Output& out, std::uint32_t item, std::size_t line, std::string message)
 {
-    ReplayPort port;
-    Session session(port);
-    SessionState& state = session.state;
-    // The states before the latest commands, for :undo; as many as the window keeps, so that memory stays flat.
-    TakeBack kept;
-    // The session starts before the first line that is not an answer: the answers before it are the start's.
-    bool started = false;
-    const auto start = [&] {
-        if (!started) {
-            started = true;
-            // The options' errors were reported once for all files before the first one.
-            prepare(session, port, options_, [](std::string_view, std::string_view) {});
-            writer_.beginFile(file, state);
-        }
-    };
+    out.notes.push_back({item, Note::Kind::BadCommand, std::move(message)});
+    status_ = 2;
+    outcome_.stoppedLine = line;
+    stopped_ = true;
+}
 
-    ScriptReader reader(in);
-    reader.setBeforeWait(beforeWait);
-    int status = 0;
-    FileOutcome outcome;
-    std::string message;
-    const auto badCommand = [&](std::size_t line) {
-        reportError(file, line, message);
-        status = 2;
-        outcome.stoppedLine = line;
-    };
-    for (ScriptItem item = reader.next(); item.kind != ScriptItem::Kind::End; item = reader.next()) {
-        std::optional<script::JournalCommand> journal;
-        std::optional<ScriptCommand> command;
+void FileReplay::play(const ItemBlock& block, Output& out)
+{
+    using Journal = script::JournalCommand;
+    out.recordEnds.clear();
+    out.notes.clear();
+    // Counted here and written once at the end: the outputs of several variants lie side by side in memory, and
+    // writing each item's count there would make the threads that play them fight over the same cache lines.
+    std::size_t played = 0;
+    Record record;
+    std::optional<Journal> journal;
+    std::optional<ScriptCommand> command;
+    for (std::size_t i = 0; i < block.size() && !stopped_; ++i) {
+        const ScriptItem item = block[i];
+        const auto index = static_cast<std::uint32_t>(i);
+        ++played;
+        // Every item has its end in the records, an empty one when it makes none.
+        const auto noteEnd = [&] {
+            if (out.records != nullptr) {
+                out.recordEnds.push_back(out.records->text().size());
+            }
+        };
+        journal.reset();
+        command.reset();
         if (item.kind == ScriptItem::Kind::Command) {
             if (script::isJournalCommand(item.text)) {
-                journal = script::parseJournalCommand(item.text, message);
+                journal = script::parseJournalCommand(item.text, message_);
             } else {
-                command = ScriptCommand::parse(item.text, message);
+                command = ScriptCommand::parse(item.text, message_);
             }
             if (!journal && !command) {
-                start();
-                badCommand(item.line);
+                noteEnd();
+                stop(out, index, item.line, message_);
                 break;
             }
         }
-        const bool isCoup =
-            item.kind == ScriptItem::Kind::Coup || (journal && journal->kind == script::JournalCommand::Kind::Coup);
-        if (options_.coupsOnly && !isCoup && !(journal && journal->kind == script::JournalCommand::Kind::Undo)) {
+        const bool isCoup = item.kind == ScriptItem::Kind::Coup || (journal && journal->kind == Journal::Kind::Coup);
+        const bool isUndo = journal && journal->kind == Journal::Kind::Undo;
+        if (options_.coupsOnly && !isCoup && !isUndo) {
             // Skipped; a command that could be taken back still takes its place, so that an :undo after it takes
             // back nothing that was played.
-            if ((command && isKeptCommand(command->kind())) ||
-                (journal && journal->kind == script::JournalCommand::Kind::Open)) {
-                start();
-                kept.keep(state);
+            if ((command && isKeptCommand(command->kind())) || (journal && journal->kind == Journal::Kind::Open)) {
+                if (!session_) {
+                    beginSession();
+                }
+                kept_.keep(session_->state);
             }
+            noteEnd();
             continue;
         }
-        if (journal && journal->kind == script::JournalCommand::Kind::Answer) {
-            port.answers.push(journal->answer);
+        if (journal && journal->kind == Journal::Kind::Answer) {
+            // For the dialogs of the next command, or of the session start when it is still to come.
+            port_.answers.push(journal->answer);
+            noteEnd();
             continue;
         }
-        start();
-        port.beginRecord();
-        Record record;
+        if (!session_) {
+            beginSession();
+        }
+        Session& session = *session_;
+        SessionState& state = session.state;
+        port_.beginRecord();
+        // Every field set anew: filling a fresh record with zeros first costs more than the rest of it.
         record.line = item.line;
         record.input = item.text;
-        record.dialogs = &port.opened();
+        record.error.reset();
+        record.dialogs = &port_.opened();
+        record.isVirtual = false;
+        record.settledStake = 0;
+        record.settledVirtual = false;
+        record.outsideRange = false;
         record.state = &state;
         if (journal && !isCoup) {
-            if (!script::applyJournalCommand(*journal, session, port.answers, kept)) {
-                message = "nothing to take back";
-                badCommand(item.line);
+            if (!script::applyJournalCommand(*journal, session, port_.answers, kept_)) {
+                noteEnd();
+                stop(out, index, item.line, tr("nothing to take back"));
                 break;
             }
             record.kind = Record::Kind::Command;
         } else if (command) {
             if (isKeptCommand(command->kind())) {
-                kept.run(session, [&] { command->apply(session, port); });
+                kept_.run(session, [&] { command->apply(session, port_); });
             } else {
-                command->apply(session, port);
+                command->apply(session, port_);
             }
             record.kind = Record::Kind::Command;
         } else {
-            if (journal) {
-                state.InputBox = journal->text;
-            } else {
-                state.InputBox.assign(item.text);
+            const std::string_view typed = journal ? std::string_view(journal->text) : item.text;
+            if (!journal) {
+                record.input = typedText(typed);
             }
-            kept.run(session, [&] { session.enterCoup(); });
+            state.InputBox.assign(typedText(typed));
+            kept_.run(session, [&] { session.enterCoup(); });
+            ++fileCoups_;
             if (state.EntryFailed) {
                 record.kind = Record::Kind::FailedCoup;
             } else {
@@ -164,29 +200,50 @@ int FileReplay::play(std::string_view file, std::istream& in, const std::functio
                 record.settledStake = state.SettledStake;
                 record.settledVirtual = state.SettledBetHidden;
                 record.isVirtual = state.BetHidden;
+                // Step 18 wrote the coup entered to position 0 of the histories.
+                record.outsideRange = !isNumber(state.SevenHistory[0]);
+                if (record.outsideRange) {
+                    out.notes.push_back({index, Note::Kind::OutsideRange, std::string(typedText(typed))});
+                }
             }
         }
-        if (port.errorCount() > 0) {
-            record.error = port.error(0);
-            reportErrors(file, item.line, port);
-            status = std::max(status, 1);
+        record.fileCoup = fileCoups_;
+        if (port_.errorCount() > 0) {
+            record.error = port_.error(0);
+            for (std::size_t k = 0; k < port_.errorCount(); ++k) {
+                out.notes.push_back({index, Note::Kind::FailedConversion, port_.error(k)});
+            }
+            status_ = std::max(status_, 1);
         }
         record.ended = session.ended();
-        writer_.record(record);
-        if (!port.answers.empty()) {
-            message = "an answer that no dialog of this line took";
-            port.answers.clear();
-            badCommand(item.line);
+        if (writer_) {
+            writer_->record(record, *out.records);
+        }
+        if (figures_) {
+            figures_->record(record);
+        }
+        if (curve_) {
+            curve_->record(record);
+        }
+        noteEnd();
+        if (!port_.answers.empty()) {
+            port_.answers.clear();
+            stop(out, index, item.line, tr("an answer that no dialog of this line took"));
             break;
         }
+
         if (record.ended) {
-            outcome.endedLine = item.line;
-            break;
+            endSession();
+            if (!options_.sessions) {
+                outcome_.endedLine = item.line;
+                stopped_ = true;
+            }
+        } else if (options_.sessionCoups > 0 && record.kind != Record::Kind::Command &&
+                   state.CoupCount >= options_.sessionCoups) {
+            endSession();
         }
     }
-    start();
-    writer_.endFile(outcome);
-    return status;
+    out.played = played;
 }
 
 } // namespace vantora::replay

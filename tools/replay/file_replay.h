@@ -5,38 +5,95 @@
 #include "output_buffer.h"
 #include "replay_port.h"
 #include "report_writer.h"
+#include "script_reader.h"
+#include "summary_writer.h"
+#include "svg_plot.h"
+#include "take_back.h"
 
+#include <cstdint>
 #include <functional>
-#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantora::replay {
 
-// Plays one script in a session of its own, as if the program had been started afresh for it: the session start
-// with the options' answer, the setup options, then line after line, one record per coup and per command, until
-// the input ends, a "Beenden" ends the program or a bad command stops the file. Reports each failed conversion and
-// each bad command on the error stream as FILE:LINE: message. Knows nothing of the report formats.
-class FileReplay
+// Plays one file with one variant's options, block after block of its script items: a session as if the program had
+// been started afresh for the file (the session start with the options' answer, or a journal's answers before its
+// first other line, then the setup options), then line after line, one record per coup and per command, until the
+// input ends, a bad command stops the file or a "Beenden" ends the program; with --sessions a new session then
+// starts at the next item, and after the set number of coups. Keeps the states before the latest commands for a
+// journal's :undo, as the window does. Hands each record to what the run makes of it (a report's lines, the summary's
+// figures, the plot's curve) and notes what is to be reported on standard error. Knows nothing of the report formats.
+// Aligned to a cache line, as are its figures and curve: the variants are played on several threads, and what one
+// writes for every coup must not share a line with what another reads.
+class alignas(64) FileReplay
 {
 public:
-    FileReplay(const CommandLine& options, ReportWriter& writer, OutputBuffer& errors);
+    // Something to report on standard error about an item of the block.
+    struct Note
+    {
+        enum class Kind : std::uint8_t { FailedConversion, OutsideRange, BadCommand };
+        std::uint32_t item;
+        Kind kind;
+        std::string text; // the message; for OutsideRange the typed text
+    };
 
-    // Returns the file's exit status: 0, 1 when a typed value failed the conversion, 2 for a bad command.
-    int play(std::string_view file, std::istream& in, const std::function<void()>& beforeWait);
+    // What playing a block gave: the records of the items played, in `records` (each item's ending at its
+    // recordEnds entry), and the notes.
+    struct Output
+    {
+        OutputBuffer* records = nullptr;
+        std::vector<std::size_t> recordEnds;
+        std::vector<Note> notes;
+        std::size_t played = 0; // the items played, from the first
+    };
+
+    // Any of `writer`, `figures` and `curve` may be absent.
+    FileReplay(const SessionOptions& options, std::unique_ptr<RecordWriter> writer,
+               std::unique_ptr<SummaryFigures> figures, std::unique_ptr<PlotCurve> curve);
+    FileReplay(const FileReplay&) = delete;
+    FileReplay& operator=(const FileReplay&) = delete;
+
+    void play(const ItemBlock& block, Output& out);
+    // The file has ended: closes the last session.
+    void finish();
+
+    // No more items are played: the program ended, or a bad command stopped the file.
+    bool stopped() const { return stopped_; }
+    // 0, 1 when a typed value failed the conversion, 2 for a bad command.
+    int status() const { return status_; }
+
+    std::unique_ptr<SummaryFigures> takeFigures() { return std::move(figures_); }
+    std::unique_ptr<PlotCurve> takeCurve() { return std::move(curve_); }
 
     // The session start and the setup options on a new session. Calls onError(option, message) for each typed
     // value that failed the conversion.
-    static void prepare(Session& session, ReplayPort& port, const CommandLine& options,
+    static void prepare(Session& session, ReplayPort& port, const SessionOptions& options,
                         const std::function<void(std::string_view, std::string_view)>& onError);
 
 private:
-    // FILE:LINE: message on the error stream.
-    void reportError(std::string_view file, std::size_t line, std::string_view message);
-    void reportErrors(std::string_view file, std::size_t line, const ReplayPort& port);
+    void beginSession();
+    void endSession();
+    // A command that cannot be played: reported, and the file stops.
+    void stop(Output& out, std::uint32_t item, std::size_t line, std::string message);
 
-    const CommandLine& options_;
-    ReportWriter& writer_;
-    OutputBuffer& errors_;
+    const SessionOptions& options_;
+    std::unique_ptr<RecordWriter> writer_;
+    std::unique_ptr<SummaryFigures> figures_;
+    std::unique_ptr<PlotCurve> curve_;
+
+    ReplayPort port_;
+    std::optional<Session> session_;
+    TakeBack kept_;
+    bool started_ = false; // the file's first session has started
+    std::int64_t fileCoups_ = 0;
+    bool stopped_ = false;
+    int status_ = 0;
+    FileOutcome outcome_;
+    std::string message_;
 };
 
 } // namespace vantora::replay

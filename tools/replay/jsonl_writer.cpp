@@ -116,21 +116,27 @@ constexpr std::size_t DialogRoom = [] {
 
 } // namespace
 
-void JsonlWriter::beginFile(std::string_view file, const SessionState&)
+JsonlWriter::JsonlWriter(const std::string* variant, std::string_view file)
 {
-    recordStart_ = "{\"file\":";
+    if (variant != nullptr) {
+        recordStart_.append("{\"variant\":");
+        appendJsonString(recordStart_, *variant);
+        recordStart_.append(",\"file\":");
+    } else {
+        recordStart_.append("{\"file\":");
+    }
     appendJsonString(recordStart_, file);
-    recordStart_ += ",\"line\":";
+    recordStart_.append(",\"line\":");
 }
 
-void JsonlWriter::record(const Record& record)
+void JsonlWriter::record(const Record& record, OutputBuffer& out)
 {
     const SessionState& st = *record.state;
     const Displays& d = st.Display;
     const std::string_view error = record.error.value_or(std::string_view{});
     char* p =
-        out_.room(FixedRoom + recordStart_.size() + jsonStringRoom(record.input.size()) + jsonStringRoom(error.size()) +
-                  jsonStringRoom(d.StartBalanceDisplay.size()) + record.dialogs->size() * DialogRoom);
+        out.room(FixedRoom + recordStart_.size() + jsonStringRoom(record.input.size()) + jsonStringRoom(error.size()) +
+                 jsonStringRoom(d.StartBalanceDisplay.size()) + record.dialogs->size() * DialogRoom);
     p = put(p, recordStart_);
     p = putNumber(p, static_cast<std::int64_t>(record.line));
     p = put(p, InputKey);
@@ -175,8 +181,8 @@ void JsonlWriter::record(const Record& record)
         p = putJsonString(p, d.*display.text);
     }
     p = put(p, RecordEnd);
-    out_.commit(p);
-    out_.flushIfFull();
+    out.commit(p);
+    out.flushIfFull();
 }
 
 } // namespace vantora::replay

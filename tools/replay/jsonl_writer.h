@@ -1,27 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "output_buffer.h"
 #include "report_writer.h"
 
 #include <string>
 
 namespace vantora::replay {
 
-// The jsonl report: one JSON object per record, one line each, keys in their fixed order.
-class JsonlWriter : public ReportWriter
+// The jsonl report: one JSON object per record, one line each, keys in their fixed order; the variant's name first
+// when variants are compared.
+class JsonlWriter : public RecordWriter
 {
 public:
-    explicit JsonlWriter(OutputBuffer& out) : out_(out) {}
+    JsonlWriter(const std::string* variant, std::string_view file);
 
-    void beginFile(std::string_view file, const SessionState& state) override;
-    void record(const Record& record) override;
-    void endFile(const FileOutcome&) override {}
-    bool finish() override { return true; }
+    void record(const Record& record, OutputBuffer& out) override;
 
 private:
-    OutputBuffer& out_;
-    std::string recordStart_; // {"file":"…","line":
+    std::string recordStart_; // {"variant":"…","file":"…","line":
 };
 
 } // namespace vantora::replay

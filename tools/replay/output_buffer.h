@@ -40,12 +40,13 @@ inline char* put(char* out, std::string_view text)
 void appendNumber(std::string& out, std::int64_t value);
 
 // Collects report text in memory and hands it to the stream in large blocks, so that a million records do not
-// cost a million stream calls. A writer asks for room, writes into it without further checks, and commits the end.
-// Not responsible for the format of what it holds.
+// cost a million stream calls; or, without a stream, only collects it, growing as needed. A writer asks for room,
+// writes into it without further checks, and commits the end. Not responsible for the format of what it holds.
 class OutputBuffer
 {
 public:
     explicit OutputBuffer(std::ostream& out);
+    OutputBuffer();
     OutputBuffer(const OutputBuffer&) = delete;
     OutputBuffer& operator=(const OutputBuffer&) = delete;
     ~OutputBuffer();
@@ -67,21 +68,33 @@ public:
     // Writes the text out once a block has gathered.
     void flushIfFull()
     {
-        if (size_ >= BlockSize) {
+        if (size_ >= BlockSize && out_ != nullptr) {
             flush();
         }
     }
+    // Writes the text out and flushes the stream; without a stream it does nothing.
     void flush();
+
+    // Whether writing to the stream failed; then `failure` is the reason (an errno value, or 0 when unknown), and
+    // what is written from then on is dropped.
+    bool failed() const { return failed_; }
+    int failure() const { return failure_; }
+
+    // Without a stream: the text so far, and forgetting it.
+    std::string_view text() const { return {data_.get(), size_}; }
+    void clear() { size_ = 0; }
 
 private:
     static constexpr std::size_t BlockSize = 1 << 16;
 
     void makeRoom(std::size_t bytes);
 
-    std::ostream& out_;
+    std::ostream* out_ = nullptr;
     std::unique_ptr<char[]> data_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    bool failed_ = false;
+    int failure_ = 0;
 };
 
 } // namespace vantora::replay

@@ -23,6 +23,21 @@ DialogButton limitButton(LimitPolicy policy)
 
 } // namespace
 
+std::string_view cutToInputLength(std::string_view text)
+{
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(text[i]);
+        // Every byte but a continuation byte starts a character; one of four bytes takes two units.
+        const std::size_t taken = (byte & 0xC0) == 0x80 ? 0 : byte >= 0xF0 ? 2 : 1;
+        if (units + taken > InputMaxLength) {
+            return text.substr(0, i);
+        }
+        units += taken;
+    }
+    return text;
+}
+
 void ReplayPort::typeNext(Dialog dialog, std::optional<std::string> field1, std::optional<std::string> field2)
 {
     const std::size_t typed = field2 ? 2 : field1 ? 1 : 0;
@@ -54,7 +69,7 @@ DialogButton ReplayPort::chooseButton(Dialog dialog, SessionState& state)
         const auto fields = fieldsOf(dialog);
         for (std::size_t i = 0; i < std::min(fields.size(), typed.texts.size()); ++i) {
             if (typed.texts[i]) {
-                state.Fields.*fields[i] = std::move(*typed.texts[i]);
+                state.Fields.*fields[i] = typedText(*typed.texts[i]);
             }
         }
         return DialogButton::Ok;

@@ -25,6 +25,16 @@ enum class WinPolicy : std::uint8_t {
     Close,   // the close box
 };
 
+// What an input of the window takes of a pasted text: at most InputMaxLength UTF-16 code units, the line edit's own
+// limit, which the window keeps. A longer text is cut there, as the window cuts it.
+inline constexpr std::size_t InputMaxLength = 32767;
+std::string_view cutToInputLength(std::string_view text);
+inline std::string_view typedText(std::string_view text)
+{
+    // No text of that many bytes holds more code units.
+    return text.size() <= InputMaxLength ? text : cutToInputLength(text);
+}
+
 // The user at the keyboard, as the tool plays it: answers every dialog the engine opens, by the policies for the
 // dialogs of a spin cycle and by what a script line typed for the dialogs of a command. A dialog OK whose field does
 // not convert is followed by the close box. Notes the captions opened and the errors shown since the start of the

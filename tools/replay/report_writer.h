@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "output_buffer.h"
 #include "session.h"
 
 #include <cstddef>
@@ -28,6 +29,10 @@ struct Record
     bool isVirtual = false;
     Amount settledStake = 0;
     bool settledVirtual = false;
+    // Of a complete cycle: the coup entered is not one of the numbers 0 to 36.
+    bool outsideRange = false;
+    // The coups entered in this file so far, over all its sessions, failed entries included.
+    std::int64_t fileCoup = 0;
     const SessionState* state = nullptr;
 };
 
@@ -38,18 +43,12 @@ struct FileOutcome
     std::optional<std::size_t> stoppedLine; // a bad command stopped the file on this line
 };
 
-// Receives the records of a run as they happen: the report on standard output and the plot.
-class ReportWriter
+// Writes each record of one variant's play of one file as a line of the report on standard output.
+class RecordWriter
 {
 public:
-    virtual ~ReportWriter() = default;
-
-    // A file's session has started; `state` is as the options left it, before the first script line.
-    virtual void beginFile(std::string_view file, const SessionState& state) = 0;
-    virtual void record(const Record& record) = 0;
-    virtual void endFile(const FileOutcome& outcome) = 0;
-    // All files are done. Returns false when the report could not be written.
-    virtual bool finish() = 0;
+    virtual ~RecordWriter() = default;
+    virtual void record(const Record& record, OutputBuffer& out) = 0;
 };
 
 } // namespace vantora::replay

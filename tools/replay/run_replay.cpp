@@ -4,165 +4,699 @@
 #include "command_line.h"
 #include "csv_writer.h"
 #include "file_replay.h"
+#include "integer_text.h"
 #include "jsonl_writer.h"
 #include "output_buffer.h"
 #include "summary_writer.h"
 #include "svg_plot.h"
+#include "text_escape.h"
+#include "translation.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <ostream>
+#include <set>
+#include <thread>
 
 namespace vantora::replay {
 
 namespace {
 
 constexpr std::string_view Program = "vantora-replay";
+// Messages of one kind about one file beyond this many are only counted.
+constexpr std::int64_t MessagesPerKind = 10;
+constexpr std::size_t Unlimited = std::numeric_limits<std::size_t>::max();
 
-// Forwards the records to the report and, with --plot, to the picture.
-class BothWriters : public ReportWriter
+std::string programMessage(std::string_view message)
+{
+    std::string line(Program);
+    line += ": ";
+    line += message;
+    line += '\n';
+    return line;
+}
+
+std::string usageError(std::string_view message)
+{
+    return programMessage(message) + tr("Try 'vantora-replay --help' for more.") + "\n";
+}
+
+std::string reason(int error)
+{
+    return error != 0 ? std::strerror(error) : tr("unknown error");
+}
+
+// The conversion error as the program shows it, with the text it echoes escaped and cut like any echoed input.
+std::string shortenedConversionError(std::string_view message)
+{
+    static const std::string frame = notAnIntegerMessage("");
+    const std::string_view before = std::string_view(frame).substr(0, 1);
+    const std::string_view after = std::string_view(frame).substr(1);
+    if (message.size() >= frame.size() && message.starts_with(before) && message.ends_with(after)) {
+        std::string shortened(before);
+        appendEchoed(shortened, message.substr(1, message.size() - frame.size()));
+        shortened += after;
+        return shortened;
+    }
+    return echoed(message, Unlimited);
+}
+
+// The messages on standard error about one file, in the order of its lines: the first ten of each kind, then how
+// many more there were. Held until the files before it are done, so that they come in the files' order; they stay
+// few.
+class FileMessages
 {
 public:
-    BothWriters(ReportWriter& report, ReportWriter* plot) : report_(report), plot_(plot) {}
+    explicit FileMessages(std::string_view file) : file_(echoed(file, Unlimited)) {}
 
-    void beginFile(std::string_view file, const SessionState& state) override
+    void atLine(std::size_t line, FileReplay::Note::Kind kind, std::string_view message)
     {
-        report_.beginFile(file, state);
-        if (plot_ != nullptr) {
-            plot_->beginFile(file, state);
+        if (++counts_[static_cast<std::size_t>(kind)] > MessagesPerKind) {
+            return;
         }
+        text_ += file_;
+        text_ += ':';
+        appendNumber(text_, static_cast<std::int64_t>(line));
+        text_ += ": ";
+        text_ += message;
+        text_ += '\n';
     }
-    void record(const Record& record) override
+    void program(std::string_view message) { text_ += programMessage(message); }
+
+    // How many were left out, once the file is done.
+    void countLeftOut()
     {
-        report_.record(record);
-        if (plot_ != nullptr) {
-            plot_->record(record);
-        }
+        const auto more = [&](FileReplay::Note::Kind kind) {
+            return counts_[static_cast<std::size_t>(kind)] - MessagesPerKind;
+        };
+        const auto line = [&](std::int64_t count, const char* text) {
+            if (count > 0) {
+                text_ += file_;
+                text_ += ": ";
+                text_ += format(text, {std::to_string(count)});
+                text_ += '\n';
+            }
+        };
+        const std::int64_t failed = more(FileReplay::Note::Kind::FailedConversion);
+        line(failed, trn("%s more value that failed the integer conversion",
+                         "%s more values that failed the integer conversion", static_cast<unsigned long>(failed)));
+        const std::int64_t outside = more(FileReplay::Note::Kind::OutsideRange);
+        line(outside,
+             trn("%s more coup outside 0–36", "%s more coups outside 0–36", static_cast<unsigned long>(outside)));
     }
-    void endFile(const FileOutcome& outcome) override
+
+    // Hands out what has gathered.
+    void moveTo(OutputBuffer& errors)
     {
-        report_.endFile(outcome);
-        if (plot_ != nullptr) {
-            plot_->endFile(outcome);
-        }
+        errors.append(text_);
+        text_.clear();
     }
-    bool finish() override { return report_.finish(); }
 
 private:
-    ReportWriter& report_;
-    ReportWriter* plot_;
+    std::string file_;
+    std::array<std::int64_t, 3> counts_{};
+    std::string text_;
 };
 
-std::unique_ptr<ReportWriter> makeReport(ReportFormat format, OutputBuffer& out)
+// One file of the run: read once, block after block into a ring, and played by every variant at its own pace; a
+// block's records and messages are merged once every variant has played it, and its place is then read anew.
+struct FilePlay
 {
-    switch (format) {
-    case ReportFormat::Jsonl:
-        return std::make_unique<JsonlWriter>(out);
-    case ReportFormat::Csv:
-        return std::make_unique<CsvWriter>(out);
-    case ReportFormat::Summary:
-        break;
+    static constexpr std::size_t RingSize = 4;
+
+    FilePlay(std::string path, std::size_t position) : name(std::move(path)), index(position), messages(name) {}
+
+    // The ring's place of block k.
+    static std::size_t slot(std::size_t k) { return k % RingSize; }
+
+    // Some variant plays on. A variant's own flags are read only while no thread plays it.
+    bool playing() const
+    {
+        for (std::size_t v = 0; v < lanes.size(); ++v) {
+            if (busy[v] || !lanes[v]->stopped()) {
+                return true;
+            }
+        }
+        return false;
     }
-    return std::make_unique<SummaryWriter>(out);
-}
+    // Every variant has played block k, or stopped before it.
+    bool playedByAll(std::size_t k) const
+    {
+        for (std::size_t v = 0; v < lanes.size(); ++v) {
+            if (played[v] <= k && (busy[v] || !lanes[v]->stopped())) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool idle() const
+    {
+        return std::none_of(busy.begin(), busy.end(), [](bool b) { return b; });
+    }
 
-// "vantora-replay: WHERE: message" on the error stream.
-void reportProblem(OutputBuffer& errors, std::string_view where, std::string_view message)
-{
-    errors.append(Program);
-    errors.append(": ");
-    errors.append(where);
-    errors.append(": ");
-    errors.append(message);
-    errors.append('\n');
-}
-
-// The options' typed values, checked once on a session of their own: a failure is reported once, not per file.
-int checkOptionValues(const CommandLine& options, OutputBuffer& errors)
-{
-    ReplayPort port;
-    Session session(port);
+    std::string name;
+    std::size_t index; // among the files of the run
+    std::ifstream file;
+    std::istream* in = nullptr;
+    std::optional<ScriptReader> reader;
+    std::vector<std::unique_ptr<FileReplay>> lanes; // one per variant
+    std::array<ItemBlock, RingSize> blocks;
+    // Per place of the ring, what each variant's play of its block gave; the records in memory when several variants
+    // play, straight into the report when one does.
+    std::array<std::vector<FileReplay::Output>, RingSize> outputs;
+    std::array<std::vector<std::unique_ptr<OutputBuffer>>, RingSize> records;
+    std::size_t read = 0;            // blocks read
+    std::size_t merged = 0;          // blocks merged
+    std::vector<std::size_t> played; // per variant, blocks played
+    std::vector<bool> busy;          // per variant, a thread plays it
+    bool inputEnded = false;
+    FileMessages messages;
     int status = 0;
-    FileReplay::prepare(session, port, options, [&](std::string_view option, std::string_view message) {
-        reportProblem(errors, option, message);
-        status = 1;
-    });
-    return status;
+    bool done = false;
+};
+
+// What a variant made of each file, for the summary and the plot, in the files' order; nothing for a file that could
+// not be read.
+struct Results
+{
+    std::vector<std::unique_ptr<SummaryFigures>> figures;
+    std::vector<std::unique_ptr<PlotCurve>> curves;
+};
+
+class Run
+{
+public:
+    Run(const CommandLine& options, std::istream& in, OutputBuffer& report, OutputBuffer& errors)
+        : options_(options), in_(in), report_(report), errors_(errors), results_(options.variants.size())
+    {}
+
+    int play();
+    void writeReports();
+    // The picture of every curve: file after file, each with its variants in their order.
+    std::string plot() const;
+
+private:
+    bool writesRecords() const
+    {
+        return options_.format == ReportFormat::Jsonl || options_.format == ReportFormat::Csv;
+    }
+    std::unique_ptr<FilePlay> open(const std::string& path, std::size_t index);
+    void mergeRecords(FilePlay& f, std::size_t slot);
+    void mergeNotes(FilePlay& f, std::size_t slot);
+    void finish(FilePlay& f);
+    void showProgress();
+
+    // What each thread does until the run is over: plays blocks, and on the caller's thread also opens the files,
+    // reads, merges and finishes them. Called and returning with the lock held.
+    void work(std::unique_lock<std::mutex>& lock, bool caller);
+    // Wakes the threads that wait for a change; with the lock held.
+    void announce()
+    {
+        ++changes_;
+        changed_.notify_all();
+    }
+    bool playABlock(std::unique_lock<std::mutex>& lock);
+    bool tendTheFiles(std::unique_lock<std::mutex>& lock);
+
+    const CommandLine& options_;
+    std::istream& in_;
+    OutputBuffer& report_;
+    OutputBuffer& errors_;
+    std::vector<Results> results_; // per variant
+    std::vector<std::string> files_;
+    std::size_t nextFile_ = 0;
+    std::size_t filesAtOnce_ = 1;
+    int status_ = 0;
+    // Guards the files' counters and flags, the list of files in play and `finished_`; the blocks and the variants'
+    // plays are handed between the threads by those counters and flags.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::uint64_t changes_ = 0; // counts what announce() told, so that no change is missed while unlocked
+    bool finished_ = false;
+    std::deque<std::unique_ptr<FilePlay>> active_;
+};
+
+std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
+{
+    auto f = std::make_unique<FilePlay>(path, index);
+    if (path == "-") {
+        f->in = &in_;
+    } else {
+        std::error_code ec;
+        errno = 0;
+        if (std::filesystem::is_directory(path, ec)) {
+            errno = EISDIR;
+        } else {
+            errno = 0;
+            f->file.open(path, std::ios::binary);
+        }
+        if (!f->file.is_open()) {
+            const std::string why = errno != 0 ? std::strerror(errno) : tr("cannot open it");
+            f->messages.program(format(tr("%s: cannot read: %s"), {echoed(path, Unlimited), why}));
+            f->status = 2;
+            f->done = true;
+            return f;
+        }
+        f->in = &f->file;
+    }
+    f->reader.emplace(*f->in);
+    f->reader->setBeforeWait([this] { showProgress(); });
+
+    std::string shown;
+    appendValidUtf8(shown, path);
+    const bool several = options_.files.size() > 1;
+    for (std::size_t v = 0; v < options_.variants.size(); ++v) {
+        const Variant& variant = options_.variants[v];
+        const std::string* variantName = options_.namedVariants ? &variant.name : nullptr;
+        std::unique_ptr<RecordWriter> writer;
+        if (options_.format == ReportFormat::Jsonl) {
+            writer = std::make_unique<JsonlWriter>(variantName, path);
+        } else if (options_.format == ReportFormat::Csv) {
+            writer = std::make_unique<CsvWriter>(variantName, path);
+        }
+        std::unique_ptr<SummaryFigures> figures;
+        if (!writesRecords()) {
+            figures = std::make_unique<SummaryFigures>(variant.options.sessions);
+        }
+        std::unique_ptr<PlotCurve> curve;
+        if (options_.plotFile) {
+            // The file's name, the variant's, or both.
+            std::string name;
+            if (options_.namedVariants) {
+                appendValidUtf8(name, variant.name);
+            }
+            if (options_.namedVariants && several) {
+                name += " – ";
+            }
+            if (!options_.namedVariants || several) {
+                name += shown;
+            }
+            curve = std::make_unique<PlotCurve>(std::move(name));
+        }
+        f->lanes.push_back(
+            std::make_unique<FileReplay>(variant.options, std::move(writer), std::move(figures), std::move(curve)));
+    }
+    f->played.assign(f->lanes.size(), 0);
+    f->busy.assign(f->lanes.size(), false);
+    for (std::size_t slot = 0; slot < FilePlay::RingSize; ++slot) {
+        f->outputs[slot].resize(f->lanes.size());
+        for (std::size_t v = 0; v < f->lanes.size() && writesRecords(); ++v) {
+            if (f->lanes.size() == 1) {
+                // One variant writes straight into the report: it plays the blocks in order, on one thread.
+                f->outputs[slot][v].records = &report_;
+            } else {
+                f->records[slot].push_back(std::make_unique<OutputBuffer>());
+                f->outputs[slot][v].records = f->records[slot].back().get();
+            }
+        }
+    }
+    return f;
+}
+
+void Run::showProgress()
+{
+    if (!active_.empty()) {
+        active_.front()->messages.moveTo(errors_);
+    }
+    errors_.flush();
+    report_.flush();
+}
+
+void Run::mergeRecords(FilePlay& f, std::size_t slot)
+{
+    if (f.records[slot].empty()) {
+        return;
+    }
+    // Item after item, the variants' records in the variants' order.
+    std::vector<std::size_t> starts(f.lanes.size(), 0);
+    const std::size_t items = f.blocks[slot].size();
+    for (std::size_t i = 0; i < items; ++i) {
+        for (std::size_t v = 0; v < f.lanes.size(); ++v) {
+            const FileReplay::Output& out = f.outputs[slot][v];
+            if (i >= out.played) {
+                continue;
+            }
+            const std::size_t end = out.recordEnds[i];
+            report_.append(out.records->text().substr(starts[v], end - starts[v]));
+            starts[v] = end;
+        }
+        report_.flushIfFull();
+    }
+    for (const auto& buffer : f.records[slot]) {
+        buffer->clear();
+    }
+}
+
+void Run::mergeNotes(FilePlay& f, std::size_t slot)
+{
+    const auto& outputs = f.outputs[slot];
+    // An item's notes come from the first variant that played it: the others would only repeat them, since what is
+    // noted depends on the script alone.
+    for (std::size_t v = 0; v < f.lanes.size(); ++v) {
+        for (const FileReplay::Note& note : outputs[v].notes) {
+            const bool earlierPlayedIt = std::any_of(outputs.begin(), outputs.begin() + static_cast<std::ptrdiff_t>(v),
+                                                     [&](const FileReplay::Output& o) { return note.item < o.played; });
+            if (earlierPlayedIt) {
+                continue;
+            }
+            std::string message;
+            switch (note.kind) {
+            case FileReplay::Note::Kind::FailedConversion:
+                message = shortenedConversionError(note.text);
+                break;
+            case FileReplay::Note::Kind::OutsideRange:
+                message = format(tr("%s is not a number from 0 to 36; played as typed"), {quotedEcho(note.text)});
+                break;
+            case FileReplay::Note::Kind::BadCommand:
+                message = note.text;
+                break;
+            }
+            f.messages.atLine(f.blocks[slot][note.item].line, note.kind, message);
+        }
+    }
+}
+
+void Run::finish(FilePlay& f)
+{
+    for (std::size_t v = 0; v < f.lanes.size(); ++v) {
+        FileReplay& lane = *f.lanes[v];
+        lane.finish();
+        f.status = std::max(f.status, lane.status());
+        results_[v].figures[f.index] = lane.takeFigures();
+        results_[v].curves[f.index] = lane.takeCurve();
+    }
+    f.lanes.clear();
+    if (f.in != nullptr && f.in->bad()) {
+        f.messages.program(
+            format(tr("%s: read error; the file was not played to its end"), {echoed(f.name, Unlimited)}));
+        f.status = 2;
+    }
+    f.messages.countLeftOut();
+    f.done = true;
+}
+
+int Run::play()
+{
+    files_ = options_.files;
+    if (files_.empty()) {
+        files_.emplace_back("-");
+    }
+    for (Results& r : results_) {
+        r.figures.resize(files_.size());
+        r.curves.resize(files_.size());
+    }
+    const unsigned jobs = options_.jobs != 0 ? options_.jobs : std::max(1U, std::thread::hardware_concurrency());
+    // Files are played side by side only when their records need not wait for the files before them.
+    filesAtOnce_ = writesRecords() ? 1 : jobs;
+    // More threads than variants in play at once would have nothing to do; one play is best left to one thread.
+    const std::size_t lanesAtOnce = std::min(filesAtOnce_, files_.size()) * options_.variants.size();
+    const std::size_t threads = lanesAtOnce > 1 ? std::min<std::size_t>(jobs, lanesAtOnce) : 1;
+    if (options_.format == ReportFormat::Csv) {
+        CsvWriter::writeHeader(report_, options_.namedVariants);
+    }
+
+    std::vector<std::thread> helpers;
+    std::unique_lock lock(mutex_);
+    for (std::size_t t = 1; t < threads; ++t) {
+        helpers.emplace_back([this] {
+            std::unique_lock helperLock(mutex_);
+            work(helperLock, false);
+        });
+    }
+    work(lock, true);
+    lock.unlock();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    return status_;
+}
+
+void Run::work(std::unique_lock<std::mutex>& lock, bool caller)
+{
+    while (!finished_) {
+        // What changes while this thread works unlocked counts too: it waits only if nothing has.
+        const std::uint64_t seen = changes_;
+        // The caller's thread keeps the files going before it plays, so that the other threads find blocks to play.
+        if ((caller && tendTheFiles(lock)) || playABlock(lock)) {
+            continue;
+        }
+        changed_.wait(lock, [&] { return finished_ || changes_ != seen; });
+    }
+}
+
+bool Run::playABlock(std::unique_lock<std::mutex>& lock)
+{
+    // The variant furthest behind that has a block to play.
+    FilePlay* file = nullptr;
+    std::size_t lane = 0;
+    for (const auto& f : active_) {
+        for (std::size_t v = 0; v < f->lanes.size(); ++v) {
+            if (!f->busy[v] && !f->lanes[v]->stopped() && f->played[v] < f->read &&
+                (file == nullptr || f->played[v] < file->played[lane])) {
+                file = f.get();
+                lane = v;
+            }
+        }
+    }
+    if (file == nullptr) {
+        return false;
+    }
+    const std::size_t slot = FilePlay::slot(file->played[lane]);
+    file->busy[lane] = true;
+    lock.unlock();
+    file->lanes[lane]->play(file->blocks[slot], file->outputs[slot][lane]);
+    lock.lock();
+    file->busy[lane] = false;
+    ++file->played[lane];
+    announce();
+    return true;
+}
+
+bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
+{
+    while (active_.size() < filesAtOnce_ && nextFile_ < files_.size()) {
+        active_.push_back(open(files_[nextFile_], nextFile_));
+        ++nextFile_;
+    }
+    bool tended = false;
+    for (const auto& f : active_) {
+        if (f->done) {
+            continue;
+        }
+        // Blocks that every variant has played: their records and messages, then their places are free.
+        while (f->merged < f->read && f->playedByAll(f->merged)) {
+            const std::size_t slot = FilePlay::slot(f->merged);
+            lock.unlock();
+            mergeRecords(*f, slot);
+            mergeNotes(*f, slot);
+            for (FileReplay::Output& out : f->outputs[slot]) {
+                out.played = 0;
+                out.notes.clear();
+                out.recordEnds.clear();
+            }
+            f->blocks[slot].clear();
+            report_.flushIfFull();
+            lock.lock();
+            ++f->merged;
+            tended = true;
+        }
+        const bool idle = f->idle();
+        if ((f->inputEnded || !f->playing()) && f->merged == f->read && idle) {
+            finish(*f);
+            tended = true;
+            continue;
+        }
+        // A free place of the ring is read; waiting for the input only when nothing else is left to do.
+        if (!f->inputEnded && f->playing() && f->read - f->merged < FilePlay::RingSize) {
+            const bool nothingElse = f->merged == f->read && idle;
+            ItemBlock& block = f->blocks[FilePlay::slot(f->read)];
+            lock.unlock();
+            f->reader->fill(block, nothingElse);
+            lock.lock();
+            f->inputEnded = f->reader->atEnd();
+            if (!block.empty()) {
+                ++f->read;
+                announce();
+            }
+            tended = tended || !block.empty() || f->inputEnded;
+        }
+    }
+    // The messages in the files' order: those of the first file as they come, the others once it is done.
+    while (!active_.empty()) {
+        FilePlay& first = *active_.front();
+        first.messages.moveTo(errors_);
+        if (!first.done) {
+            break;
+        }
+        status_ = std::max(status_, first.status);
+        active_.pop_front();
+        tended = true;
+    }
+    errors_.flushIfFull();
+    if ((active_.empty() && nextFile_ == files_.size()) || report_.failed()) {
+        // All is played, or nothing more can be written.
+        finished_ = true;
+        announce();
+        return true;
+    }
+    return tended;
+}
+
+void Run::writeReports()
+{
+    if (writesRecords()) {
+        return;
+    }
+    // A column per file, or per variant with its files added up.
+    std::vector<SummaryWriter::Column> columns;
+    for (std::size_t v = 0; v < results_.size(); ++v) {
+        std::optional<SummaryWriter::Column> column;
+        for (std::size_t k = 0; k < results_[v].figures.size(); ++k) {
+            const SummaryFigures* figures = results_[v].figures[k].get();
+            if (figures == nullptr) {
+                continue;
+            }
+            if (!options_.namedVariants) {
+                std::string name;
+                appendValidUtf8(name, k < options_.files.size() ? options_.files[k] : "-");
+                columns.push_back({std::move(name), *figures});
+            } else if (column) {
+                column->figures.add(*figures);
+            } else {
+                column.emplace();
+                appendValidUtf8(column->name, options_.variants[v].name);
+                column->figures = *figures;
+            }
+        }
+        if (column) {
+            columns.push_back(std::move(*column));
+        }
+    }
+    const bool withTotal = !options_.namedVariants && columns.size() > 1;
+    if (options_.format == ReportFormat::SummaryCsv) {
+        SummaryWriter::writeCsv(report_, columns, withTotal);
+    } else {
+        SummaryWriter::write(report_, columns, withTotal);
+    }
+}
+
+std::string Run::plot() const
+{
+    std::vector<const PlotCurve*> curves;
+    const std::size_t files = results_.front().curves.size();
+    for (std::size_t k = 0; k < files; ++k) {
+        for (const Results& r : results_) {
+            if (r.curves[k]) {
+                curves.push_back(r.curves[k].get());
+            }
+        }
+    }
+    return SvgPlot::render(curves);
+}
+
+// Writes the picture; returns the reason when it could not.
+std::optional<std::string> writePicture(const std::string& path, const std::string& picture)
+{
+    errno = 0;
+    std::ofstream file(path, std::ios::binary);
+    if (file.is_open()) {
+        file.write(picture.data(), static_cast<std::streamsize>(picture.size()));
+        file.close();
+    }
+    if (!file.fail()) {
+        return std::nullopt;
+    }
+    return reason(errno);
+}
+
+// The options' typed values, checked once on a session of their own: a value that fails the conversion is a
+// usage error. The common options first, then what each variant adds.
+std::string checkOptionValues(const CommandLine& options)
+{
+    std::string messages;
+    std::set<std::string> common;
+    const auto check = [&](const SessionOptions& values, const std::string* variant) {
+        ReplayPort port;
+        Session session(port);
+        FileReplay::prepare(session, port, values, [&](std::string_view option, std::string_view message) {
+            std::string text(option);
+            text += ": ";
+            text += shortenedConversionError(message);
+            if (variant == nullptr) {
+                common.insert(text);
+            } else if (common.count(text) > 0) {
+                return;
+            } else {
+                text = format(tr("variant %s: "), {quotedEcho(*variant)}) + text;
+            }
+            messages += programMessage(text);
+        });
+    };
+    check(options.common, nullptr);
+    if (options.namedVariants) {
+        for (const Variant& variant : options.variants) {
+            check(variant.options, &variant.name);
+        }
+    }
+    return messages;
 }
 
 } // namespace
 
 int runReplay(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
 {
+    useMessageCatalog();
     OutputBuffer report(out);
     OutputBuffer errors(err);
-    std::string usageError;
-    const auto options = CommandLine::parse(args, usageError);
+    std::string message;
+    const auto options = CommandLine::parse(args, message);
     if (!options) {
-        errors.append(std::string(Program) + ": " + usageError + "\nTry 'vantora-replay --help' for more.\n");
+        errors.append(usageError(message));
         return 2;
     }
+    const auto reportWritten = [&](int status) {
+        report.flush();
+        if (report.failed()) {
+            errors.append(programMessage(format(tr("cannot write the report: %s"), {reason(report.failure())})));
+            return 2;
+        }
+        return status;
+    };
     if (options->help) {
         report.append(CommandLine::helpText());
-        return 0;
+        return reportWritten(0);
     }
     if (options->version) {
         report.append(std::string(Program) + " " VANTORA_VERSION "\n");
-        return 0;
+        return reportWritten(0);
+    }
+    if (const std::string failures = checkOptionValues(*options); !failures.empty()) {
+        errors.append(failures);
+        errors.append(tr("Try 'vantora-replay --help' for more."));
+        errors.append('\n');
+        return 2;
     }
 
-    int status = checkOptionValues(*options, errors);
-    const std::unique_ptr<ReportWriter> format = makeReport(options->format, report);
-    std::unique_ptr<SvgPlot> plot;
+    Run run(*options, in, report, errors);
+    int status = run.play();
+    run.writeReports();
+    status = reportWritten(status);
     if (options->plotFile) {
-        plot = std::make_unique<SvgPlot>(*options->plotFile);
-    }
-    BothWriters writers(*format, plot.get());
-    FileReplay replay(*options, writers, errors);
-    const auto showProgress = [&] {
-        errors.flush();
-        report.flush();
-    };
-
-    std::vector<std::string> files = options->files;
-    if (files.empty()) {
-        files.emplace_back("-");
-    }
-    for (const std::string& file : files) {
-        if (file == "-") {
-            status = std::max(status, replay.play(file, in, showProgress));
-            continue;
-        }
-        std::error_code ec;
-        std::ifstream stream;
-        errno = 0;
-        if (std::filesystem::is_directory(file, ec)) {
-            errno = EISDIR;
-        } else {
-            errno = 0;
-            stream.open(file, std::ios::binary);
-        }
-        if (!stream.is_open()) {
-            const std::string reason = errno != 0 ? std::strerror(errno) : "cannot open it";
-            reportProblem(errors, file, std::string("cannot read: ") + reason);
-            status = 2;
-            continue;
-        }
-        status = std::max(status, replay.play(file, stream, showProgress));
-        if (stream.bad()) {
-            reportProblem(errors, file, "read error; the file was not played to its end");
+        if (const auto why = writePicture(*options->plotFile, run.plot())) {
+            errors.append(programMessage(
+                format(tr("%s: cannot write the plot: %s"), {echoed(*options->plotFile, Unlimited), *why})));
             status = 2;
         }
-    }
-
-    writers.finish();
-    if (plot && !plot->finish()) {
-        reportProblem(errors, *options->plotFile, "cannot write the plot");
-        status = 2;
     }
     return status;
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "script_command.h"
 
+#include "text_escape.h"
+#include "translation.h"
+
 #include <vector>
 
 namespace vantora::replay {
@@ -36,16 +39,6 @@ std::optional<LimitPolicy> limitPolicy(std::string_view word)
         return LimitPolicy::Close;
     }
     return std::nullopt;
-}
-
-std::string quoted(std::string_view text)
-{
-    std::string result;
-    result.reserve(text.size() + 2);
-    result += '\'';
-    result += text;
-    result += '\'';
-    return result;
 }
 
 } // namespace
@@ -137,7 +130,7 @@ std::optional<ScriptCommand> ScriptCommand::parse(std::string_view line, std::st
     if (word == ":start-balance" || word == ":play-start") {
         // The rest of the line after the one blank is typed as it stands, blanks included.
         if (!hasArgument) {
-            error = quoted(word) + " needs the text to type: " + std::string(word) + " TEXT";
+            error = format(tr("%s needs the text to type: %s TEXT"), {quotedEcho(word), word});
             return std::nullopt;
         }
         ScriptCommand command(word == ":start-balance" ? Kind::StartBalance : Kind::PlayStart);
@@ -147,7 +140,7 @@ std::optional<ScriptCommand> ScriptCommand::parse(std::string_view line, std::st
 
     const std::vector<std::string_view> args = words(rest);
     auto wrongArguments = [&](std::string_view usage) {
-        error = "malformed command " + quoted(line) + "; use " + std::string(usage);
+        error = format(tr("malformed command %s; use %s"), {quotedEcho(line), usage});
         return std::nullopt;
     };
     if (word == ":reset") {
@@ -165,7 +158,7 @@ std::optional<ScriptCommand> ScriptCommand::parse(std::string_view line, std::st
     std::optional<ScriptCommand> command;
     std::string_view usage;
     if (word == ":games") {
-        usage = ":games none or a comma list of seven, sleeper, favourite";
+        usage = tr(":games none or a comma list of seven, sleeper, favourite");
         command = args.size() == 1 ? games(args[0]) : std::nullopt;
     } else if (word == ":on-win-goal") {
         usage = ":on-win-goal end|continue|close";
@@ -177,7 +170,7 @@ std::optional<ScriptCommand> ScriptCommand::parse(std::string_view line, std::st
         usage = ":on-win confirm|close";
         command = args.size() == 1 ? onWin(args[0]) : std::nullopt;
     } else {
-        error = "unknown command " + quoted(word);
+        error = format(tr("unknown command %s"), {quotedEcho(word)});
         return std::nullopt;
     }
     if (!command) {

@@ -2,6 +2,8 @@
 #include "script_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <istream>
 
 namespace vantora::replay {
@@ -21,6 +23,15 @@ bool isCoupSeparator(int c)
     return c == ',' || c == ';' || c == '[' || c == ']' || isBlankOrTab(c);
 }
 
+// The bytes that end a run of a coup's text, or may: separators, line ends and the comment sign.
+constexpr std::array<bool, 256> EndsRun = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {',', ';', '[', ']', ' ', '\t', '\n', '\r', '#'}) {
+        table[c] = true;
+    }
+    return table;
+}();
+
 } // namespace
 
 ScriptReader::ScriptReader(std::istream& in) : in_(in), buffer_(BlockSize) {}
@@ -34,7 +45,7 @@ bool ScriptReader::refill()
     std::streamsize available = source->in_avail();
     if (available <= 0) {
         // Nothing is waiting: an interactive input blocks here, so show what has been reported so far.
-        if (beforeWait_) {
+        if (beforeWait_ && announceWaits_) {
             beforeWait_();
         }
         if (available < 0 || source->sgetc() == std::char_traits<char>::eof()) {
@@ -52,6 +63,11 @@ bool ScriptReader::refill()
     pos_ = 0;
     end_ = static_cast<std::size_t>(got);
     return true;
+}
+
+bool ScriptReader::wouldWait() const
+{
+    return pos_ == end_ && !atEof_ && in_.rdbuf()->in_avail() == 0;
 }
 
 int ScriptReader::get()
@@ -79,31 +95,86 @@ int ScriptReader::getFolded()
     return c;
 }
 
+void ScriptReader::keep(const char* text, std::size_t size)
+{
+    if (text_.size() < MaxItemBytes) {
+        text_.append(text, std::min(size, MaxItemBytes - text_.size()));
+    }
+}
+
+void ScriptReader::skipByteOrderMark()
+{
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    // The mark may arrive in pieces from an interactive input; read until it is decided.
+    std::size_t matched = 0;
+    while (matched < bom.size() && peek() == static_cast<unsigned char>(bom[matched])) {
+        ++matched;
+        ++pos_;
+    }
+    if (matched > 0 && matched < bom.size()) {
+        // Not a mark after all: the bytes are text. They are all still in the buffer unless a refill came in between,
+        // which only an input delivering single bytes does; put them back in front.
+        std::string kept(bom.substr(0, matched));
+        kept.append(buffer_.data() + pos_, end_ - pos_);
+        buffer_.resize(std::max(buffer_.size(), kept.size()));
+        std::copy(kept.begin(), kept.end(), buffer_.begin());
+        pos_ = 0;
+        end_ = kept.size();
+    }
+}
+
 ScriptItem ScriptReader::next()
 {
     if (!started_) {
         started_ = true;
-        constexpr std::string_view bom = "\xEF\xBB\xBF";
-        // The mark may arrive in pieces from an interactive input; read until it is decided.
-        std::size_t matched = 0;
-        while (matched < bom.size() && peek() == static_cast<unsigned char>(bom[matched])) {
-            ++matched;
-            ++pos_;
-        }
-        if (matched > 0 && matched < bom.size()) {
-            // Not a mark after all: the bytes are text. They are all still in the buffer unless a refill came in
-            // between, which only an input delivering single bytes does; put them back in front.
-            std::string kept(bom.substr(0, matched));
-            kept.append(buffer_.data() + pos_, end_ - pos_);
-            buffer_.resize(std::max(buffer_.size(), kept.size()));
-            std::copy(kept.begin(), kept.end(), buffer_.begin());
-            pos_ = 0;
-            end_ = kept.size();
-        }
+        skipByteOrderMark();
     }
 
     text_.clear();
     for (;;) {
+        if (mode_ == Mode::LineStart && pos_ < end_ && buffer_[pos_] != ':') {
+            mode_ = Mode::Coups;
+            lineHasText_ = false;
+        }
+        if (mode_ == Mode::Coups && pos_ < end_) {
+            // The text of a coup, as far as the buffer holds it, in one piece.
+            const char* from = buffer_.data() + pos_;
+            const char* to = from;
+            const char* last = buffer_.data() + end_;
+            while (to < last && !EndsRun[static_cast<unsigned char>(*to)]) {
+                ++to;
+            }
+            // Most pieces lie whole in the buffer, their separator or line end after them: handed out from there.
+            const bool lineEnd = to < last && (*to == '\n' || (*to == '\r' && to + 1 < last && to[1] == '\n'));
+            if (to > from && text_.empty() && (lineEnd || (to < last && isCoupSeparator(*to)))) {
+                const ScriptItem item{ScriptItem::Kind::Coup, line_, {from, static_cast<std::size_t>(to - from)}};
+                pos_ = static_cast<std::size_t>(to - buffer_.data()) + (*to == '\r' ? 2 : 1);
+                lineHasText_ = true;
+                if (lineEnd) {
+                    ++line_;
+                    mode_ = Mode::LineStart;
+                }
+                return item;
+            }
+            if (to > from) {
+                keep(from, static_cast<std::size_t>(to - from));
+                lineHasText_ = true;
+                pos_ += static_cast<std::size_t>(to - from);
+                continue;
+            }
+        } else if (mode_ == Mode::Comment && pos_ < end_) {
+            const char* from = buffer_.data() + pos_;
+            const auto* newline = static_cast<const char*>(std::memchr(from, '\n', end_ - pos_));
+            if (newline == nullptr) {
+                pos_ = end_;
+                continue;
+            }
+            pos_ += static_cast<std::size_t>(newline - from) + 1;
+            ++line_;
+            mode_ = Mode::LineStart;
+            continue;
+        }
+
         const int c = getFolded();
         if (c == EndOfInput) {
             const Mode mode = mode_;
@@ -119,7 +190,8 @@ ScriptItem ScriptReader::next()
                 // A command: the whole line, as it stands.
                 text_ += ':';
                 for (int d = getFolded(); d != '\n' && d != EndOfInput; d = getFolded()) {
-                    text_ += static_cast<char>(d);
+                    const char byte = static_cast<char>(d);
+                    keep(&byte, 1);
                 }
                 const ScriptItem item{ScriptItem::Kind::Command, line_, text_};
                 ++line_;
@@ -147,7 +219,10 @@ ScriptItem ScriptReader::next()
                 break;
             }
             lineHasText_ = true;
-            text_ += static_cast<char>(c);
+            {
+                const char byte = static_cast<char>(c);
+                keep(&byte, 1);
+            }
             break;
         case Mode::Comment:
             if (c == '\n') {
@@ -157,6 +232,22 @@ ScriptItem ScriptReader::next()
             break;
         }
     }
+}
+
+void ScriptReader::fill(ItemBlock& block, bool waitForOne)
+{
+    announceWaits_ = waitForOne;
+    bool mayWait = waitForOne;
+    while (!ended_ && !block.full() && (mayWait || !wouldWait())) {
+        const ScriptItem item = next();
+        if (item.kind == ScriptItem::Kind::End) {
+            ended_ = true;
+            break;
+        }
+        block.add(item);
+        mayWait = false;
+    }
+    announceWaits_ = true;
 }
 
 } // namespace vantora::replay

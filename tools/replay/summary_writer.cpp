@@ -2,10 +2,11 @@
 #include "summary_writer.h"
 
 #include "text_escape.h"
+#include "translation.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <utility>
+#include <charconv>
+#include <clocale>
 
 namespace vantora::replay {
 
@@ -13,242 +14,458 @@ namespace {
 
 constexpr std::string_view None = "–";
 
-std::string numberText(std::int64_t value)
+// One cell of the table.
+struct Cell
 {
-    std::string text;
-    appendNumber(text, value);
+    enum class Kind { None, Whole, Percent, Decimal };
+    Kind kind = Kind::None;
+    std::int64_t whole = 0;
+    double value = 0;
+};
+
+Cell whole(std::int64_t value)
+{
+    return {Cell::Kind::Whole, value, 0};
+}
+
+Cell whole(const std::optional<std::int64_t>& value)
+{
+    return value ? whole(*value) : Cell{};
+}
+
+Cell percent(double part, double of)
+{
+    return of == 0 ? Cell{} : Cell{Cell::Kind::Percent, 0, 100 * part / of};
+}
+
+Cell decimal(double value)
+{
+    return {Cell::Kind::Decimal, 0, value};
+}
+
+// What a single number bets against: the house keeps 1 unit in 37.
+constexpr double HouseEdgePercent = -100.0 / 37;
+
+// When a row is part of the table.
+enum class Shown {
+    Always,
+    WithSessions, // some column plays series of sessions
+    WithAValue,   // some column has a value in it
+};
+
+// One row of the table: the key of summary-csv, the label (a heading when it has no key) and how the value of a
+// column is found from its figures. A column of several files added up has no value in the rows about one file.
+struct Row
+{
+    const char* key;
+    const char* label; // "%s" stands for the house edge
+    Shown shown;
+    Cell (*value)(const SummaryFigures&);
+};
+
+Cell lineCell(const std::optional<std::size_t>& line)
+{
+    return line ? whole(static_cast<std::int64_t>(*line)) : Cell{};
+}
+
+Cell perFile(const SummaryFigures& f, Cell cell)
+{
+    return f.files == 1 ? cell : Cell{};
+}
+
+Cell withSessions(const SummaryFigures& f, Cell cell)
+{
+    return f.sessions ? cell : Cell{};
+}
+
+// The median of the sessions' results, from how many ended with each.
+Cell medianResult(const SummaryFigures& f)
+{
+    if (f.sessionsPlayed == 0) {
+        return {};
+    }
+    // The middle one, or the mean of the middle two.
+    const std::int64_t lower = (f.sessionsPlayed - 1) / 2;
+    const std::int64_t upper = f.sessionsPlayed / 2;
+    std::int64_t seen = 0;
+    std::optional<Amount> low;
+    for (const auto& [result, count] : f.sessionResults) {
+        seen += count;
+        if (!low && seen > lower) {
+            low = result;
+        }
+        if (seen > upper) {
+            const Amount sum = *low + result;
+            return sum % 2 == 0 ? whole(sum / 2) : decimal(static_cast<double>(sum) / 2);
+        }
+    }
+    return {};
+}
+
+template <SummaryFigures::Bets SummaryFigures::*Group>
+Cell groupStake(const SummaryFigures& f)
+{
+    return whole((f.*Group).stake);
+}
+template <SummaryFigures::Bets SummaryFigures::*Group>
+Cell groupHits(const SummaryFigures& f)
+{
+    return whole((f.*Group).hits);
+}
+template <SummaryFigures::Bets SummaryFigures::*Group>
+Cell groupHitRate(const SummaryFigures& f)
+{
+    return percent(static_cast<double>((f.*Group).hitsWithStake), static_cast<double>((f.*Group).count));
+}
+template <SummaryFigures::Bets SummaryFigures::*Group>
+Cell groupWon(const SummaryFigures& f)
+{
+    return whole((f.*Group).won);
+}
+template <SummaryFigures::Bets SummaryFigures::*Group>
+Cell groupResult(const SummaryFigures& f)
+{
+    return whole((f.*Group).won - (f.*Group).stake);
+}
+template <SummaryFigures::Bets SummaryFigures::*Group>
+Cell groupResultPerUnit(const SummaryFigures& f)
+{
+    const auto& bets = f.*Group;
+    return percent(static_cast<double>(bets.won - bets.stake), static_cast<double>(bets.stake));
+}
+
+using F = const SummaryFigures&;
+
+const Row Rows[] = {
+    {"coups", N_("Coups entered"), Shown::Always, [](F f) { return whole(f.coups); }},
+    {"failed", N_("Failed entries"), Shown::Always, [](F f) { return whole(f.failed); }},
+    {"outside_range", N_("Numbers outside 0–36"), Shown::Always, [](F f) { return whole(f.outsideRange); }},
+    {"with_bet", N_("Coups with a bet"), Shown::Always, [](F f) { return whole(f.all.count); }},
+    {"stake", N_("Total stake"), Shown::Always, groupStake<&SummaryFigures::all>},
+    {"hits", N_("Hits"), Shown::Always, groupHits<&SummaryFigures::all>},
+    {"hit_rate_pct", N_("Hit rate"), Shown::Always, groupHitRate<&SummaryFigures::all>},
+    {"won", N_("Total won"), Shown::Always, groupWon<&SummaryFigures::all>},
+    {"result_per_unit_pct", N_("Result per unit staked (single number: %s)"), Shown::Always,
+     groupResultPerUnit<&SummaryFigures::all>},
+    {"final_balance", N_("Final balance"), Shown::Always, [](F f) { return perFile(f, whole(f.balance)); }},
+    {"highest_balance", N_("Highest balance"), Shown::Always, [](F f) { return whole(f.highest); }},
+    {"lowest_balance", N_("Lowest balance"), Shown::Always, [](F f) { return whole(f.lowest); }},
+    {"largest_drawdown", N_("Largest drawdown"), Shown::Always, [](F f) { return whole(f.drawdown); }},
+    {"longest_losing_run", N_("Longest losing run"), Shown::Always, [](F f) { return whole(f.longestLossRun); }},
+    {"win_goal_opened", N_("\"Beenden mit Gewinn\" opened"), Shown::Always, [](F f) { return whole(f.winGoalOpened); }},
+    {"win_goal_first_coup", N_("  first at coup"), Shown::Always, [](F f) { return whole(f.winGoalFirstCoup); }},
+    {"loss_limit_opened", N_("\"Verlustbegrenzung\" opened"), Shown::Always,
+     [](F f) { return whole(f.lossLimitOpened); }},
+    {"loss_limit_first_coup", N_("  first at coup"), Shown::Always, [](F f) { return whole(f.lossLimitFirstCoup); }},
+    {"ended_line", N_("Program ended on line"), Shown::Always,
+     [](F f) { return f.sessions ? Cell{} : perFile(f, lineCell(f.outcome.endedLine)); }},
+    {"stopped_line", N_("Stopped on line"), Shown::WithAValue,
+     [](F f) { return perFile(f, lineCell(f.outcome.stoppedLine)); }},
+    {"sessions", N_("Sessions played"), Shown::WithSessions,
+     [](F f) { return withSessions(f, whole(f.sessionsPlayed)); }},
+    {"sessions_won", N_("  won"), Shown::WithSessions, [](F f) { return withSessions(f, whole(f.sessionsWon)); }},
+    {"sessions_lost", N_("  lost"), Shown::WithSessions, [](F f) { return withSessions(f, whole(f.sessionsLost)); }},
+    {"sessions_even", N_("  even"), Shown::WithSessions,
+     [](F f) { return withSessions(f, whole(f.sessionsPlayed - f.sessionsWon - f.sessionsLost)); }},
+    {"session_result_median", N_("  result, median"), Shown::WithSessions,
+     [](F f) { return withSessions(f, medianResult(f)); }},
+    {"session_result_best", N_("  result, best"), Shown::WithSessions,
+     [](F f) { return withSessions(f, f.sessionResults.empty() ? Cell{} : whole(f.sessionResults.rbegin()->first)); }},
+    {"session_result_worst", N_("  result, worst"), Shown::WithSessions,
+     [](F f) { return withSessions(f, f.sessionResults.empty() ? Cell{} : whole(f.sessionResults.begin()->first)); }},
+    {"sessions_reaching_win_goal", N_("  reaching the win goal"), Shown::WithSessions,
+     [](F f) { return withSessions(f, whole(f.sessionsReachingWinGoal)); }},
+    {"sessions_reaching_loss_limit", N_("  reaching the loss limit"), Shown::WithSessions,
+     [](F f) { return withSessions(f, whole(f.sessionsReachingLossLimit)); }},
+    {"coups_per_session", N_("  coups per session, mean"), Shown::WithSessions,
+     [](F f) {
+         return withSessions(f, f.sessionsPlayed == 0
+                                    ? Cell{}
+                                    : decimal(static_cast<double>(f.coups) / static_cast<double>(f.sessionsPlayed)));
+     }},
+    {nullptr, N_("Shown bets"), Shown::Always, nullptr},
+    {"shown_stake", N_("  Stake"), Shown::Always, groupStake<&SummaryFigures::shown>},
+    {"shown_hits", N_("  Hits"), Shown::Always, groupHits<&SummaryFigures::shown>},
+    {"shown_hit_rate_pct", N_("  Hit rate"), Shown::Always, groupHitRate<&SummaryFigures::shown>},
+    {"shown_won", N_("  Won"), Shown::Always, groupWon<&SummaryFigures::shown>},
+    {"shown_result", N_("  Result"), Shown::Always, groupResult<&SummaryFigures::shown>},
+    {"shown_result_per_unit_pct", N_("  Result per unit staked"), Shown::Always,
+     groupResultPerUnit<&SummaryFigures::shown>},
+    {nullptr, N_("Virtual bets (hidden)"), Shown::Always, nullptr},
+    {"virtual_stake", N_("  Stake"), Shown::Always, groupStake<&SummaryFigures::hidden>},
+    {"virtual_hits", N_("  Hits"), Shown::Always, groupHits<&SummaryFigures::hidden>},
+    {"virtual_hit_rate_pct", N_("  Hit rate"), Shown::Always, groupHitRate<&SummaryFigures::hidden>},
+    {"virtual_won", N_("  Won"), Shown::Always, groupWon<&SummaryFigures::hidden>},
+    {"virtual_result", N_("  Result"), Shown::Always, groupResult<&SummaryFigures::hidden>},
+    {"virtual_result_per_unit_pct", N_("  Result per unit staked"), Shown::Always,
+     groupResultPerUnit<&SummaryFigures::hidden>},
+};
+
+// A number as the table shows it: in the locale's manner for people, plainly for other programs.
+std::string decimalText(double value, int decimals, bool forPeople)
+{
+    char digits[64];
+    const auto end =
+        forPeople ? std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::fixed, decimals).ptr
+                  : std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    std::string text(digits, end);
+    if (forPeople) {
+        const std::string_view point = std::localeconv()->decimal_point;
+        if (const std::size_t dot = text.find('.'); dot != std::string::npos && point != ".") {
+            text.replace(dot, 1, point);
+        }
+    }
     return text;
 }
 
-std::string lineText(const std::optional<std::size_t>& line)
+std::string cellText(const Cell& cell, bool forPeople)
 {
-    return line ? numberText(static_cast<std::int64_t>(*line)) : std::string(None);
-}
-
-// How the total column is formed from the files' figures; None shows "–".
-enum class Total : std::uint8_t { None, Sum, Highest, Lowest };
-
-std::int64_t combine(Total total, std::int64_t a, std::int64_t b)
-{
-    switch (total) {
-    case Total::Sum:
-        return a + b;
-    case Total::Highest:
-        return std::max(a, b);
-    case Total::Lowest:
-        return std::min(a, b);
-    case Total::None:
+    switch (cell.kind) {
+    case Cell::Kind::Whole: {
+        std::string text;
+        appendNumber(text, cell.whole);
+        return text;
+    }
+    case Cell::Kind::Percent:
+        return forPeople ? decimalText(cell.value, 2, true) + " %" : decimalText(cell.value, 0, false);
+    case Cell::Kind::Decimal:
+        return decimalText(cell.value, 1, forPeople);
+    case Cell::Kind::None:
         break;
     }
-    return b;
+    return forPeople ? std::string(None) : std::string();
 }
 
-// A row of figures: its label, the figure of one file (or of one side of its bets), and how the total is formed.
-template <typename From>
-struct FigureRow
+struct Table
 {
-    std::string_view label;
-    std::int64_t (*value)(const From&);
-    Total total;
+    std::vector<std::string> header; // the columns' names
+    std::vector<const Row*> rows;
+    std::vector<std::vector<std::string>> cells; // per row, one per column; empty for a heading
 };
 
-struct Row
+// The rows that the columns need, with their cells; the total last when asked for.
+Table makeTable(const std::vector<SummaryWriter::Column>& columns, bool withTotal, bool forPeople)
 {
-    std::string label;
-    std::vector<std::string> cells; // one per column; empty for a heading
-};
+    std::vector<const SummaryFigures*> figures;
+    figures.reserve(columns.size() + 1);
+    for (const SummaryWriter::Column& column : columns) {
+        figures.push_back(&column.figures);
+    }
+    std::optional<SummaryFigures> total;
+    if (withTotal) {
+        total = columns.front().figures;
+        for (std::size_t c = 1; c < columns.size(); ++c) {
+            total->add(columns[c].figures);
+        }
+        figures.push_back(&*total);
+    }
+
+    Table table;
+    for (const SummaryWriter::Column& column : columns) {
+        table.header.push_back(column.name);
+    }
+    if (withTotal) {
+        table.header.emplace_back(tr("Total"));
+    }
+    const bool anySessions = std::any_of(figures.begin(), figures.end(), [](const auto* f) { return f->sessions; });
+    for (const Row& row : Rows) {
+        std::vector<std::string> cells;
+        bool anyValue = false;
+        if (row.value != nullptr) {
+            for (const SummaryFigures* f : figures) {
+                const Cell cell = row.value(*f);
+                anyValue = anyValue || cell.kind != Cell::Kind::None;
+                cells.push_back(cellText(cell, forPeople));
+            }
+        }
+        if ((row.shown == Shown::WithSessions && !anySessions) || (row.shown == Shown::WithAValue && !anyValue)) {
+            continue;
+        }
+        table.rows.push_back(&row);
+        table.cells.push_back(std::move(cells));
+    }
+    return table;
+}
 
 } // namespace
 
-void SummaryWriter::beginFile(std::string_view file, const SessionState& state)
+void SummaryFigures::noteBalance(Amount value)
 {
-    Figures& f = files_.emplace_back();
-    appendValidUtf8(f.name, file);
-    f.balance = f.highest = f.lowest = state.Balance;
+    balance = value;
+    highest = std::max(highest, value);
+    lowest = std::min(lowest, value);
+    sessionHighest_ = std::max(sessionHighest_, value);
+    drawdown = std::max(drawdown, sessionHighest_ - value);
 }
 
-void SummaryWriter::noteBalance(Figures& f, Amount balance)
+void SummaryFigures::beginSession(const SessionState& state)
 {
-    f.balance = balance;
-    f.highest = std::max(f.highest, balance);
-    f.lowest = std::min(f.lowest, balance);
-    // The drawdown runs from the highest balance so far.
-    f.drawdown = std::max(f.drawdown, f.highest - balance);
+    if (sessionsPlayed == 0) {
+        highest = lowest = state.Balance;
+    }
+    sessionHighest_ = state.Balance;
+    lossRun_ = 0;
+    sessionReachedWinGoal_ = false;
+    sessionReachedLossLimit_ = false;
+    noteBalance(state.Balance);
 }
 
-void SummaryWriter::record(const Record& record)
+void SummaryFigures::record(const Record& record)
 {
-    Figures& f = files_.back();
     const SessionState& st = *record.state;
     for (const Dialog dialog : *record.dialogs) {
-        f.winGoalOpened += dialog == Dialog::BeendenMitGewinn ? 1 : 0;
-        f.lossLimitOpened += dialog == Dialog::Verlustbegrenzung ? 1 : 0;
+        if (dialog == Dialog::BeendenMitGewinn) {
+            ++winGoalOpened;
+            sessionReachedWinGoal_ = true;
+            winGoalFirstCoup = winGoalFirstCoup.value_or(record.fileCoup);
+        } else if (dialog == Dialog::Verlustbegrenzung) {
+            ++lossLimitOpened;
+            sessionReachedLossLimit_ = true;
+            lossLimitFirstCoup = lossLimitFirstCoup.value_or(record.fileCoup);
+        }
     }
     if (record.kind != Record::Kind::Command) {
-        ++f.coups;
+        ++coups;
     }
     if (record.kind == Record::Kind::FailedCoup) {
-        ++f.failed;
+        ++failed;
     }
     if (record.kind == Record::Kind::Coup) {
+        outsideRange += record.outsideRange ? 1 : 0;
         const Amount stake = record.settledStake;
         const Amount win = st.CoupWin;
-        Bets& side = record.settledVirtual ? f.hidden : f.shown;
-        for (Bets* bets : {&f.all, &side}) {
+        Bets& side = record.settledVirtual ? hidden : shown;
+        for (Bets* bets : {&all, &side}) {
+            bets->count += stake > 0 ? 1 : 0;
             bets->stake += stake;
             bets->hits += win > 0 ? 1 : 0;
+            bets->hitsWithStake += win > 0 && stake > 0 ? 1 : 0;
             bets->won += win;
         }
         if (stake > 0) {
-            ++f.withBet;
-            f.lossRun = win > 0 ? 0 : f.lossRun + 1;
-            f.longestLossRun = std::max(f.longestLossRun, f.lossRun);
+            lossRun_ = win > 0 ? 0 : lossRun_ + 1;
+            longestLossRun = std::max(longestLossRun, lossRun_);
         }
     }
-    noteBalance(f, st.Balance);
+    noteBalance(st.Balance);
 }
 
-void SummaryWriter::endFile(const FileOutcome& outcome)
+void SummaryFigures::endSession(const SessionState& state)
 {
-    files_.back().outcome = outcome;
+    const Amount result = state.Balance - state.StartBalance;
+    ++sessionsPlayed;
+    sessionsWon += result > 0 ? 1 : 0;
+    sessionsLost += result < 0 ? 1 : 0;
+    sessionsReachingWinGoal += sessionReachedWinGoal_ ? 1 : 0;
+    sessionsReachingLossLimit += sessionReachedLossLimit_ ? 1 : 0;
+    ++sessionResults[result];
 }
 
-// The report's rows, made from the files' figures by the tables below, and written as aligned columns.
-class SummaryWriter::Table
+void SummaryFigures::add(const SummaryFigures& later)
 {
-public:
-    explicit Table(const std::vector<Figures>& files);
-    void write(OutputBuffer& out) const;
-
-private:
-    static constexpr FigureRow<Figures> FileRows[] = {
-        {"Coups eingegeben", [](const Figures& f) { return f.coups; }, Total::Sum},
-        {"Fehleingaben", [](const Figures& f) { return f.failed; }, Total::Sum},
-        {"Coups mit Einsatz", [](const Figures& f) { return f.withBet; }, Total::Sum},
-        {"Einsatz gesamt", [](const Figures& f) { return f.all.stake; }, Total::Sum},
-        {"Treffer", [](const Figures& f) { return f.all.hits; }, Total::Sum},
-        {"Gewinn gesamt", [](const Figures& f) { return f.all.won; }, Total::Sum},
-        {"Endsaldo", [](const Figures& f) { return f.balance; }, Total::None},
-        {"Höchster Saldo", [](const Figures& f) { return f.highest; }, Total::Highest},
-        {"Niedrigster Saldo", [](const Figures& f) { return f.lowest; }, Total::Lowest},
-        {"Größter Rückgang", [](const Figures& f) { return f.drawdown; }, Total::Highest},
-        {"Längste Verlustserie", [](const Figures& f) { return f.longestLossRun; }, Total::Highest},
-        {"\"Beenden mit Gewinn\" geöffnet", [](const Figures& f) { return f.winGoalOpened; }, Total::Sum},
-        {"\"Verlustbegrenzung\" geöffnet", [](const Figures& f) { return f.lossLimitOpened; }, Total::Sum},
-    };
-    // Under a heading each for the shown and the hidden bets.
-    static constexpr FigureRow<Bets> BetRows[] = {
-        {"  Einsatz", [](const Bets& b) { return b.stake; }, Total::Sum},
-        {"  Treffer", [](const Bets& b) { return b.hits; }, Total::Sum},
-        {"  Gewinn", [](const Bets& b) { return b.won; }, Total::Sum},
-        {"  Ergebnis", [](const Bets& b) { return b.won - b.stake; }, Total::Sum},
-    };
-
-    template <typename Value>
-    void addFigures(std::string_view label, Total total, Value value);
-    void addLines(std::string_view label, std::optional<std::size_t> FileOutcome::*line);
-
-    const std::vector<Figures>& files_;
-    const bool withTotal_;
-    std::vector<Row> rows_;
-};
-
-SummaryWriter::Table::Table(const std::vector<Figures>& files) : files_(files), withTotal_(files.size() > 1)
-{
-    for (const FigureRow<Figures>& row : FileRows) {
-        addFigures(row.label, row.total, row.value);
-    }
-    addLines("Programm beendet in Zeile", &FileOutcome::endedLine);
-    if (std::any_of(files_.begin(), files_.end(), [](const Figures& f) { return f.outcome.stoppedLine; })) {
-        addLines("Abgebrochen in Zeile", &FileOutcome::stoppedLine);
-    }
-    for (const auto& section : {std::pair{"Gezeigte Einsätze", &Figures::shown},
-                                std::pair{"Virtuelle Einsätze (verdeckt)", &Figures::hidden}}) {
-        rows_.push_back({section.first, {}});
-        const Bets Figures::*side = section.second;
-        for (const FigureRow<Bets>& row : BetRows) {
-            addFigures(row.label, row.total, [&](const Figures& f) { return row.value(f.*side); });
+    for (auto [first, laterFirst] : {std::pair{&winGoalFirstCoup, &later.winGoalFirstCoup},
+                                     std::pair{&lossLimitFirstCoup, &later.lossLimitFirstCoup}}) {
+        if (!*first && *laterFirst) {
+            *first = coups + **laterFirst;
         }
     }
+    sessions = sessions || later.sessions;
+    files += later.files;
+    coups += later.coups;
+    failed += later.failed;
+    outsideRange += later.outsideRange;
+    for (auto [bets, laterBets] :
+         {std::pair{&all, &later.all}, std::pair{&shown, &later.shown}, std::pair{&hidden, &later.hidden}}) {
+        bets->count += laterBets->count;
+        bets->stake += laterBets->stake;
+        bets->hits += laterBets->hits;
+        bets->hitsWithStake += laterBets->hitsWithStake;
+        bets->won += laterBets->won;
+    }
+    balance = later.balance;
+    highest = std::max(highest, later.highest);
+    lowest = std::min(lowest, later.lowest);
+    drawdown = std::max(drawdown, later.drawdown);
+    longestLossRun = std::max(longestLossRun, later.longestLossRun);
+    winGoalOpened += later.winGoalOpened;
+    lossLimitOpened += later.lossLimitOpened;
+    outcome = {};
+    sessionsPlayed += later.sessionsPlayed;
+    sessionsWon += later.sessionsWon;
+    sessionsLost += later.sessionsLost;
+    sessionsReachingWinGoal += later.sessionsReachingWinGoal;
+    sessionsReachingLossLimit += later.sessionsReachingLossLimit;
+    for (const auto& [result, count] : later.sessionResults) {
+        sessionResults[result] += count;
+    }
 }
 
-template <typename Value>
-void SummaryWriter::Table::addFigures(std::string_view label, Total total, Value value)
+void SummaryWriter::write(OutputBuffer& out, const std::vector<Column>& columns, bool withTotal)
 {
-    Row row{std::string(label), {}};
-    std::int64_t combined = 0;
-    for (std::size_t i = 0; i < files_.size(); ++i) {
-        const std::int64_t v = value(files_[i]);
-        row.cells.push_back(numberText(v));
-        combined = i == 0 ? v : combine(total, combined, v);
+    if (columns.empty()) {
+        return;
     }
-    if (withTotal_) {
-        row.cells.push_back(total == Total::None ? std::string(None) : numberText(combined));
-    }
-    rows_.push_back(std::move(row));
-}
-
-void SummaryWriter::Table::addLines(std::string_view label, std::optional<std::size_t> FileOutcome::*line)
-{
-    Row row{std::string(label), {}};
-    for (const Figures& f : files_) {
-        row.cells.push_back(lineText(f.outcome.*line));
-    }
-    if (withTotal_) {
-        row.cells.emplace_back(None);
-    }
-    rows_.push_back(std::move(row));
-}
-
-void SummaryWriter::Table::write(OutputBuffer& out) const
-{
-    std::vector<std::string> header;
-    header.reserve(files_.size() + 1);
-    for (const Figures& f : files_) {
-        header.push_back(f.name);
-    }
-    if (withTotal_) {
-        header.emplace_back("Gesamt");
-    }
+    const Table table = makeTable(columns, withTotal, true);
+    std::vector<std::string> labels;
     std::size_t labelWidth = 0;
     std::vector<std::size_t> widths;
-    widths.reserve(header.size());
-    for (const std::string& name : header) {
+    for (const std::string& name : table.header) {
         widths.push_back(characterCount(name));
     }
-    for (const Row& row : rows_) {
-        labelWidth = std::max(labelWidth, characterCount(row.label));
-        for (std::size_t c = 0; c < row.cells.size(); ++c) {
-            widths[c] = std::max(widths[c], characterCount(row.cells[c]));
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        labels.push_back(format(tr(table.rows[r]->label), {decimalText(HouseEdgePercent, 2, true) + " %"}));
+        labelWidth = std::max(labelWidth, characterCount(labels.back()));
+        for (std::size_t c = 0; c < table.cells[r].size(); ++c) {
+            widths[c] = std::max(widths[c], characterCount(table.cells[r][c]));
         }
     }
     auto pad = [&](std::size_t n) { out.append(std::string(n, ' ')); };
     auto writeRow = [&](std::string_view label, const std::vector<std::string>& cells) {
         out.append(label);
-        if (cells.empty()) {
-            out.append('\n');
-            return;
-        }
-        pad(labelWidth - characterCount(label));
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            pad(2 + widths[c] - characterCount(cells[c]));
-            out.append(cells[c]);
+        if (!cells.empty()) {
+            pad(labelWidth - characterCount(label));
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                pad(2 + widths[c] - characterCount(cells[c]));
+                out.append(cells[c]);
+            }
         }
         out.append('\n');
     };
-    writeRow("", header);
-    for (const Row& row : rows_) {
-        writeRow(row.label, row.cells);
+    writeRow("", table.header);
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        writeRow(labels[r], table.cells[r]);
     }
+    out.append(tr("Amounts in units."));
+    out.append('\n');
 }
 
-bool SummaryWriter::finish()
+void SummaryWriter::writeCsv(OutputBuffer& out, const std::vector<Column>& columns, bool withTotal)
 {
-    if (!files_.empty()) {
-        Table(files_).write(out_);
-        out_.append("Beträge in Stücken.\n");
+    if (columns.empty()) {
+        return;
     }
-    return true;
+    const Table table = makeTable(columns, withTotal, false);
+    std::string text = "figure";
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        text += ',';
+        appendCsvField(text, columns[c].name);
+    }
+    if (withTotal) {
+        text += ",total";
+    }
+    text += "\r\n";
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        if (table.rows[r]->key == nullptr) {
+            continue;
+        }
+        text += table.rows[r]->key;
+        for (const std::string& cell : table.cells[r]) {
+            text += ',';
+            text += cell;
+        }
+        text += "\r\n";
+    }
+    out.append(text);
 }
 
 } // namespace vantora::replay

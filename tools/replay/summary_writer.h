@@ -4,58 +4,87 @@
 #include "output_buffer.h"
 #include "report_writer.h"
 
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vantora::replay {
 
-// The summary report: a short table in German, one column per file and a total column when there are several.
-// Keeps a few running figures per file, nothing per coup. A bet counts as virtual when the cycle that counted it
-// hid it; its stake and win are booked at the next complete cycle, under that flag.
-class SummaryWriter : public ReportWriter
+// The figures of the summary for one file played with one variant, kept as running sums and extremes, nothing per
+// coup. The figures of several files add up to a variant's column or the total. A bet counts as virtual when the
+// cycle that counted it hid it; its stake and win are booked at the next complete cycle, under that flag.
+struct alignas(64) SummaryFigures
 {
-public:
-    explicit SummaryWriter(OutputBuffer& out) : out_(out) {}
-
-    void beginFile(std::string_view file, const SessionState& state) override;
-    void record(const Record& record) override;
-    void endFile(const FileOutcome& outcome) override;
-    bool finish() override;
-
-private:
     struct Bets
     {
+        std::int64_t count = 0; // settled with a stake
         Amount stake = 0;
         std::int64_t hits = 0;
+        std::int64_t hitsWithStake = 0; // not those of a bet whose stake "Reset" took back
         Amount won = 0;
     };
 
-    struct Figures
+    explicit SummaryFigures(bool sessions = false) : sessions(sessions) {}
+
+    void beginSession(const SessionState& state);
+    void record(const Record& record);
+    void endSession(const SessionState& state);
+    void endFile(const FileOutcome& fileOutcome) { outcome = fileOutcome; }
+    // Adds the figures of a file played after these.
+    void add(const SummaryFigures& later);
+
+    bool sessions;          // sessions follow each other in a file
+    std::int64_t files = 1; // the files these figures are of
+    std::int64_t coups = 0; // entered, failed entries included
+    std::int64_t failed = 0;
+    std::int64_t outsideRange = 0;
+    Bets all;
+    Bets shown;
+    Bets hidden;
+    Amount balance = 0; // the last one
+    Amount highest = 0;
+    Amount lowest = 0;
+    Amount drawdown = 0; // from the highest balance of the session so far
+    std::int64_t longestLossRun = 0;
+    std::int64_t winGoalOpened = 0;
+    std::int64_t lossLimitOpened = 0;
+    std::optional<std::int64_t> winGoalFirstCoup; // counted over the files in order
+    std::optional<std::int64_t> lossLimitFirstCoup;
+    FileOutcome outcome;
+
+    // The sessions, each ended by "Beenden", its number of coups or the end of its file.
+    std::int64_t sessionsPlayed = 0;
+    std::int64_t sessionsWon = 0;
+    std::int64_t sessionsLost = 0;
+    std::int64_t sessionsReachingWinGoal = 0;
+    std::int64_t sessionsReachingLossLimit = 0;
+    std::map<Amount, std::int64_t> sessionResults; // how many sessions ended with each result
+
+private:
+    void noteBalance(Amount value);
+
+    Amount sessionHighest_ = 0;
+    std::int64_t lossRun_ = 0;
+    bool sessionReachedWinGoal_ = false;
+    bool sessionReachedLossLimit_ = false;
+};
+
+// The summary report: a table with one column per file, or per variant with its files added up, and a total column
+// when several files are played without variants; as text for people, in the user's language, or as CSV for
+// collecting many runs, one row per figure under a fixed key.
+class SummaryWriter
+{
+public:
+    struct Column
     {
         std::string name;
-        std::int64_t coups = 0;
-        std::int64_t failed = 0;
-        std::int64_t withBet = 0;
-        Bets all;
-        Bets shown;
-        Bets hidden;
-        Amount balance = 0;
-        Amount highest = 0;
-        Amount lowest = 0;
-        Amount drawdown = 0;
-        std::int64_t lossRun = 0;
-        std::int64_t longestLossRun = 0;
-        std::int64_t winGoalOpened = 0;
-        std::int64_t lossLimitOpened = 0;
-        FileOutcome outcome;
+        SummaryFigures figures;
     };
 
-    class Table; // the report's rows, in summary_writer.cpp
-
-    void noteBalance(Figures& f, Amount balance);
-
-    OutputBuffer& out_;
-    std::vector<Figures> files_;
+    static void write(OutputBuffer& out, const std::vector<Column>& columns, bool withTotal);
+    static void writeCsv(OutputBuffer& out, const std::vector<Column>& columns, bool withTotal);
 };
 
 } // namespace vantora::replay

@@ -3,11 +3,12 @@
 
 #include "output_buffer.h"
 #include "text_escape.h"
+#include "translation.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 namespace vantora::replay {
@@ -15,10 +16,14 @@ namespace vantora::replay {
 namespace {
 
 constexpr double Width = 960;
-constexpr double Height = 540;
 constexpr double Left = 90;
 constexpr double Right = 24;
-constexpr double Top = 56;
+constexpr double TitleY = 24;
+constexpr double LegendTop = 44;     // the base line of the legend's first row
+constexpr double LegendRow = 18;     // the height of a row of the legend
+constexpr double SingleHeight = 420; // the panel of a single curve
+constexpr double MinPanelHeight = 120;
+constexpr double PanelGap = 14;
 constexpr double Bottom = 64;
 
 constexpr std::array<std::string_view, 8> CurveColours{"#1f5fa8", "#e07b00", "#6a3d9a", "#008b8b",
@@ -26,12 +31,26 @@ constexpr std::array<std::string_view, 8> CurveColours{"#1f5fa8", "#e07b00", "#6
 constexpr std::string_view StartColour = "#555555";
 constexpr std::string_view UpperColour = "#2e8b57";
 constexpr std::string_view LowerColour = "#c0392b";
+constexpr std::string_view PlayStartColour = "#b8860b";
+constexpr std::string_view Dashed = " stroke-dasharray=\"6 4\"";
+
+std::string_view curveColour(std::size_t index)
+{
+    return CurveColours[index % CurveColours.size()];
+}
 
 void appendCoordinate(std::string& out, double value)
 {
     char digits[32];
     const auto end = std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::fixed, 1).ptr;
     out.append(digits, end);
+}
+
+std::string numberLabel(double value)
+{
+    std::string label;
+    appendNumber(label, static_cast<std::int64_t>(std::llround(value)));
+    return label;
 }
 
 // A round step for about `count` ticks over the range: 1, 2 or 5 times a power of ten.
@@ -47,18 +66,23 @@ double tickStep(double range, int count)
     return std::max(10.0 * power, 1.0);
 }
 
-// Maps coups and balances to the picture.
-struct Scale
+// Where a panel lies in the picture and how it maps coups and balances into it.
+struct Panel
 {
+    double top;
+    double bottom;
     double xMax;
     double yMin;
     double yMax;
 
+    double left() const { return Left; }
+    double right() const { return Width - Right; }
     double x(double coup) const { return Left + coup / xMax * (Width - Left - Right); }
-    double y(double balance) const { return Top + (yMax - balance) / (yMax - yMin) * (Height - Top - Bottom); }
+    double y(double balance) const { return top + (yMax - balance) / (yMax - yMin) * (bottom - top); }
     bool inRange(double balance) const { return balance >= yMin && balance <= yMax; }
 };
 
+// The SVG elements the layers are drawn with.
 class SvgText
 {
 public:
@@ -131,21 +155,19 @@ private:
     std::string out_;
 };
 
+std::string colourStyle(std::string_view attribute, std::string_view colour, std::string_view more = {})
+{
+    std::string style(attribute);
+    style += "=\"";
+    style += colour;
+    style += '"';
+    style += more;
+    return style;
+}
+
 } // namespace
 
-void SvgPlot::beginFile(std::string_view file, const SessionState& state)
-{
-    Curve& curve = curves_.emplace_back();
-    appendValidUtf8(curve.name, file);
-    add(curve, state.CoupCount, state, nullptr);
-}
-
-void SvgPlot::record(const Record& record)
-{
-    add(curves_.back(), record.state->CoupCount, *record.state, &record);
-}
-
-SvgPlot::Bucket SvgPlot::merged(const Bucket& a, const Bucket& b)
+PlotCurve::Bucket PlotCurve::merged(const Bucket& a, const Bucket& b)
 {
     if (!a.used || !b.used) {
         return a.used ? a : b;
@@ -162,22 +184,22 @@ SvgPlot::Bucket SvgPlot::merged(const Bucket& a, const Bucket& b)
     return m;
 }
 
-void SvgPlot::add(Curve& curve, std::int64_t coup, const SessionState& state, const Record* record)
+void PlotCurve::add(std::int64_t coup, const SessionState& state, const Record* record)
 {
-    auto index = static_cast<std::size_t>(coup / curve.coupsPerBucket);
+    auto index = static_cast<std::size_t>(coup / coupsPerBucket_);
     while (index >= MaxBuckets) {
-        curve.buckets.resize(MaxBuckets);
+        buckets_.resize(MaxBuckets);
         for (std::size_t i = 0; i < MaxBuckets / 2; ++i) {
-            curve.buckets[i] = merged(curve.buckets[2 * i], curve.buckets[2 * i + 1]);
+            buckets_[i] = merged(buckets_[2 * i], buckets_[2 * i + 1]);
         }
-        curve.buckets.resize(MaxBuckets / 2);
-        curve.coupsPerBucket *= 2;
-        index = static_cast<std::size_t>(coup / curve.coupsPerBucket);
+        buckets_.resize(MaxBuckets / 2);
+        coupsPerBucket_ *= 2;
+        index = static_cast<std::size_t>(coup / coupsPerBucket_);
     }
-    if (index >= curve.buckets.size()) {
-        curve.buckets.resize(index + 1);
+    if (index >= buckets_.size()) {
+        buckets_.resize(index + 1);
     }
-    Bucket& b = curve.buckets[index];
+    Bucket& b = buckets_[index];
     const Amount balance = state.Balance;
     if (!b.used) {
         b.used = true;
@@ -189,7 +211,8 @@ void SvgPlot::add(Curve& curve, std::int64_t coup, const SessionState& state, co
     b.startBalance = state.StartBalance;
     b.upper = state.UpperLimit;
     b.lower = state.LowerLimit;
-    curve.lastCoup = std::max(curve.lastCoup, coup);
+    b.playStart = state.PlayStartBalance;
+    lastCoup_ = std::max(lastCoup_, coup);
     if (record == nullptr) {
         return;
     }
@@ -206,289 +229,383 @@ void SvgPlot::add(Curve& curve, std::int64_t coup, const SessionState& state, co
     }
 }
 
-// Draws the picture layer by layer, each over the ones before.
-class SvgPlot::Drawing
+namespace {
+
+using Bucket = PlotCurve::Bucket;
+
+// The dashed lines a panel may show, in the order of the legend.
+struct LineKind
+{
+    Amount Bucket::*value;
+    std::string_view colour;
+    const char* label;
+};
+
+const std::array<LineKind, 4> LineKinds{{
+    {&Bucket::startBalance, StartColour, N_("Start balance")},
+    {&Bucket::upper, UpperColour, N_("Win goal")},
+    {&Bucket::lower, LowerColour, N_("Loss limit")},
+    {&Bucket::playStart, PlayStartColour, N_("Play start")},
+}};
+
+// One entry of the legend: a line or dashed line, or a swatch for each curve with virtual play.
+struct LegendEntry
+{
+    enum class Kind { Line, Dashed, Swatches };
+    Kind kind;
+    std::vector<std::string_view> colours;
+    std::string label;
+
+    double width() const
+    {
+        const double mark = kind == Kind::Swatches ? 22.0 * static_cast<double>(colours.size()) : 22.0;
+        return mark + 8 + 7.0 * static_cast<double>(characterCount(label));
+    }
+};
+
+// Draws the picture layer by layer: what is drawn is worked out first, so that the legend above the panels names
+// exactly that.
+class Painter
 {
 public:
-    explicit Drawing(const std::vector<Curve>& curves) : curves_(curves), scale_(scaleFor(curves))
-    {
-        svg_.out() += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"960\" height=\"540\" viewBox=\"0 0 960 540\" "
-                      "font-family=\"sans-serif\" font-size=\"12\">\n"
-                      "<rect width=\"960\" height=\"540\" fill=\"white\"/>\n";
-    }
+    explicit Painter(const std::vector<const PlotCurve*>& curves);
 
-    void title();
-    void axes();
-    void shading(const Curve& curve, std::string_view colour);
-    void limits(const Curve& curve);
-    void curve(const Curve& curve, std::string_view colour);
-    void markers(const Curve& curve);
-    void frame();
-    void legend();
-
-    std::string finish()
-    {
-        svg_.out() += "</svg>\n";
-        return std::move(svg_.out());
-    }
+    std::string paint();
 
 private:
-    static Scale scaleFor(const std::vector<Curve>& curves);
+    void legend(const std::vector<std::vector<LegendEntry>>& rows);
+    void axes(const Panel& panel, bool coupLabels);
+    void shading(const Panel& panel, const PlotCurve& curve, std::string_view colour);
+    void lines(const Panel& panel, const PlotCurve& curve);
+    void curveLine(const Panel& panel, const PlotCurve& curve, std::string_view colour);
+    void markers(const Panel& panel, const PlotCurve& curve);
+    void frame(const Panel& panel);
+    void panelName(const Panel& panel, std::string_view name, std::string_view colour);
+    void axisLabels(double top, double bottom);
 
-    // Where a bucket's run of coups starts and ends on the x axis, and where its points stand.
-    double bucketStart(const Curve& curve, std::size_t i) const
+    std::vector<LegendEntry> legendEntries() const;
+    static std::vector<std::vector<LegendEntry>> legendRows(std::vector<LegendEntry> entries);
+
+    // The x of a point within a bucket: 0 its start, 1 its end.
+    static double bucketX(const Panel& panel, const PlotCurve& curve, std::size_t i, double within)
     {
-        return scale_.x(std::min(static_cast<double>(i) * perBucket(curve), scale_.xMax));
+        const auto per = static_cast<double>(curve.coupsPerBucket());
+        return panel.x(std::min(static_cast<double>(i) * per + within * per, panel.xMax));
     }
-    double bucketEnd(const Curve& curve, std::size_t i) const
+    // The x of a bucket's points: the coup itself, or the middle of the bucket's coups.
+    static double pointX(const Panel& panel, const PlotCurve& curve, std::size_t i)
     {
-        return scale_.x(std::min(static_cast<double>(i + 1) * perBucket(curve), scale_.xMax));
-    }
-    double bucketX(const Curve& curve, std::size_t i) const
-    {
-        if (curve.coupsPerBucket == 1) {
-            return scale_.x(static_cast<double>(i));
+        if (curve.coupsPerBucket() == 1) {
+            return panel.x(static_cast<double>(i));
         }
-        const double per = perBucket(curve);
-        return scale_.x(std::min(static_cast<double>(i) * per + (per - 1) / 2, scale_.xMax));
+        const auto per = static_cast<double>(curve.coupsPerBucket());
+        return panel.x(std::min(static_cast<double>(i) * per + (per - 1) / 2, panel.xMax));
     }
-    static double perBucket(const Curve& curve) { return static_cast<double>(curve.coupsPerBucket); }
 
-    const std::vector<Curve>& curves_;
-    const Scale scale_;
-    const double plotLeft_ = scale_.x(0);
-    const double plotRight_ = scale_.x(scale_.xMax);
-    const double plotTop_ = scale_.y(scale_.yMax);
-    const double plotBottom_ = scale_.y(scale_.yMin);
+    const std::vector<const PlotCurve*>& curves_;
+    double xMax_ = 1;
+    std::vector<std::pair<double, double>> ranges_; // per curve, the balances shown, margin included
+    std::array<bool, LineKinds.size()> lineDrawn_{};
+    std::vector<bool> shaded_;
     SvgText svg_;
 };
 
-Scale SvgPlot::Drawing::scaleFor(const std::vector<Curve>& curves)
+Painter::Painter(const std::vector<const PlotCurve*>& curves) : curves_(curves), shaded_(curves.size())
 {
-    double xMax = 1;
-    double yMin = std::numeric_limits<double>::max();
-    double yMax = std::numeric_limits<double>::lowest();
-    for (const Curve& curve : curves) {
-        xMax = std::max(xMax, static_cast<double>(curve.lastCoup));
-        for (const Bucket& b : curve.buckets) {
+    for (const PlotCurve* curve : curves_) {
+        xMax_ = std::max(xMax_, static_cast<double>(curve->lastCoup()));
+    }
+    for (std::size_t c = 0; c < curves_.size(); ++c) {
+        double low = std::numeric_limits<double>::max();
+        double high = std::numeric_limits<double>::lowest();
+        for (const Bucket& b : curves_[c]->buckets()) {
             if (b.used) {
-                yMin = std::min(yMin, static_cast<double>(b.low));
-                yMax = std::max(yMax, static_cast<double>(b.high));
+                low = std::min(low, static_cast<double>(b.low));
+                high = std::max(high, static_cast<double>(b.high));
+            }
+            shaded_[c] = shaded_[c] || b.virtualPlay;
+        }
+        if (low > high) {
+            low = 0;
+            high = 1;
+        }
+        const double margin = std::max((high - low) * 0.05, 1.0);
+        ranges_.emplace_back(low - margin, high + margin);
+        for (std::size_t k = 0; k < LineKinds.size(); ++k) {
+            for (const Bucket& b : curves_[c]->buckets()) {
+                const auto value = static_cast<double>(b.*LineKinds[k].value);
+                lineDrawn_[k] = lineDrawn_[k] || (b.used && value >= ranges_[c].first && value <= ranges_[c].second);
             }
         }
     }
-    if (yMin > yMax) {
-        yMin = 0;
-        yMax = 1;
-    }
-    const double margin = std::max((yMax - yMin) * 0.05, 1.0);
-    return {xMax, yMin - margin, yMax + margin};
 }
 
-void SvgPlot::Drawing::title()
+std::vector<LegendEntry> Painter::legendEntries() const
 {
-    std::string title = "Saldoverlauf";
+    std::vector<LegendEntry> entries;
     if (curves_.size() == 1) {
-        title += " – ";
-        title += curves_.front().name;
+        entries.push_back({LegendEntry::Kind::Line, {curveColour(0)}, tr("Balance")});
+    } else {
+        for (std::size_t c = 0; c < curves_.size(); ++c) {
+            entries.push_back({LegendEntry::Kind::Line, {curveColour(c)}, curves_[c]->name()});
+        }
     }
-    svg_.text(Width / 2, 24, "middle", title, "font-size=\"16\" font-weight=\"bold\"");
+    for (std::size_t k = 0; k < LineKinds.size(); ++k) {
+        if (lineDrawn_[k]) {
+            entries.push_back({LegendEntry::Kind::Dashed, {LineKinds[k].colour}, tr(LineKinds[k].label)});
+        }
+    }
+    LegendEntry swatches{LegendEntry::Kind::Swatches, {}, tr("virtual play")};
+    for (std::size_t c = 0; c < curves_.size(); ++c) {
+        if (shaded_[c]) {
+            swatches.colours.push_back(curveColour(c));
+        }
+    }
+    if (!swatches.colours.empty()) {
+        entries.push_back(std::move(swatches));
+    }
+    return entries;
 }
 
-// The grid and the tick labels, under the curves.
-void SvgPlot::Drawing::axes()
+std::vector<std::vector<LegendEntry>> Painter::legendRows(std::vector<LegendEntry> entries)
 {
-    const double yStep = tickStep(scale_.yMax - scale_.yMin, 6);
-    for (double v = std::ceil(scale_.yMin / yStep) * yStep; v <= scale_.yMax; v += yStep) {
-        svg_.line(plotLeft_, scale_.y(v), plotRight_, scale_.y(v), "stroke=\"#e4e4e4\"");
-        std::string label;
-        appendNumber(label, static_cast<std::int64_t>(std::llround(v)));
-        svg_.text(plotLeft_ - 6, scale_.y(v) + 4, "end", label);
+    std::vector<std::vector<LegendEntry>> rows(1);
+    double x = Left;
+    for (LegendEntry& entry : entries) {
+        const double width = entry.width() + 14;
+        if (x + width > Width - Right && !rows.back().empty()) {
+            rows.emplace_back();
+            x = Left;
+        }
+        x += width;
+        rows.back().push_back(std::move(entry));
     }
-    const double xStep = tickStep(scale_.xMax, 8);
-    for (double v = 0; v <= scale_.xMax; v += xStep) {
-        svg_.line(scale_.x(v), plotTop_, scale_.x(v), plotBottom_, "stroke=\"#e4e4e4\"");
-        std::string label;
-        appendNumber(label, static_cast<std::int64_t>(std::llround(v)));
-        svg_.text(scale_.x(v), plotBottom_ + 16, "middle", label);
+    return rows;
+}
+
+void Painter::legend(const std::vector<std::vector<LegendEntry>>& rows)
+{
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const double y = LegendTop + static_cast<double>(r) * LegendRow;
+        double x = Left;
+        for (const LegendEntry& entry : rows[r]) {
+            double mark = x;
+            for (const std::string_view colour : entry.colours) {
+                if (entry.kind == LegendEntry::Kind::Swatches) {
+                    svg_.rect(mark, y - 10, 18, 12, colourStyle("fill", colour, " fill-opacity=\"0.15\""));
+                } else {
+                    svg_.line(mark, y - 4, mark + 18, y - 4,
+                              colourStyle("stroke", colour,
+                                          entry.kind == LegendEntry::Kind::Dashed
+                                              ? " stroke-width=\"2\"" + std::string(Dashed)
+                                              : " stroke-width=\"2\""));
+                }
+                mark += 22;
+            }
+            svg_.text(mark + 2, y, "start", entry.label);
+            x += entry.width() + 14;
+        }
     }
 }
 
-// Virtual play: the bets were counted and booked but not shown.
-void SvgPlot::Drawing::shading(const Curve& curve, std::string_view colour)
+void Painter::axes(const Panel& panel, bool coupLabels)
 {
-    std::string style = "fill=\"";
-    style += colour;
-    style += "\" fill-opacity=\"0.10\"";
-    for (std::size_t i = 0; i < curve.buckets.size();) {
-        if (!curve.buckets[i].virtualPlay) {
+    const double yStep = tickStep(panel.yMax - panel.yMin, panel.bottom - panel.top >= 300 ? 6 : 3);
+    for (double v = std::ceil(panel.yMin / yStep) * yStep; v <= panel.yMax; v += yStep) {
+        svg_.line(panel.left(), panel.y(v), panel.right(), panel.y(v), "stroke=\"#e4e4e4\"");
+        svg_.text(panel.left() - 6, panel.y(v) + 4, "end", numberLabel(v));
+    }
+    const double xStep = tickStep(xMax_, 8);
+    for (double v = 0; v <= xMax_; v += xStep) {
+        svg_.line(panel.x(v), panel.top, panel.x(v), panel.bottom, "stroke=\"#e4e4e4\"");
+        if (coupLabels) {
+            svg_.text(panel.x(v), panel.bottom + 16, "middle", numberLabel(v));
+        }
+    }
+}
+
+void Painter::shading(const Panel& panel, const PlotCurve& curve, std::string_view colour)
+{
+    // Virtual play: the bets were counted and booked but not shown.
+    const auto& buckets = curve.buckets();
+    for (std::size_t i = 0; i < buckets.size();) {
+        if (!buckets[i].virtualPlay) {
             ++i;
             continue;
         }
         std::size_t j = i;
-        while (j < curve.buckets.size() && curve.buckets[j].virtualPlay) {
+        while (j < buckets.size() && buckets[j].virtualPlay) {
             ++j;
         }
-        svg_.rect(bucketStart(curve, i), plotTop_, std::max(bucketEnd(curve, j - 1) - bucketStart(curve, i), 1.0),
-                  plotBottom_ - plotTop_, style);
+        const double from = bucketX(panel, curve, i, 0);
+        svg_.rect(from, panel.top, std::max(bucketX(panel, curve, j - 1, 1) - from, 1.0), panel.bottom - panel.top,
+                  colourStyle("fill", colour, " fill-opacity=\"0.10\""));
         i = j;
     }
 }
 
-// The start balance and the limits, as steps, where they fall in range.
-void SvgPlot::Drawing::limits(const Curve& curve)
+void Painter::lines(const Panel& panel, const PlotCurve& curve)
 {
-    std::string& out = svg_.out();
-    for (const auto& [member, lineColour] :
-         {std::pair{&Bucket::startBalance, StartColour}, std::pair{&Bucket::upper, UpperColour},
-          std::pair{&Bucket::lower, LowerColour}}) {
+    // As steps, where they fall in range.
+    const auto& buckets = curve.buckets();
+    for (const LineKind& kind : LineKinds) {
         std::string path;
         bool open = false;
         Amount previous = 0;
-        for (std::size_t i = 0; i < curve.buckets.size(); ++i) {
-            const Bucket& b = curve.buckets[i];
-            const Amount value = b.*member;
-            if (!b.used || !scale_.inRange(static_cast<double>(value))) {
+        for (std::size_t i = 0; i < buckets.size(); ++i) {
+            const Bucket& b = buckets[i];
+            const Amount value = b.*kind.value;
+            if (!b.used || !panel.inRange(static_cast<double>(value))) {
                 open = false;
                 continue;
             }
             if (!open || value != previous) {
                 path += open ? " V" : " M";
                 if (!open) {
-                    appendCoordinate(path, bucketStart(curve, i));
+                    appendCoordinate(path, bucketX(panel, curve, i, 0));
                     path += ',';
                 }
-                appendCoordinate(path, scale_.y(static_cast<double>(value)));
+                appendCoordinate(path, panel.y(static_cast<double>(value)));
             }
             path += " H";
-            appendCoordinate(path, bucketEnd(curve, i));
+            appendCoordinate(path, bucketX(panel, curve, i, 1));
             open = true;
             previous = value;
         }
         if (!path.empty()) {
+            std::string& out = svg_.out();
             out += "<path d=\"";
             out += path;
-            out += "\" fill=\"none\" stroke=\"";
-            out += lineColour;
-            out += "\" stroke-width=\"1.2\" stroke-dasharray=\"6 4\"/>\n";
+            out += "\" fill=\"none\" ";
+            out += colourStyle("stroke", kind.colour, " stroke-width=\"1.2\"");
+            out += Dashed;
+            out += "/>\n";
         }
     }
 }
 
-// The curve: per bucket its first, lowest, highest and last balance.
-void SvgPlot::Drawing::curve(const Curve& curve, std::string_view colour)
+void Painter::curveLine(const Panel& panel, const PlotCurve& curve, std::string_view colour)
 {
+    // Per bucket its first, lowest, highest and last balance.
     std::string& out = svg_.out();
-    out += "<polyline fill=\"none\" stroke=\"";
-    out += colour;
-    out += "\" stroke-width=\"1.5\" stroke-linejoin=\"round\" points=\"";
-    for (std::size_t i = 0; i < curve.buckets.size(); ++i) {
-        const Bucket& b = curve.buckets[i];
+    out += "<polyline fill=\"none\" ";
+    out += colourStyle("stroke", colour, " stroke-width=\"1.5\" stroke-linejoin=\"round\"");
+    out += " points=\"";
+    const auto& buckets = curve.buckets();
+    for (std::size_t i = 0; i < buckets.size(); ++i) {
+        const Bucket& b = buckets[i];
         if (!b.used) {
             continue;
         }
-        const double x = bucketX(curve, i);
-        svg_.point(x, scale_.y(static_cast<double>(b.first)));
+        const double x = pointX(panel, curve, i);
+        svg_.point(x, panel.y(static_cast<double>(b.first)));
         if (b.low != b.high) {
-            svg_.point(x, scale_.y(static_cast<double>(b.low)));
-            svg_.point(x, scale_.y(static_cast<double>(b.high)));
-            svg_.point(x, scale_.y(static_cast<double>(b.last)));
+            svg_.point(x, panel.y(static_cast<double>(b.low)));
+            svg_.point(x, panel.y(static_cast<double>(b.high)));
+            svg_.point(x, panel.y(static_cast<double>(b.last)));
         }
     }
     out += "\"/>\n";
 }
 
-// Where a limit dialog opened: a triangle up for the win goal, down for the loss limit.
-void SvgPlot::Drawing::markers(const Curve& curve)
+void Painter::markers(const Panel& panel, const PlotCurve& curve)
 {
+    // Where a limit dialog opened: a triangle up for the win goal, down for the loss limit.
+    const auto& buckets = curve.buckets();
     std::string& out = svg_.out();
-    for (std::size_t i = 0; i < curve.buckets.size(); ++i) {
-        const Bucket& b = curve.buckets[i];
-        const double x = bucketX(curve, i);
+    for (std::size_t i = 0; i < buckets.size(); ++i) {
+        const Bucket& b = buckets[i];
         for (const bool up : {true, false}) {
             if (up ? !b.winGoalOpened : !b.lossLimitOpened) {
                 continue;
             }
-            const double y = scale_.y(static_cast<double>(up ? b.winGoalAt : b.lossLimitAt));
+            const double x = pointX(panel, curve, i);
+            const double y = panel.y(static_cast<double>(up ? b.winGoalAt : b.lossLimitAt));
             const double tip = up ? -7 : 7;
             out += "<polygon points=\"";
             svg_.point(x, y + tip);
             svg_.point(x - 5, y - tip / 2);
             svg_.point(x + 5, y - tip / 2);
-            out += "\" fill=\"";
-            out += up ? UpperColour : LowerColour;
-            out += "\" stroke=\"white\" stroke-width=\"0.8\"/>\n";
+            out += "\" ";
+            out += colourStyle("fill", up ? UpperColour : LowerColour, " stroke=\"white\" stroke-width=\"0.8\"");
+            out += "/>\n";
         }
     }
 }
 
-// The frame and the axis labels, over the curves.
-void SvgPlot::Drawing::frame()
+void Painter::frame(const Panel& panel)
 {
-    svg_.rect(plotLeft_, plotTop_, plotRight_ - plotLeft_, plotBottom_ - plotTop_, "fill=\"none\" stroke=\"#333333\"");
-    svg_.text((plotLeft_ + plotRight_) / 2, Height - 18, "middle", "Coup");
-    const double yLabel = (plotTop_ + plotBottom_) / 2;
+    svg_.rect(panel.left(), panel.top, panel.right() - panel.left(), panel.bottom - panel.top,
+              "fill=\"none\" stroke=\"#333333\"");
+}
+
+void Painter::panelName(const Panel& panel, std::string_view name, std::string_view colour)
+{
+    // Over whatever the panel shows there, on a white halo.
+    svg_.text(panel.left() + 6, panel.top + 14, "start", name,
+              colourStyle("fill", colour,
+                          " font-weight=\"bold\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\""));
+}
+
+void Painter::axisLabels(double top, double bottom)
+{
+    svg_.text((Left + Width - Right) / 2, bottom + 46, "middle", "Coup");
+    const double middle = (top + bottom) / 2;
     std::string rotation = "transform=\"rotate(-90 22 ";
-    appendCoordinate(rotation, yLabel);
+    appendCoordinate(rotation, middle);
     rotation += ")\"";
-    svg_.text(22, yLabel, "middle", "Saldo (Stücke)", rotation);
+    svg_.text(22, middle, "middle", tr("Balance (units)"), rotation);
 }
 
-// The legend, above the plot.
-void SvgPlot::Drawing::legend()
+std::string Painter::paint()
 {
-    double x = plotLeft_;
-    const double y = 44;
-    auto legendLine = [&](std::string_view colour, std::string_view dash, std::string_view label) {
-        std::string style = "stroke=\"";
-        style += colour;
-        style += "\" stroke-width=\"2\"";
-        style += dash;
-        svg_.line(x, y - 4, x + 18, y - 4, style);
-        svg_.text(x + 22, y, "start", label);
-        x += 30 + 7.0 * static_cast<double>(characterCount(label));
-    };
-    if (curves_.size() > 1) {
-        for (std::size_t c = 0; c < curves_.size(); ++c) {
-            legendLine(CurveColours[c % CurveColours.size()], "", curves_[c].name);
-        }
-    } else {
-        legendLine(CurveColours[0], "", "Saldo");
+    const auto rows = legendRows(legendEntries());
+    const double panelsTop = LegendTop + static_cast<double>(rows.size() - 1) * LegendRow + 12;
+    const auto count = static_cast<double>(curves_.size());
+    const double panelHeight = curves_.size() <= 1 ? SingleHeight : std::max(MinPanelHeight, SingleHeight / count);
+    const double panelsBottom = panelsTop + count * panelHeight + (count - 1) * PanelGap;
+    const double height = std::max(panelsBottom, panelsTop + panelHeight) + Bottom;
+
+    std::string& out = svg_.out();
+    std::string size = "width=\"960\" height=\"";
+    appendCoordinate(size, height);
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" " + size + "\" viewBox=\"0 0 960 ";
+    appendCoordinate(out, height);
+    out += "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+    svg_.rect(0, 0, Width, height, "fill=\"white\"");
+    std::string title = tr("Balance over the coups");
+    if (curves_.size() == 1) {
+        title += " – ";
+        title += curves_.front()->name();
     }
-    legendLine(StartColour, " stroke-dasharray=\"6 4\"", "Anfangssaldo");
-    legendLine(UpperColour, " stroke-dasharray=\"6 4\"", "Gewinnziel");
-    legendLine(LowerColour, " stroke-dasharray=\"6 4\"", "Verlustgrenze");
-    std::string swatch = "fill=\"";
-    swatch += CurveColours[0];
-    swatch += "\" fill-opacity=\"0.15\"";
-    svg_.rect(x, y - 10, 18, 12, swatch);
-    svg_.text(x + 22, y, "start", "virtuelles Spiel");
-}
+    svg_.text(Width / 2, TitleY, "middle", title, "font-size=\"16\" font-weight=\"bold\"");
+    legend(rows);
 
-std::string SvgPlot::render() const
-{
-    Drawing drawing(curves_);
-    drawing.title();
-    drawing.axes();
     for (std::size_t c = 0; c < curves_.size(); ++c) {
-        const std::string_view colour = CurveColours[c % CurveColours.size()];
-        drawing.shading(curves_[c], colour);
-        drawing.limits(curves_[c]);
-        drawing.curve(curves_[c], colour);
-        drawing.markers(curves_[c]);
+        const double top = panelsTop + static_cast<double>(c) * (panelHeight + PanelGap);
+        const Panel panel{top, top + panelHeight, xMax_, ranges_[c].first, ranges_[c].second};
+        const PlotCurve& curve = *curves_[c];
+        const std::string_view colour = curveColour(c);
+        axes(panel, c + 1 == curves_.size());
+        shading(panel, curve, colour);
+        lines(panel, curve);
+        curveLine(panel, curve, colour);
+        markers(panel, curve);
+        frame(panel);
+        if (curves_.size() > 1) {
+            panelName(panel, curve.name(), colour);
+        }
     }
-    drawing.frame();
-    drawing.legend();
-    return drawing.finish();
+    axisLabels(panelsTop, std::max(panelsBottom, panelsTop + panelHeight));
+    out += "</svg>\n";
+    return out;
 }
 
-bool SvgPlot::finish()
+} // namespace
+
+std::string SvgPlot::render(const std::vector<const PlotCurve*>& curves)
 {
-    std::ofstream file(path_, std::ios::binary);
-    const std::string picture = render();
-    file.write(picture.data(), static_cast<std::streamsize>(picture.size()));
-    file.close();
-    return !file.fail();
+    return Painter(curves).paint();
 }
 
 } // namespace vantora::replay

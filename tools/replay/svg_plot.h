@@ -3,34 +3,27 @@
 
 #include "report_writer.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace vantora::replay {
 
-// The balance curve as a self-contained SVG picture: the balance after each coup against the coup number, one curve
-// per file, with the start balance and the limits as lines where they fall in range, markers where a limit dialog
-// opened, and the stretches of virtual play shaded. A curve keeps at most a fixed number of buckets, each the
+// The balance curve of one file played with one variant: the balance after each coup against the coup number of the
+// file, over all its sessions, with the start balance, the limits and the play-start threshold as they stood, where a
+// limit dialog opened, and the stretches of virtual play. It keeps at most a fixed number of buckets, each the
 // lowest, highest and last balance of a run of coups, and doubles the run when they are full: the memory stays the
 // same for a permanence of any length, and a picture has no more detail than its width shows anyway.
-class SvgPlot : public ReportWriter
+class alignas(64) PlotCurve
 {
 public:
-    // Writes the picture to `path` when finished.
-    explicit SvgPlot(std::string path) : path_(std::move(path)) {}
+    explicit PlotCurve(std::string name) : name_(std::move(name)) {}
 
-    void beginFile(std::string_view file, const SessionState& state) override;
-    void record(const Record& record) override;
-    void endFile(const FileOutcome&) override {}
-    bool finish() override;
+    // A session starts after `fileCoup` coups of the file.
+    void beginSession(std::int64_t fileCoup, const SessionState& state) { add(fileCoup, state, nullptr); }
+    void record(const Record& record) { add(record.fileCoup, *record.state, &record); }
 
-    // The picture as text.
-    std::string render() const;
-
-private:
-    static constexpr std::size_t MaxBuckets = 1024;
+    const std::string& name() const { return name_; }
 
     struct Bucket
     {
@@ -43,28 +36,39 @@ private:
         Amount startBalance = 0;
         Amount upper = 0;
         Amount lower = 0;
+        Amount playStart = 0;
         bool virtualPlay = false;
         bool winGoalOpened = false;
         bool lossLimitOpened = false;
         Amount winGoalAt = 0; // the balance at the first opening in the bucket
         Amount lossLimitAt = 0;
     };
+    const std::vector<Bucket>& buckets() const { return buckets_; }
+    std::int64_t coupsPerBucket() const { return coupsPerBucket_; }
+    std::int64_t lastCoup() const { return lastCoup_; }
 
-    struct Curve
-    {
-        std::string name;
-        std::vector<Bucket> buckets;
-        std::int64_t coupsPerBucket = 1;
-        std::int64_t lastCoup = 0;
-    };
+private:
+    static constexpr std::size_t MaxBuckets = 1024;
 
     class Drawing; // the picture's layers, in svg_plot.cpp
 
     static Bucket merged(const Bucket& a, const Bucket& b);
-    static void add(Curve& curve, std::int64_t coup, const SessionState& state, const Record* record);
+    void add(std::int64_t coup, const SessionState& state, const Record* record);
 
-    std::string path_;
-    std::vector<Curve> curves_;
+    std::string name_;
+    std::vector<Bucket> buckets_;
+    std::int64_t coupsPerBucket_ = 1;
+    std::int64_t lastCoup_ = 0;
+};
+
+// The picture of the balance curves as a self-contained SVG: one panel per curve, stacked, sharing the coup axis,
+// each with its own balance axis, the start balance, the limits and the play-start threshold as dashed lines where
+// they fall in range, markers where a limit dialog opened, and the stretches of virtual play shaded; a legend of
+// what is drawn.
+class SvgPlot
+{
+public:
+    static std::string render(const std::vector<const PlotCurve*>& curves);
 };
 
 } // namespace vantora::replay

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text_escape.h"
 
+#include "output_buffer.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -155,27 +157,113 @@ void appendJsonString(std::string& out, std::string_view text)
     out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
-void appendCsvField(std::string& out, std::string_view text)
+char* putCsvField(char* out, std::string_view text)
 {
+    const auto putValid = [&](std::string_view part) {
+        forEachPart(
+            part, [&](std::string_view run) { out = put(out, run); }, [&] { out = put(out, ReplacementCharacter); });
+    };
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        appendValidUtf8(out, text);
-        return;
+        putValid(text);
+        return out;
     }
-    out += '"';
+    *out++ = '"';
     std::size_t start = 0;
     for (std::size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"', start)) {
-        appendValidUtf8(out, text.substr(start, quote + 1 - start));
-        out += '"';
+        putValid(text.substr(start, quote + 1 - start));
+        *out++ = '"';
         start = quote + 1;
     }
-    appendValidUtf8(out, text.substr(start));
-    out += '"';
+    putValid(text.substr(start));
+    *out++ = '"';
+    return out;
+}
+
+void appendCsvField(std::string& out, std::string_view text)
+{
+    const std::size_t start = out.size();
+    out.resize(start + csvFieldRoom(text.size()));
+    const char* end = putCsvField(out.data() + start, text);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 void appendXmlText(std::string& out, std::string_view text)
 {
     forEachPart(
         text, [&](std::string_view run) { appendXmlEscaped(out, run); }, [&] { out += ReplacementCharacter; });
+}
+
+void appendEchoed(std::string& out, std::string_view text, std::size_t limit)
+{
+    constexpr std::string_view hex = "0123456789abcdef";
+    const auto escapeByte = [&](std::uint8_t byte) {
+        const char escaped[] = {'\\', 'x', hex[byte >> 4], hex[byte & 0xF]};
+        out.append(escaped, sizeof escaped);
+    };
+    std::size_t characters = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (characters == limit) {
+            out += "…";
+            return;
+        }
+        ++characters;
+        const auto byte = static_cast<std::uint8_t>(text[i]);
+        if (byte >= 0x80) {
+            std::size_t subpart = 0;
+            const std::size_t length = sequenceLength(text.substr(i), subpart);
+            if (length == 0) {
+                escapeByte(byte);
+                ++i;
+            } else if (byte == 0xC2 && static_cast<std::uint8_t>(text[i + 1]) < 0xA0) {
+                // U+0080 to U+009F, the second set of control characters.
+                out += "\\u00";
+                out += hex[static_cast<std::uint8_t>(text[i + 1]) >> 4];
+                out += hex[static_cast<std::uint8_t>(text[i + 1]) & 0xF];
+                i += length;
+            } else {
+                out.append(text.substr(i, length));
+                i += length;
+            }
+            continue;
+        }
+        switch (byte) {
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            if (byte < 0x20 || byte == 0x7F) {
+                escapeByte(byte);
+            } else {
+                out += static_cast<char>(byte);
+            }
+        }
+        ++i;
+    }
+}
+
+std::string echoed(std::string_view text, std::size_t limit)
+{
+    std::string out;
+    appendEchoed(out, text, limit);
+    return out;
+}
+
+std::string quotedEcho(std::string_view text)
+{
+    std::string out(1, '\'');
+    appendEchoed(out, text);
+    out += '\'';
+    return out;
 }
 
 std::size_t characterCount(std::string_view text)
