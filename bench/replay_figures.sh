@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Measures the figures of vantora-replay in bench/README.md, each as the median of RUNS runs (default 7), the runs
+# of a comparison taking turns so that a busy moment of the machine hits both sides alike:
+#   1. --format summary with every game on 1,000,000 coups, the whole process;
+#   2. eight variants on 1,000,000 coups with --jobs 2 against --jobs 1;
+#   3. the eight variants with --jobs 1 against eight separate runs of one variant each (with --jobs 1, and with the
+#      default);
+#   4. the peak memory of the eight variants on 10,000 and on 1,000,000 coups;
+# and, for the second, what the machine itself gives two threads: two separate runs of one variant at the same time
+# against one after the other.
+# Build first: cmake --preset release && cmake --build --preset release --target vantora-replay
+# Usage: bench/replay_figures.sh [RUNS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-7}
+tool=build-release/bin/vantora-replay
+[ -x "$tool" ] || { echo "build $tool first: cmake --preset release && cmake --build --preset release --target vantora-replay" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+examples/make-permanence.sh 1000000 >"$work/1m.txt"
+examples/make-permanence.sh 10000 >"$work/10k.txt"
+
+# Every game on, series of sessions so that every variant plays every coup, and eight settings to compare.
+common=(--format summary --games seven,sleeper,favourite --sessions --on-win-goal end --on-loss-limit end)
+variants=(
+    "Hub 500/200=--hub 500,200"
+    "Hub 300/200=--hub 300,200"
+    "Hub 1000/500=--hub 1000,500"
+    "Threshold 950=--hub 500,200 --play-start 950 --on-win close"
+    "Threshold 900=--hub 500,200 --play-start 900 --on-win close"
+    "Seven and sleeper=--hub 500,200 --games seven,sleeper"
+    "Seven and favourite=--hub 500,200 --games seven,favourite"
+    "Sessions of 500=--hub 500,200 --session-coups 500"
+)
+variant_args=()
+for v in "${variants[@]}"; do
+    variant_args+=(--variant "$v")
+done
+
+# Runs the command and prints its wall time in seconds and its peak memory in KiB.
+measure() {
+    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null
+    cat "$work/time"
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# Eight runs of one variant each, one after another: the total wall time.
+separate() {
+    local total=0 t
+    for v in "${variants[@]}"; do
+        t=$(measure "$tool" "$@" "${common[@]}" --variant "$v" "$work/1m.txt" | cut -d' ' -f1)
+        total=$(awk -v a="$total" -v b="$t" 'BEGIN { print a + b }')
+    done
+    echo "$total"
+}
+
+: >"$work/summary" >"$work/jobs1" >"$work/jobs2" >"$work/ratio" >"$work/sep1" >"$work/sepdefault" >"$work/sepratio"
+: >"$work/mem10k" >"$work/mem1m" >"$work/ceiling"
+for _ in $(seq "$runs"); do
+    measure "$tool" --format summary --games seven,sleeper,favourite "$work/1m.txt" | cut -d' ' -f1 >>"$work/summary"
+    one=$(measure "$tool" --jobs 1 "${common[@]}" "${variant_args[@]}" "$work/1m.txt" | cut -d' ' -f1)
+    two=$(measure "$tool" --jobs 2 "${common[@]}" "${variant_args[@]}" "$work/1m.txt" | cut -d' ' -f1)
+    echo "$one" >>"$work/jobs1"
+    echo "$two" >>"$work/jobs2"
+    awk -v a="$one" -v b="$two" 'BEGIN { print a / b }' >>"$work/ratio"
+    sep=$(separate --jobs 1)
+    echo "$sep" >>"$work/sep1"
+    awk -v a="$sep" -v b="$one" 'BEGIN { print a / b }' >>"$work/sepratio"
+    separate >>"$work/sepdefault"
+    measure "$tool" "${common[@]}" "${variant_args[@]}" "$work/10k.txt" | cut -d' ' -f2 >>"$work/mem10k"
+    single=("$tool" --jobs 1 "${common[@]}" --variant "${variants[0]}" "$work/1m.txt")
+    start=$(date +%s.%N)
+    "${single[@]}" >/dev/null
+    "${single[@]}" >/dev/null
+    middle=$(date +%s.%N)
+    "${single[@]}" >/dev/null &
+    "${single[@]}" >/dev/null
+    wait
+    end=$(date +%s.%N)
+    awk -v s="$start" -v m="$middle" -v e="$end" 'BEGIN { print (m - s) / (e - m) }' >>"$work/ceiling"
+    measure "$tool" "${common[@]}" "${variant_args[@]}" "$work/1m.txt" | cut -d' ' -f2 >>"$work/mem1m"
+done
+
+range() { sort -g "$1" | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s–%s", lo, hi }'; }
+echo "medians of $runs runs (range in brackets)"
+echo "summary, every game, 1,000,000 coups: $(median <"$work/summary") s ($(range "$work/summary"))"
+echo "8 variants, --jobs 1: $(median <"$work/jobs1") s ($(range "$work/jobs1")); --jobs 2: $(median <"$work/jobs2") s ($(range "$work/jobs2")); ratio in the same round: $(median <"$work/ratio")× ($(range "$work/ratio"))"
+echo "8 separate runs, --jobs 1: $(median <"$work/sep1") s ($(range "$work/sep1")), against the 8 variants in one run with --jobs 1: $(median <"$work/sepratio")× ($(range "$work/sepratio")); 8 separate runs with the default --jobs: $(median <"$work/sepdefault") s ($(range "$work/sepdefault"))"
+echo "two separate runs at the same time against one after the other: $(median <"$work/ceiling")× ($(range "$work/ceiling"))"
+echo "peak memory of the 8 variants: 10,000 coups $(median <"$work/mem10k") KiB ($(range "$work/mem10k")), 1,000,000 coups $(median <"$work/mem1m") KiB ($(range "$work/mem1m"))"
