@@ -75,13 +75,12 @@ std::string asRecord(const SessionState& state)
     std::ostringstream text;
     {
         replay::OutputBuffer out(text);
-        replay::JsonlWriter writer(out);
-        writer.beginFile("window", state);
+        replay::JsonlWriter writer(nullptr, "window");
         const std::vector<Dialog> none;
         replay::Record record;
         record.dialogs = &none;
         record.state = &state;
-        writer.record(record);
+        writer.record(record, out);
     }
     std::string line = text.str();
     line.pop_back(); // its line end
