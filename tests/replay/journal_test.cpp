@@ -146,18 +146,41 @@ TEST(JournalReplay, UndoTakesBackEachCommandNewestFirst)
 
 TEST(JournalReplay, UndoReachesBackTwentyCommandsAndNoFurther)
 {
-    std::string script;
-    for (int coup = 0; coup < 25; ++coup) {
-        script += std::to_string(coup % 37) + "\n";
+    // Short, and long enough that the tool reads the coups in several blocks, with the :undo after a block's end.
+    for (const int count : {25, 4096 + 10, 3 * 4096}) {
+        SCOPED_TRACE(count);
+        std::string script;
+        for (int coup = 0; coup < count; ++coup) {
+            script += std::to_string(coup % 37) + "\n";
+        }
+        std::string undos;
+        for (int i = 0; i < 20; ++i) {
+            undos += ":undo\n";
+        }
+        const auto lines = records(script + undos);
+        const auto n = static_cast<std::size_t>(count);
+        ASSERT_EQ(lines.size(), n + 20);
+        for (std::size_t k = 1; k <= 20; ++k) {
+            EXPECT_EQ(stateOf(lines[n + k - 1]), stateOf(lines[n - k - 1])) << "undo " << k;
+        }
+        EXPECT_EQ(run({}, script + undos + ":undo\n").status, 2);
     }
-    std::string undos;
-    for (int i = 0; i < 20; ++i) {
-        undos += ":undo\n";
+}
+
+TEST(JournalReplay, UndoInTheMiddleOfALongPermanence)
+{
+    // Three :undo after 5,000 coups, and the rest of the permanence played on: as if the three had not been there.
+    std::string before;
+    std::string after;
+    for (int coup = 0; coup < 5000; ++coup) {
+        before += std::to_string(coup * 7 % 37) + "\n";
+        after += std::to_string(coup * 11 % 37) + "\n";
     }
-    const auto lines = records(script + undos);
-    ASSERT_EQ(lines.size(), 45U);
-    EXPECT_EQ(stateOf(lines.back()), stateOf(lines[4]));
-    EXPECT_EQ(run({}, script + undos + ":undo\n").status, 2);
+    const std::string undone = "4\n5\n6\n";
+    const auto withUndo = records(before + undone + ":undo\n:undo\n:undo\n" + after);
+    const auto without = records(before + after);
+    ASSERT_EQ(withUndo.size(), without.size() + 6);
+    EXPECT_EQ(stateOf(withUndo.back()), stateOf(without.back()));
 }
 
 TEST(JournalReplay, CoupsOnlySkipsTheCommandsButKeepsTheirPlaceForUndo)

@@ -90,6 +90,40 @@ bool isKeptCommand(ScriptCommand::Kind kind)
            kind == ScriptCommand::Kind::StartBalance || kind == ScriptCommand::Kind::PlayStart;
 }
 
+// The items of a block whose states an :undo can still reach. Keeping a state copies the whole of it, which costs
+// more than the spin cycle, so a permanence keeps only these: the items before the block's last :undo, and those from
+// where the block's last `depth` coups begin, which an :undo of a later block may reach. Any other item is buried
+// under `depth` coups before an :undo comes, and the ring holds no more than that.
+struct UndoReach
+{
+    std::size_t before = 0;
+    std::size_t from = 0;
+
+    bool covers(std::size_t item) const { return item < before || item >= from; }
+};
+
+UndoReach undoReach(const ItemBlock& block, std::size_t depth)
+{
+    UndoReach reach{0, block.size()};
+    std::size_t coups = 0;
+    for (std::size_t i = block.size(); i-- > 0;) {
+        const ScriptItem item = block[i];
+        if (item.kind == ScriptItem::Kind::Coup) {
+            if (coups < depth) {
+                ++coups;
+                reach.from = i;
+            }
+        } else if (item.text.starts_with(":undo")) {
+            reach.before = i;
+            break;
+        }
+    }
+    if (coups < depth) {
+        reach.from = 0;
+    }
+    return reach;
+}
+
 } // namespace
 
 void FileReplay::stop(Output& out, std::uint32_t item, std::size_t line, std::string message)
@@ -111,6 +145,15 @@ void FileReplay::play(const ItemBlock& block, Output& out)
     Record record;
     std::optional<Journal> journal;
     std::optional<ScriptCommand> command;
+    const UndoReach reach = undoReach(block, kept_.depth());
+    // Runs a command that can be taken back, keeping the state it found where an :undo can reach it.
+    const auto runKept = [&](std::size_t i, Session& session, const auto& run) {
+        if (reach.covers(i)) {
+            kept_.run(session, run);
+        } else {
+            run();
+        }
+    };
     for (std::size_t i = 0; i < block.size() && !stopped_; ++i) {
         const ScriptItem item = block[i];
         const auto index = static_cast<std::uint32_t>(i);
@@ -144,7 +187,9 @@ void FileReplay::play(const ItemBlock& block, Output& out)
                 if (!session_) {
                     beginSession();
                 }
-                kept_.keep(session_->state);
+                if (reach.covers(i)) {
+                    kept_.keep(session_->state);
+                }
             }
             noteEnd();
             continue;
@@ -180,7 +225,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
             record.kind = Record::Kind::Command;
         } else if (command) {
             if (isKeptCommand(command->kind())) {
-                kept_.run(session, [&] { command->apply(session, port_); });
+                runKept(i, session, [&] { command->apply(session, port_); });
             } else {
                 command->apply(session, port_);
             }
@@ -191,7 +236,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
                 record.input = typedText(typed);
             }
             state.InputBox.assign(typedText(typed));
-            kept_.run(session, [&] { session.enterCoup(); });
+            runKept(i, session, [&] { session.enterCoup(); });
             ++fileCoups_;
             if (state.EntryFailed) {
                 record.kind = Record::Kind::FailedCoup;
