@@ -49,12 +49,15 @@ std::optional<JournalProblem> playJournal(std::istream& in, Session& session, Jo
         if (line.empty() || line.front() == '#') {
             continue;
         }
-        const auto problem = [&](std::string reason) { return JournalProblem{number, std::move(reason)}; };
+        using Kind = JournalProblem::Kind;
+        const auto problem = [&](Kind kind, std::string reason) {
+            return JournalProblem{number, kind, std::move(reason)};
+        };
         std::optional<JournalCommand> command;
         if (line.front() == ':' && isJournalCommand(line)) {
             command = parseJournalCommand(line, error);
             if (!command) {
-                return problem(error);
+                return problem(Kind::MalformedCommand, error);
             }
         }
         if (command && command->kind == JournalCommand::Kind::Answer) {
@@ -66,35 +69,36 @@ std::optional<JournalProblem> playJournal(std::istream& in, Session& session, Jo
         }
         if (command) {
             if (!applyJournalCommand(*command, session, port.answers, kept)) {
-                return problem("nothing to take back");
+                return problem(Kind::NothingToTakeBack, "nothing to take back");
             }
         } else if (line == resetLine()) {
             kept.run(session, [&] { session.reset(); });
         } else if (line.starts_with(":games ")) {
             const auto games = parseGames(std::string_view(line).substr(7));
             if (!games) {
-                return problem("malformed command '" + line + "'");
+                return problem(Kind::MalformedCommand, "malformed command '" + line + "'");
             }
             session.state.Games = *games;
         } else if (line.front() == ':' || line != coupLine(line)) {
-            return problem("not a line of a session journal: '" + line + "'");
+            return problem(Kind::NotAJournalLine, "not a line of a session journal: '" + line + "'");
         } else {
             session.state.InputBox = line;
             kept.run(session, [&] { session.enterCoup(); });
         }
         if (port.unanswered || !port.answers.empty()) {
-            return problem(port.unanswered ? "a dialog opened that the journal gives no answer for"
-                                           : "an answer that no dialog took");
+            return port.unanswered
+                       ? problem(Kind::DialogWithoutAnswer, "a dialog opened that the journal gives no answer for")
+                       : problem(Kind::AnswerLeftOver, "an answer that no dialog took");
         }
         if (session.ended()) {
-            return problem("the session was ended by \"Beenden\"");
+            return problem(Kind::SessionEnded, "the session was ended by \"Beenden\"");
         }
     }
     if (!port.answers.empty() && !session.sessionStarted()) {
         session.startSession();
     }
     if (port.unanswered || !port.answers.empty()) {
-        return JournalProblem{0, "the journal ends inside a command"};
+        return JournalProblem{0, JournalProblem::Kind::EndsInsideACommand, "the journal ends inside a command"};
     }
     return std::nullopt;
 }

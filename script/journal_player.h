@@ -22,10 +22,21 @@ public:
     void focusInput() override {}
 };
 
-// Why a journal does not replay: the line, from 1, and the reason.
+// Why a journal does not replay: the line, from 1 (0: the journal's end), what went wrong, and the reason in words
+// for a log or a test.
 struct JournalProblem
 {
+    enum class Kind {
+        NotAJournalLine,
+        MalformedCommand,
+        NothingToTakeBack,
+        DialogWithoutAnswer,
+        AnswerLeftOver,
+        SessionEnded,
+        EndsInsideACommand,
+    };
     std::size_t line = 0;
+    Kind kind = Kind::NotAJournalLine;
     std::string reason;
 };
 

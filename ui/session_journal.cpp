@@ -20,6 +20,29 @@ namespace {
 
 const QString Suffix = QStringLiteral(".vantora");
 
+// Why a journal does not replay, in the window's language.
+QString refusalReason(script::JournalProblem::Kind kind)
+{
+    using Kind = script::JournalProblem::Kind;
+    switch (kind) {
+    case Kind::NotAJournalLine:
+        return QStringLiteral("Die Zeile gehört nicht zu einem Sitzungsprotokoll.");
+    case Kind::MalformedCommand:
+        return QStringLiteral("Der Befehl der Zeile ist fehlerhaft.");
+    case Kind::NothingToTakeBack:
+        return QStringLiteral("Es gibt nichts zurückzunehmen.");
+    case Kind::DialogWithoutAnswer:
+        return QStringLiteral("Ein Dialog öffnet sich, für den das Protokoll keine Antwort hat.");
+    case Kind::AnswerLeftOver:
+        return QStringLiteral("Eine Antwort bleibt übrig, die kein Dialog genommen hat.");
+    case Kind::SessionEnded:
+        return QStringLiteral("Die Sitzung wurde mit \"Beenden\" beendet.");
+    case Kind::EndsInsideACommand:
+        return QStringLiteral("Das Protokoll endet mitten in einem Befehl.");
+    }
+    return {};
+}
+
 } // namespace
 
 QString SessionJournal::folder()
@@ -105,7 +128,7 @@ std::optional<ResumeRefusal> resumeJournal(const QString& path, Session& session
     Session played(port);
     TakeBack playedKept(kept.depth());
     if (const auto problem = script::playJournal(in, played, port, playedKept)) {
-        return ResumeRefusal{path, problem->line, QString::fromStdString(problem->reason)};
+        return ResumeRefusal{path, problem->line, refusalReason(problem->kind)};
     }
     if (in.bad()) {
         return ResumeRefusal{path, 0, QStringLiteral("Die Datei lässt sich nicht zu Ende lesen.")};

@@ -235,6 +235,7 @@ private slots:
         QVERIFY(refusal);
         QCOMPARE(refusal->line, std::size_t{4});
         QCOMPARE(refusal->file, path);
+        QCOMPARE(refusal->reason, QStringLiteral("Die Zeile gehört nicht zu einem Sitzungsprotokoll."));
         QVERIFY(!p.session.sessionStarted());
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
