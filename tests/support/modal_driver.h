@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -57,5 +60,19 @@ private:
 
     std::deque<Answer> answers_;
 };
+
+// What an answer does in a dialog: typing into a field replaces its text, and a button is clicked.
+inline void type(QWidget& dialog, const char* field, const QString& text)
+{
+    auto* line = dialog.findChild<QLineEdit*>(field);
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, text);
+}
+
+inline void press(QWidget& dialog, const char* button)
+{
+    QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+}
 
 } // namespace vantora::ui::testing

@@ -22,7 +22,9 @@
 namespace vantora::ui {
 namespace {
 
+using testing::press;
 using testing::RealProgram;
+using testing::type;
 
 struct Program : RealProgram
 {
@@ -55,19 +57,6 @@ struct Program : RealProgram
         QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier);
     }
 };
-
-void type(QWidget& dialog, const char* field, const QString& text)
-{
-    auto* line = dialog.findChild<QLineEdit*>(field);
-    line->setFocus();
-    line->selectAll();
-    QTest::keyClicks(line, text);
-}
-
-void press(QWidget& dialog, const char* button)
-{
-    QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
-}
 
 // A record of the window's state, written as vantora-replay writes its own.
 std::string asRecord(const SessionState& state)

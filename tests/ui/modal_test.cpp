@@ -28,7 +28,9 @@ namespace vantora::ui {
 namespace {
 
 using testing::ModalDriver;
+using testing::press;
 using testing::RealProgram;
+using testing::type;
 
 struct Program : RealProgram
 {
@@ -41,20 +43,6 @@ struct Program : RealProgram
         QTest::keyClick(input(), Qt::Key_Return);
     }
 };
-
-// Typing into a dialog field replaces its text.
-void type(QWidget& dialog, const char* field, const QString& text)
-{
-    auto* line = dialog.findChild<QLineEdit*>(field);
-    line->setFocus();
-    line->selectAll();
-    QTest::keyClicks(line, text);
-}
-
-void press(QWidget& dialog, const char* button)
-{
-    QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
-}
 
 QString fieldText(QWidget& dialog, const char* field)
 {
