@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -322,6 +323,32 @@ std::string gamesLine(const GameSwitches& games)
         line += "none";
     }
     return line;
+}
+
+std::optional<GameSwitches> parseGames(std::string_view list)
+{
+    GameSwitches games{false, false, false};
+    if (list == "none") {
+        return games;
+    }
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        const std::string_view name = list.substr(start, comma - start);
+        if (name == "seven") {
+            games.SevenNumberGame = true;
+        } else if (name == "sleeper") {
+            games.SleeperGame = true;
+        } else if (name == "favourite") {
+            games.FavouriteGame = true;
+        } else {
+            return std::nullopt;
+        }
+        if (comma == list.size()) {
+            return games;
+        }
+        start = comma + 1;
+    }
 }
 
 std::string resetLine()

@@ -76,6 +76,8 @@ bool applyJournalCommand(const JournalCommand& command, Session& session, Dialog
 std::string headerLine(std::string_view version, std::string_view startTime);
 std::string coupLine(std::string_view typed);
 std::string gamesLine(const GameSwitches& games);
+// The list of a :games line: none, or a comma list of seven, sleeper and favourite.
+std::optional<GameSwitches> parseGames(std::string_view list);
 std::string resetLine();
 std::string openLine(Dialog dialog);
 std::string answerLine(Dialog dialog, const DialogFields& fields, DialogButton button);

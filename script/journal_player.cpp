@@ -12,32 +12,6 @@ DialogButton JournalPort::openDialog(Dialog dialog, Session& session)
     return answers.answer(dialog, session, first.value_or(DialogButton::CloseBox));
 }
 
-std::optional<GameSwitches> parseGames(std::string_view list)
-{
-    GameSwitches games{false, false, false};
-    if (list == "none") {
-        return games;
-    }
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = std::min(list.find(',', start), list.size());
-        const std::string_view name = list.substr(start, comma - start);
-        if (name == "seven") {
-            games.SevenNumberGame = true;
-        } else if (name == "sleeper") {
-            games.SleeperGame = true;
-        } else if (name == "favourite") {
-            games.FavouriteGame = true;
-        } else {
-            return std::nullopt;
-        }
-        if (comma == list.size()) {
-            return games;
-        }
-        start = comma + 1;
-    }
-}
-
 std::optional<JournalProblem> playJournal(std::istream& in, Session& session, JournalPort& port, TakeBack& kept)
 {
     std::string line;

@@ -40,9 +40,6 @@ struct JournalProblem
     std::string reason;
 };
 
-// The "games" list of :games: none, or a comma list of seven, sleeper and favourite.
-std::optional<GameSwitches> parseGames(std::string_view list);
-
 // Plays a journal silently through a new session whose port is `port`: the answers before the first other line
 // answer the session start's dialogs, which runs there. Keeps the commands in `kept` as the window did. Reads
 // only what the window writes (coups one to a line, :coup, :games, :reset, :open, :answer, :undo). Returns the

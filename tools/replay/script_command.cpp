@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "script_command.h"
 
+#include "journal.h"
 #include "text_escape.h"
 #include "translation.h"
 
@@ -60,29 +61,13 @@ ScriptCommand ScriptCommand::startBalance(std::string text)
 
 std::optional<ScriptCommand> ScriptCommand::games(std::string_view list)
 {
+    const auto games = script::parseGames(list);
+    if (!games) {
+        return std::nullopt;
+    }
     ScriptCommand command(Kind::Games);
-    command.games_ = {false, false, false};
-    if (list == "none") {
-        return command;
-    }
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = std::min(list.find(',', start), list.size());
-        const std::string_view name = list.substr(start, comma - start);
-        if (name == "seven") {
-            command.games_.SevenNumberGame = true;
-        } else if (name == "sleeper") {
-            command.games_.SleeperGame = true;
-        } else if (name == "favourite") {
-            command.games_.FavouriteGame = true;
-        } else {
-            return std::nullopt;
-        }
-        if (comma == list.size()) {
-            return command;
-        }
-        start = comma + 1;
-    }
+    command.games_ = *games;
+    return command;
 }
 
 std::optional<ScriptCommand> ScriptCommand::onWinGoal(std::string_view word)
