@@ -18,15 +18,7 @@ fi
 output=$PWD/docs/screenshot.png
 mkdir -p "$(dirname "$output")"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. scripts/background.sh
 
 # A display of our own. Other programs may run X servers that share the socket namespace without sharing /tmp, so a
 # number counts as free only when no lock file, no socket and no server answers for it.

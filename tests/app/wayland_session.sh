@@ -29,18 +29,8 @@ if ! mkdir -m 1777 /tmp/.X11-unix 2>/dev/null && [ ! -d /tmp/.X11-unix ]; then
     exit 77
 fi
 
-work=$(mktemp -d) # private, as Wayland wants its runtime folder
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# $work is private, as Wayland wants its runtime folder.
+. "$(dirname "$0")/../../scripts/background.sh"
 
 show_logs() {
     for log in "$work"/*.log; do
@@ -53,15 +43,6 @@ fail() {
     status=1
 }
 status=0
-
-# Polls a command every tenth of a second until it succeeds or the limit is reached.
-wait_for() {
-    local deadline=$((SECONDS + limit))
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-    done
-}
 
 socket=vantora-test
 XDG_RUNTIME_DIR=$work weston --backend=headless-backend.so --width=1280 --height=1024 --xwayland --no-config \

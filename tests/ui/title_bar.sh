@@ -20,26 +20,7 @@ if ! mkdir -m 1777 /tmp/.X11-unix 2>/dev/null && [ ! -d /tmp/.X11-unix ]; then
     exit 77
 fi
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-wait_for() {
-    local deadline=$((SECONDS + limit))
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-    done
-}
+. "$(dirname "$0")/../../scripts/background.sh"
 
 # A display of our own: Xvfb picks a free number and writes it to a descriptor.
 exec {fd}<> <(:)
