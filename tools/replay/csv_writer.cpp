@@ -29,9 +29,6 @@ constexpr std::string_view boolField(bool value)
     return value ? ",true,"sv : ",false,"sv;
 }
 
-// A list of numbers 0 to 36: at most two digits and a blank for each number.
-constexpr std::size_t NumberListRoom = std::size_t{3} * NumberCount;
-
 // The most that a row takes besides its variant and file, input, error and dialogs: made from the pieces it writes.
 constexpr std::size_t FixedRoom = NumberRoom + 3 + 2 * boolField(false).size() + std::size(Figures) * (NumberRoom + 1) +
                                   2 * NumberListRoom + 1 + HistoryShown * (NumberRoom + 1) + 2;
@@ -44,21 +41,6 @@ constexpr std::size_t DialogRoom = [] {
     }
     return longest + 1;
 }();
-
-template <typename Holds>
-char* putNumberList(char* out, Holds holds)
-{
-    const char* first = out;
-    for (Coup n = 0; n < NumberCount; ++n) {
-        if (holds(n)) {
-            if (out != first) {
-                *out++ = ' ';
-            }
-            out = putNumber(out, n);
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -108,9 +90,9 @@ void CsvWriter::record(const Record& record, OutputBuffer& out)
         p = putNumber(p, st.*figure);
         *p++ = ',';
     }
-    p = putNumberList(p, [&](Coup n) { return st.BetTable[n] == n; });
+    p = putNumberList(p, ' ', [&](Coup n) { return st.BetTable[n] == n; });
     *p++ = ',';
-    p = putNumberList(p, [&](Coup n) { return st.BetSet.test(n); });
+    p = putNumberList(p, ' ', [&](Coup n) { return st.BetSet.test(n); });
     p = put(p, boolField(record.isVirtual));
     for (std::size_t k = 1; k <= HistoryShown; ++k) {
         if (k > 1) {

@@ -11,25 +11,8 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// A list of numbers 0 to 36: the brackets, and at most two digits and a comma for each number.
-constexpr std::size_t NumberListRoom = 2 + 3 * NumberCount;
-
-template <typename Holds>
-char* putNumberList(char* out, Holds holds)
-{
-    *out++ = '[';
-    const char* first = out;
-    for (Coup n = 0; n < NumberCount; ++n) {
-        if (holds(n)) {
-            if (out != first) {
-                *out++ = ',';
-            }
-            out = putNumber(out, n);
-        }
-    }
-    *out++ = ']';
-    return out;
-}
+// A list of numbers 0 to 36 in its brackets.
+constexpr std::size_t BracketedListRoom = 2 + NumberListRoom;
 
 // The figures of the state, in the record's order, each with its key.
 struct Figure
@@ -96,7 +79,7 @@ constexpr std::size_t FixedRoom = [] {
     for (const Figure& figure : Figures) {
         room += figure.key.size() + NumberRoom;
     }
-    room += 2 * NumberListRoom;
+    room += 2 * BracketedListRoom;
     room += HistoryShown * (NumberRoom + 1);
     room += jsonStringRoom(DisplayText::MaxSize);
     for (const NumberDisplay& display : LastDisplays) {
@@ -159,9 +142,13 @@ void JsonlWriter::record(const Record& record, OutputBuffer& out)
         p = putNumber(p, st.*figure.value);
     }
     p = put(p, BetKey);
-    p = putNumberList(p, [&](Coup n) { return st.BetTable[n] == n; });
+    *p++ = '[';
+    p = putNumberList(p, ',', [&](Coup n) { return st.BetTable[n] == n; });
+    *p++ = ']';
     p = put(p, ShownKey);
-    p = putNumberList(p, [&](Coup n) { return st.BetSet.test(n); });
+    *p++ = '[';
+    p = putNumberList(p, ',', [&](Coup n) { return st.BetSet.test(n); });
+    *p++ = ']';
     p = put(p, VirtualKey);
     p = put(p, boolText(record.isVirtual));
     p = put(p, HistoryKey);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "coup.h"
+
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -34,6 +36,26 @@ inline char* put(char* out, std::string_view text)
 {
     std::memcpy(out, text.data(), text.size());
     return out + text.size();
+}
+
+// The most that putNumberList writes: two digits and a separator for each number.
+inline constexpr std::size_t NumberListRoom = std::size_t{3} * NumberCount;
+
+// Writes the numbers 0 to 36 that `holds` accepts, in order, with `separator` between them, and returns the end;
+// needs NumberListRoom bytes of room.
+template <typename Holds>
+char* putNumberList(char* out, char separator, Holds holds)
+{
+    const char* first = out;
+    for (Coup n = 0; n < NumberCount; ++n) {
+        if (holds(n)) {
+            if (out != first) {
+                *out++ = separator;
+            }
+            out = putNumber(out, n);
+        }
+    }
+    return out;
 }
 
 // Appends the decimal text of the value.
