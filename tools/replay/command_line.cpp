@@ -16,14 +16,15 @@ namespace {
 constexpr std::array<std::string_view, 6> SetupOrder{"--start-balance", "--hub",           "--games",
                                                      "--on-win-goal",   "--on-loss-limit", "--on-win"};
 
-struct OptionSpec
+// An option the tool knows: whether it takes a value, and whether a variant may give it.
+struct KnownOption
 {
     std::string_view name;
     bool takesValue;
     bool perSession; // may be given in a variant
 };
 
-constexpr std::array<OptionSpec, 16> Options{{
+constexpr std::array<KnownOption, 16> Options{{
     {"--play-start", true, true},
     {"--start-balance", true, true},
     {"--hub", true, true},
@@ -44,11 +45,11 @@ constexpr std::array<OptionSpec, 16> Options{{
 
 constexpr unsigned MaxJobs = 1024;
 
-const OptionSpec* findOption(std::string_view name)
+const KnownOption* findOption(std::string_view name)
 {
-    const auto* spec =
-        std::find_if(Options.begin(), Options.end(), [&](const OptionSpec& o) { return o.name == name; });
-    return spec == Options.end() ? nullptr : spec;
+    const auto* known =
+        std::find_if(Options.begin(), Options.end(), [&](const KnownOption& o) { return o.name == name; });
+    return known == Options.end() ? nullptr : known;
 }
 
 std::string badValue(std::string_view option, std::string_view value, std::string_view expected)
@@ -215,19 +216,19 @@ std::optional<Variant> readVariant(const std::string& text, const SessionSlots& 
         const std::string& arg = args[i];
         const std::size_t split = arg.find('=');
         const std::string name = arg.substr(0, split);
-        const OptionSpec* spec = arg.starts_with("--") ? findOption(name) : nullptr;
-        if (spec == nullptr || (!spec->takesValue && split != std::string::npos)) {
+        const KnownOption* known = arg.starts_with("--") ? findOption(name) : nullptr;
+        if (known == nullptr || (!known->takesValue && split != std::string::npos)) {
             error = prefix + format(tr("unknown option %s"), {quotedEcho(arg)});
             return std::nullopt;
         }
-        if (!spec->perSession) {
-            error = prefix + format(tr("%s cannot be given in a variant"), {spec->name});
+        if (!known->perSession) {
+            error = prefix + format(tr("%s cannot be given in a variant"), {known->name});
             return std::nullopt;
         }
         std::string value;
         if (split != std::string::npos) {
             value = arg.substr(split + 1);
-        } else if (spec->takesValue) {
+        } else if (known->takesValue) {
             if (i + 1 == args.size()) {
                 error = prefix + format(tr("option %s needs a value"), {quotedEcho(name)});
                 return std::nullopt;
@@ -264,13 +265,13 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         // "--name VALUE" or "--name=VALUE"; a flag takes no value.
         const std::size_t equals = arg.find('=');
         const std::string name = arg == "-h" ? "--help" : arg.substr(0, equals);
-        const OptionSpec* spec = findOption(name);
-        if (spec == nullptr || (!spec->takesValue && equals != std::string::npos)) {
+        const KnownOption* known = findOption(name);
+        if (known == nullptr || (!known->takesValue && equals != std::string::npos)) {
             error = replay::format(tr("unknown option %s"), {quotedEcho(arg)});
             return std::nullopt;
         }
         std::string value;
-        if (spec->takesValue) {
+        if (known->takesValue) {
             if (equals != std::string::npos) {
                 value = arg.substr(equals + 1);
             } else if (i + 1 < args.size()) {
@@ -281,7 +282,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             }
         }
 
-        if (spec->perSession) {
+        if (known->perSession) {
             if (!common.read(name, value, error)) {
                 return std::nullopt;
             }

@@ -231,11 +231,12 @@ void FileReplay::play(const ItemBlock& block, Output& out)
             }
             record.kind = Record::Kind::Command;
         } else {
-            const std::string_view typed = journal ? std::string_view(journal->text) : item.text;
+            // What the input takes of the text, as the window's input would.
+            const std::string_view typed = typedText(journal ? std::string_view(journal->text) : item.text);
             if (!journal) {
-                record.input = typedText(typed);
+                record.input = typed;
             }
-            state.InputBox.assign(typedText(typed));
+            state.InputBox.assign(typed);
             runKept(i, session, [&] { session.enterCoup(); });
             ++fileCoups_;
             if (state.EntryFailed) {
@@ -248,7 +249,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
                 // Step 18 wrote the coup entered to position 0 of the histories.
                 record.outsideRange = !isNumber(state.SevenHistory[0]);
                 if (record.outsideRange) {
-                    out.notes.push_back({index, Note::Kind::OutsideRange, std::string(typedText(typed))});
+                    out.notes.push_back({index, Note::Kind::OutsideRange, std::string(typed)});
                 }
             }
         }
