@@ -2,12 +2,12 @@
 // The program start: the engine's session, the Qt side of its port and the main window with its dialogs, wired
 // together here and nowhere else.
 
-#include "main_window.h"
-#include "platform_choice.h"
-#include "qt_session_port.h"
-#include "session.h"
-#include "session_journal.h"
-#include "toolkit_translation.h"
+#include "app/platform_choice.h"
+#include "engine/session.h"
+#include "ui/main_window.h"
+#include "ui/qt_session_port.h"
+#include "ui/session_journal.h"
+#include "ui/toolkit_translation.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

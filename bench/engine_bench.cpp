@@ -2,8 +2,8 @@
 // The engine's figures: one spin cycle with every game on, against the bare shift of the four histories that every
 // cycle does, measured in the same run.
 
-#include "session.h"
-#include "steps.h"
+#include "engine/session.h"
+#include "engine/steps.h"
 
 #include <benchmark/benchmark.h>
 

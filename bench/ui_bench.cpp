@@ -8,10 +8,10 @@
 //   - peak memory of such a process showing the main window with its dialogs, against one showing a bare window;
 //   - for information, what building and showing the main window costs in a warm process, against a bare window.
 
-#include "main_window.h"
-#include "qt_session_port.h"
-#include "session.h"
-#include "session_journal.h"
+#include "engine/session.h"
+#include "ui/main_window.h"
+#include "ui/qt_session_port.h"
+#include "ui/session_journal.h"
 
 #include <QApplication>
 #include <QLabel>

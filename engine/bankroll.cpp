@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "integer_text.h"
-#include "number_bits.h"
-#include "session.h"
-#include "steps.h"
+#include "engine/integer_text.h"
+#include "engine/number_bits.h"
+#include "engine/session.h"
+#include "engine/steps.h"
 
 namespace vantora {
 

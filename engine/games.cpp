@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "number_bits.h"
-#include "session.h"
-#include "steps.h"
+#include "engine/number_bits.h"
+#include "engine/session.h"
+#include "engine/steps.h"
 
 #include <algorithm>
 #include <bit>

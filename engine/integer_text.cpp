@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "integer_text.h"
+#include "engine/integer_text.h"
 
 #include <charconv>
 #include <iterator>

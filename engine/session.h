@@ -32,8 +32,8 @@
 // column. Step 35 runs the switched-on games, which add numbers to BetSet; step 7 counts that bet, step 14 hides it
 // while the balance is above the play-start threshold and records whether it did, step 23 empties the input.
 
-#include "session_port.h"
-#include "session_state.h"
+#include "engine/session_port.h"
+#include "engine/session_state.h"
 
 namespace vantora {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "counted_history.h"
-#include "coup.h"
-#include "display_text.h"
+#include "engine/counted_history.h"
+#include "engine/coup.h"
+#include "engine/display_text.h"
 
 #include <array>
 #include <cstdint>

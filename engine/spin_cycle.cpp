@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "integer_text.h"
-#include "session.h"
-#include "steps.h"
+#include "engine/integer_text.h"
+#include "engine/session.h"
+#include "engine/steps.h"
 
 #include <algorithm>
 #include <utility>

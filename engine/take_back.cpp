@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "take_back.h"
+#include "engine/take_back.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // Fuzz target: the strict integer conversion, against an oracle of its own. Every text that the oracle accepts must
 // give the oracle's value, through toInteger and through a coup typed into the input; every text it refuses must be
 // refused with exactly the message "'TEXT' ist kein gültiger Integerwert.".
-#include "integer_text.h"
-#include "session.h"
+#include "engine/integer_text.h"
+#include "engine/session.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // together without a separator, and compares the peak resident memory after each. Neither later run may raise the
 // peak by more than 1 MiB. Under the sanitizers, whose allocator keeps freed memory for a while, the figures mean
 // nothing: the check is skipped there.
-#include "run_replay.h"
+#include "tools/replay/run_replay.h"
 
 #include <algorithm>
 #include <cstdint>

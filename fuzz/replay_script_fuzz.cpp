@@ -4,8 +4,8 @@
 // rest is the script on standard input. Whatever the bytes, the run must end with a status of 0, 1 or 2, say why on
 // the error stream when the status is not 0 (with status 0 only coups outside 0 to 36 are told there), and write a
 // report that is valid UTF-8 in its format: one JSON object per line for jsonl, rows of the header's width for csv.
-#include "command_line.h"
-#include "run_replay.h"
+#include "tools/replay/command_line.h"
+#include "tools/replay/run_replay.h"
 
 #include <algorithm>
 #include <cstdint>

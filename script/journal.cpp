@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "journal.h"
+#include "script/journal.h"
 
 #include <algorithm>
 #include <array>

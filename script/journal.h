@@ -13,8 +13,8 @@
 // BUTTON one of ok, beenden, weiterspielen, schliessen, close (the close box). Texts stand in double quotes, with
 // \" \\ and \xHH for a quote, a backslash and a control character.
 
-#include "session.h"
-#include "take_back.h"
+#include "engine/session.h"
+#include "engine/take_back.h"
 
 #include <cstddef>
 #include <deque>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "journal_player.h"
+#include "script/journal_player.h"
 
 #include <istream>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "anfangssaldo_dialog.h"
+#include "ui/anfangssaldo_dialog.h"
 
-#include "input_line.h"
+#include "ui/input_line.h"
 
 #include <QEvent>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "application_title.h"
+#include "ui/application_title.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "bankroll_panel.h"
+#include "ui/bankroll_panel.h"
 
-#include "engine_text.h"
+#include "ui/engine_text.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "session_state.h"
+#include "engine/session_state.h"
 
 #include <QFrame>
 

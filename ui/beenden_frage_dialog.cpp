@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "beenden_frage_dialog.h"
+#include "ui/beenden_frage_dialog.h"
 
 namespace vantora::ui {
 

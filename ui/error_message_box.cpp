@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "error_message_box.h"
+#include "ui/error_message_box.h"
 
-#include "fonts.h"
+#include "ui/fonts.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

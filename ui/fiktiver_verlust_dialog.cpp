@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fiktiver_verlust_dialog.h"
+#include "ui/fiktiver_verlust_dialog.h"
 
-#include "input_line.h"
+#include "ui/input_line.h"
 
 namespace vantora::ui {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hub_dialog.h"
+#include "ui/hub_dialog.h"
 
-#include "input_line.h"
+#include "ui/input_line.h"
 
 namespace vantora::ui {
 

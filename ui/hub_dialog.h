@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "session_dialog.h"
+#include "ui/session_dialog.h"
 
 namespace vantora::ui {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "info_dialog.h"
+#include "ui/info_dialog.h"
 
 namespace vantora::ui {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "input_line.h"
+#include "ui/input_line.h"
 
 #include <QFocusEvent>
 

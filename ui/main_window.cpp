@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main_window.h"
+#include "ui/main_window.h"
 
-#include "bankroll_panel.h"
-#include "engine_text.h"
-#include "fonts.h"
-#include "input_line.h"
-#include "journal.h"
-#include "menu_item_name.h"
-#include "number_grid.h"
-#include "permanence_column.h"
-#include "screen_place.h"
-#include "session.h"
-#include "session_journal.h"
-#include "window_frame.h"
-#include "x11_window_type.h"
+#include "engine/session.h"
+#include "script/journal.h"
+#include "ui/bankroll_panel.h"
+#include "ui/engine_text.h"
+#include "ui/fonts.h"
+#include "ui/input_line.h"
+#include "ui/menu_item_name.h"
+#include "ui/number_grid.h"
+#include "ui/permanence_column.h"
+#include "ui/screen_place.h"
+#include "ui/session_journal.h"
+#include "ui/window_frame.h"
+#include "ui/x11_window_type.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "session_port.h"
-#include "take_back.h"
+#include "engine/session_port.h"
+#include "engine/take_back.h"
 
 #include <QMainWindow>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "menu_item_name.h"
+#include "ui/menu_item_name.h"
 
 #include <QAccessible>
 #include <QAction>

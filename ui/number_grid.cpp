@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "number_grid.h"
+#include "ui/number_grid.h"
 
-#include "engine_text.h"
-#include "fonts.h"
+#include "ui/engine_text.h"
+#include "ui/fonts.h"
 
 #include <QLabel>
 

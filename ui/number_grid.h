@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "display_text.h"
-#include "session_state.h"
+#include "engine/display_text.h"
+#include "engine/session_state.h"
 
 #include <QFrame>
 

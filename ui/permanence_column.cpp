@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "permanence_column.h"
+#include "ui/permanence_column.h"
 
-#include "engine_text.h"
-#include "fonts.h"
+#include "ui/engine_text.h"
+#include "ui/fonts.h"
 
 #include <QAccessibleWidget>
 #include <QLabel>

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qt_session_port.h"
+#include "ui/qt_session_port.h"
 
-#include "anfangssaldo_dialog.h"
-#include "application_title.h"
-#include "beenden_frage_dialog.h"
-#include "beenden_mit_gewinn_dialog.h"
-#include "engine_text.h"
-#include "error_message_box.h"
-#include "fiktiver_verlust_dialog.h"
-#include "hub_dialog.h"
-#include "info_dialog.h"
-#include "main_window.h"
-#include "session.h"
-#include "verlustbegrenzung_dialog.h"
+#include "engine/session.h"
+#include "ui/anfangssaldo_dialog.h"
+#include "ui/application_title.h"
+#include "ui/beenden_frage_dialog.h"
+#include "ui/beenden_mit_gewinn_dialog.h"
+#include "ui/engine_text.h"
+#include "ui/error_message_box.h"
+#include "ui/fiktiver_verlust_dialog.h"
+#include "ui/hub_dialog.h"
+#include "ui/info_dialog.h"
+#include "ui/main_window.h"
+#include "ui/verlustbegrenzung_dialog.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "screen_place.h"
+#include "ui/screen_place.h"
 
 #include <QGuiApplication>
 #include <QScreen>

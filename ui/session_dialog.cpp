@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "session_dialog.h"
+#include "ui/session_dialog.h"
 
-#include "fonts.h"
-#include "input_line.h"
-#include "screen_place.h"
-#include "window_frame.h"
+#include "ui/fonts.h"
+#include "ui/input_line.h"
+#include "ui/screen_place.h"
+#include "ui/window_frame.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

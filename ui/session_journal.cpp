@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "session_journal.h"
+#include "ui/session_journal.h"
 
-#include "journal.h"
-#include "journal_player.h"
-#include "session.h"
-#include "take_back.h"
+#include "engine/session.h"
+#include "engine/take_back.h"
+#include "script/journal.h"
+#include "script/journal_player.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit_translation.h"
+#include "ui/toolkit_translation.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "verlustbegrenzung_dialog.h"
+#include "ui/verlustbegrenzung_dialog.h"
 
 namespace vantora::ui {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "x11_window_type.h"
+#include "ui/x11_window_type.h"
 
 #include <QGuiApplication>
 #include <QWindow>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "case_name.h"
-#include "platform_choice.h"
+#include "app/platform_choice.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 

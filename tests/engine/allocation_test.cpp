@@ -3,7 +3,7 @@
 // builds its error text, which may allocate; that path ends in a message box anyway.) This binary counts every
 // allocation of the process, so it holds this test alone.
 
-#include "session.h"
+#include "engine/session.h"
 
 #include <gtest/gtest.h>
 

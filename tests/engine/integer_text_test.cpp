@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "case_name.h"
-#include "integer_text.h"
+#include "engine/integer_text.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 

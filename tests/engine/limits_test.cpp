@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "case_name.h"
-#include "fake_port.h"
+#include "tests/support/case_name.h"
+#include "tests/support/fake_port.h"
 
 #include <gtest/gtest.h>
 

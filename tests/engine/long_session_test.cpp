@@ -4,7 +4,7 @@
 // every answer to every dialog, start balances, limits and thresholds at the 32-bit bounds included. After every
 // coup and every command the state must still be one that a session can be in; the checks say which.
 
-#include "session.h"
+#include "engine/session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fake_port.h"
-#include "take_back.h"
+#include "engine/take_back.h"
+#include "tests/support/fake_port.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: options, their order and their errors.
 
-#include "case_name.h"
-#include "replay_run.h"
-#include "text_escape.h"
+#include "tests/replay/replay_run.h"
+#include "tests/support/case_name.h"
+#include "tools/replay/text_escape.h"
 
 #include <gtest/gtest.h>
 

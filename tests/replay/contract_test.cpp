@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The contract of vantora-replay, played in-process: each command, each policy, several files, the exit statuses.
 
-#include "case_name.h"
-#include "replay_run.h"
+#include "tests/replay/replay_run.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Scripts and the jsonl records they give, side by side under golden/: the behaviour at a glance. Run with
 // VANTORA_UPDATE_GOLDEN=1 to write the records anew after an intended change, and read the difference.
 
-#include "replay_run.h"
+#include "tests/replay/replay_run.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // The journal's lines as vantora-replay reads them: texts of any kind written and read back, answers to the dialogs
 // of a command and of the session start, taking back, and the coups of a journal played alone.
 
-#include "journal.h"
-#include "journal_player.h"
-#include "replay_run.h"
+#include "script/journal.h"
+#include "script/journal_player.h"
+#include "tests/replay/replay_run.h"
 
 #include <gtest/gtest.h>
 

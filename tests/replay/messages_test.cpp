@@ -2,8 +2,8 @@
 // What vantora-replay tells on standard error, and what it costs: echoed texts escaped and cut, at most ten messages
 // of a kind per file, coups outside 0 to 36, texts longer than the window's input takes.
 
-#include "replay_port.h"
-#include "replay_run.h"
+#include "tests/replay/replay_run.h"
+#include "tools/replay/replay_port.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "replay_port.h"
+#include "tools/replay/replay_port.h"
 
 #include <gtest/gtest.h>
 

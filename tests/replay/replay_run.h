@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "run_replay.h"
+#include "tools/replay/run_replay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "case_name.h"
-#include "script_reader.h"
+#include "tests/support/case_name.h"
+#include "tools/replay/script_reader.h"
 
 #include <gtest/gtest.h>
 

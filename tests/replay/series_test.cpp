@@ -2,7 +2,7 @@
 // Settings side by side (--variant, spread over --jobs threads) and series of sessions (--sessions,
 // --session-coups).
 
-#include "replay_run.h"
+#include "tests/replay/replay_run.h"
 
 #include <gtest/gtest.h>
 

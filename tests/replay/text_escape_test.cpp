@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "case_name.h"
-#include "text_escape.h"
+#include "tests/support/case_name.h"
+#include "tools/replay/text_escape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "translation.h"
+#include "tools/replay/translation.h"
 
 #include <gtest/gtest.h>
 

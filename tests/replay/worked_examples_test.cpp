@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The worked examples of the program's rules, played as scripts, with the records they must give.
 
-#include "case_name.h"
-#include "replay_run.h"
+#include "tests/replay/replay_run.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "session.h"
-#include "steps.h"
+#include "engine/session.h"
+#include "engine/steps.h"
 
 #include <deque>
 #include <functional>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main_window.h"
-#include "modal_driver.h"
-#include "qt_session_port.h"
-#include "session.h"
+#include "engine/session.h"
+#include "tests/support/modal_driver.h"
+#include "ui/main_window.h"
+#include "ui/qt_session_port.h"
 
 #include <QAction>
 #include <QLineEdit>

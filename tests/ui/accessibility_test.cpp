@@ -6,8 +6,8 @@
 // no change event reaches an update handler; the tests read the interfaces after each change instead, as a screen
 // reader does when it asks.
 
-#include "real_program.h"
-#include "session_dialog.h"
+#include "tests/support/real_program.h"
+#include "ui/session_dialog.h"
 
 #include <QAccessible>
 #include <QAction>

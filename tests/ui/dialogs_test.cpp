@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The seven dialogs built and driven on their own, without exec() and without the engine.
 
-#include "anfangssaldo_dialog.h"
-#include "application_title.h"
-#include "beenden_frage_dialog.h"
-#include "beenden_mit_gewinn_dialog.h"
-#include "fiktiver_verlust_dialog.h"
-#include "hub_dialog.h"
-#include "info_dialog.h"
-#include "screen_place.h"
-#include "verlustbegrenzung_dialog.h"
+#include "ui/anfangssaldo_dialog.h"
+#include "ui/application_title.h"
+#include "ui/beenden_frage_dialog.h"
+#include "ui/beenden_mit_gewinn_dialog.h"
+#include "ui/fiktiver_verlust_dialog.h"
+#include "ui/hub_dialog.h"
+#include "ui/info_dialog.h"
+#include "ui/screen_place.h"
+#include "ui/verlustbegrenzung_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

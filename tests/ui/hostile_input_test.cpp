@@ -3,7 +3,7 @@
 // up exactly one error message box whose text is the message with the typed text shown literally, as plain text,
 // and must change nothing but what a failed entry changes. Values just inside the 32-bit range go through.
 
-#include "real_program.h"
+#include "tests/support/real_program.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,11 +4,11 @@
 // state the first one reached and goes on in the same file; a journal that does not replay is refused and left as
 // it was.
 
-#include "jsonl_writer.h"
-#include "output_buffer.h"
-#include "real_program.h"
-#include "run_replay.h"
-#include "session_journal.h"
+#include "tests/support/real_program.h"
+#include "tools/replay/jsonl_writer.h"
+#include "tools/replay/output_buffer.h"
+#include "tools/replay/run_replay.h"
+#include "ui/session_journal.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -3,17 +3,17 @@
 // screen, under whatever font configuration and screen the test runs with (the declared font or a machine without it;
 // a large screen or a small one).
 
-#include "anfangssaldo_dialog.h"
-#include "beenden_frage_dialog.h"
-#include "beenden_mit_gewinn_dialog.h"
-#include "fiktiver_verlust_dialog.h"
-#include "fonts.h"
-#include "hub_dialog.h"
-#include "info_dialog.h"
-#include "main_window.h"
-#include "screen_place.h"
-#include "session.h"
-#include "verlustbegrenzung_dialog.h"
+#include "engine/session.h"
+#include "ui/anfangssaldo_dialog.h"
+#include "ui/beenden_frage_dialog.h"
+#include "ui/beenden_mit_gewinn_dialog.h"
+#include "ui/fiktiver_verlust_dialog.h"
+#include "ui/fonts.h"
+#include "ui/hub_dialog.h"
+#include "ui/info_dialog.h"
+#include "ui/main_window.h"
+#include "ui/screen_place.h"
+#include "ui/verlustbegrenzung_dialog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

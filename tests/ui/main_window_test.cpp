@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with the real engine; the dialogs are answered by the engine tests' scripted user.
 
-#include "fake_port.h"
-#include "main_window.h"
-#include "toolkit_translation.h"
+#include "tests/support/fake_port.h"
+#include "ui/main_window.h"
+#include "ui/toolkit_translation.h"
 
 #include <QCheckBox>
 #include <QDate>

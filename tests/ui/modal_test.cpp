@@ -2,9 +2,9 @@
 // The real modal path: QtSessionPort shows the dialogs and the error message with exec(). A ModalDriver answers them
 // from inside their event loops; every check comes after the command has returned.
 
-#include "fonts.h"
-#include "real_program.h"
-#include "session_dialog.h"
+#include "tests/support/real_program.h"
+#include "ui/fonts.h"
+#include "ui/session_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "script_command.h"
+#include "tools/replay/script_command.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "csv_writer.h"
+#include "tools/replay/csv_writer.h"
 
-#include "text_escape.h"
+#include "tools/replay/text_escape.h"
 
 #include <algorithm>
 #include <iterator>

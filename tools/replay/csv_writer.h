@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "report_writer.h"
+#include "tools/replay/report_writer.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "file_replay.h"
+#include "tools/replay/file_replay.h"
 
-#include "journal.h"
-#include "translation.h"
+#include "script/journal.h"
+#include "tools/replay/translation.h"
 
 #include <algorithm>
 

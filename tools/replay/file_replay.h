@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "command_line.h"
-#include "output_buffer.h"
-#include "replay_port.h"
-#include "report_writer.h"
-#include "script_reader.h"
-#include "summary_writer.h"
-#include "svg_plot.h"
-#include "take_back.h"
+#include "engine/take_back.h"
+#include "tools/replay/command_line.h"
+#include "tools/replay/output_buffer.h"
+#include "tools/replay/replay_port.h"
+#include "tools/replay/report_writer.h"
+#include "tools/replay/script_reader.h"
+#include "tools/replay/summary_writer.h"
+#include "tools/replay/svg_plot.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "run_replay.h"
+#include "tools/replay/run_replay.h"
 
 #include <clocale>
 #include <iostream>

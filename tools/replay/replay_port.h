@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "journal.h"
-#include "session.h"
+#include "engine/session.h"
+#include "script/journal.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "output_buffer.h"
-#include "session.h"
+#include "engine/session.h"
+#include "tools/replay/output_buffer.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "run_replay.h"
+#include "tools/replay/run_replay.h"
 
-#include "command_line.h"
-#include "csv_writer.h"
-#include "file_replay.h"
-#include "integer_text.h"
-#include "jsonl_writer.h"
-#include "output_buffer.h"
-#include "summary_writer.h"
-#include "svg_plot.h"
-#include "text_escape.h"
-#include "translation.h"
+#include "engine/integer_text.h"
+#include "tools/replay/command_line.h"
+#include "tools/replay/csv_writer.h"
+#include "tools/replay/file_replay.h"
+#include "tools/replay/jsonl_writer.h"
+#include "tools/replay/output_buffer.h"
+#include "tools/replay/summary_writer.h"
+#include "tools/replay/svg_plot.h"
+#include "tools/replay/text_escape.h"
+#include "tools/replay/translation.h"
 
 #include <algorithm>
 #include <array>

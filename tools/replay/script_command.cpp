@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "script_command.h"
+#include "tools/replay/script_command.h"
 
-#include "journal.h"
-#include "text_escape.h"
-#include "translation.h"
+#include "script/journal.h"
+#include "tools/replay/text_escape.h"
+#include "tools/replay/translation.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "replay_port.h"
-#include "session.h"
+#include "engine/session.h"
+#include "tools/replay/replay_port.h"
 
 #include <optional>
 #include <string>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "script_reader.h"
+#include "tools/replay/script_reader.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "summary_writer.h"
+#include "tools/replay/summary_writer.h"
 
-#include "text_escape.h"
-#include "translation.h"
+#include "tools/replay/text_escape.h"
+#include "tools/replay/translation.h"
 
 #include <algorithm>
 #include <charconv>

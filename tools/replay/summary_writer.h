@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "output_buffer.h"
-#include "report_writer.h"
+#include "tools/replay/output_buffer.h"
+#include "tools/replay/report_writer.h"
 
 #include <cstdint>
 #include <map>

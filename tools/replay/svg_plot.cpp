@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "svg_plot.h"
+#include "tools/replay/svg_plot.h"
 
-#include "output_buffer.h"
-#include "text_escape.h"
-#include "translation.h"
+#include "tools/replay/output_buffer.h"
+#include "tools/replay/text_escape.h"
+#include "tools/replay/translation.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "text_escape.h"
+#include "tools/replay/text_escape.h"
 
-#include "output_buffer.h"
+#include "tools/replay/output_buffer.h"
 
 #include <algorithm>
 #include <array>
