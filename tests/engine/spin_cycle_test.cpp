@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/steps.h"
 #include "tests/support/case_name.h"
 #include "tests/support/fake_port.h"
 
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,26 @@ namespace {
 using testing::allNumbers;
 using testing::numbers;
 using testing::Played;
+
+// The cycle's steps are known to the user by their numbers, in this order; each name starts with its number, and
+// each handler carries the same number.
+TEST(SpinCycle, StepsStandInTheOrderOfTheirNumbers)
+{
+    constexpr std::array<int, 16> Numbers{15, 13, 16, 17, 18, 24, 19, 20, 37, 36, 8, 11, 35, 7, 14, 23};
+    ASSERT_EQ(SpinCycle.size(), Numbers.size());
+    for (std::size_t i = 0; i < Numbers.size(); ++i) {
+        const Step& step = SpinCycle[i];
+        SCOPED_TRACE(std::string(step.name));
+        int number = 0;
+        const auto [end, error] = std::from_chars(step.name.data(), step.name.data() + step.name.size(), number);
+        EXPECT_EQ(error, std::errc{});
+        EXPECT_EQ(number, Numbers[i]);
+        ASSERT_NE(end, step.name.data() + step.name.size());
+        EXPECT_EQ(*end, ' ');
+        EXPECT_EQ(step.handler, "Button" + std::to_string(number) + "Click");
+        EXPECT_NE(step.run, nullptr);
+    }
+}
 
 TEST(SpinCycle, OneCoupStandsAtPositionsZeroAndOneOfEveryHistory)
 {

@@ -50,8 +50,6 @@ public:
 private:
     static constexpr std::size_t MaxBuckets = 1024;
 
-    class Drawing; // the picture's layers, in svg_plot.cpp
-
     static Bucket merged(const Bucket& a, const Bucket& b);
     void add(std::int64_t coup, const SessionState& state, const Record* record);
 
