@@ -69,15 +69,15 @@ void SessionJournal::startNew(const QString& version)
         fail(QStringLiteral("Der Ordner lässt sich nicht anlegen."));
         return;
     }
-    // Two sessions started within one second get a number.
-    QString path = folder() + QLatin1Char('/') + stamp + Suffix;
-    for (int n = 2; QFile::exists(path); ++n) {
-        path = folder() + QLatin1Char('/') + stamp + QLatin1Char('-') + QString::number(n) + Suffix;
-    }
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        fail(file_.errorString());
-        return;
+    // Two sessions started within one second get a number. The file is made only if it is new, so that of two
+    // programs starting at the same moment the second takes the next number instead of failing.
+    file_.setFileName(folder() + QLatin1Char('/') + stamp + Suffix);
+    for (int n = 2; !file_.open(QIODevice::WriteOnly | QIODevice::NewOnly); ++n) {
+        if (!file_.exists()) {
+            fail(file_.errorString());
+            return;
+        }
+        file_.setFileName(folder() + QLatin1Char('/') + stamp + QLatin1Char('-') + QString::number(n) + Suffix);
     }
     write({script::headerLine(version.toStdString(), now.toString(Qt::ISODate).toStdString())});
 }

@@ -62,11 +62,11 @@ fi
 
 declare -A pid_of
 # Starts the program in the session, changed by what env(1) takes before the program (VARIABLE=VALUE, -u VARIABLE);
-# its output goes to CASE.log.
+# its output goes to CASE.log, its journal into a data folder of its own.
 start() {
     local case=$1
     shift
-    env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work" XDG_DATA_HOME="$work" XDG_SESSION_TYPE=wayland \
+    env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work" XDG_DATA_HOME="$work/$case" XDG_SESSION_TYPE=wayland \
         WAYLAND_DISPLAY=$socket DISPLAY="$display" \
         env "$@" >"$work/$case.log" 2>&1 &
     pids+=($!)
