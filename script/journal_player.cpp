@@ -12,10 +12,22 @@ DialogButton JournalPort::openDialog(Dialog dialog, Session& session)
     return answers.answer(dialog, session, first.value_or(DialogButton::CloseBox));
 }
 
+namespace {
+
+// The commands a journal holds: those the window writes.
+bool isJournalCommand(Command::Kind kind)
+{
+    using Kind = Command::Kind;
+    return kind == Kind::Coup || kind == Kind::Reset || kind == Kind::Games || kind == Kind::Open ||
+           kind == Kind::Answer || kind == Kind::Undo;
+}
+
+} // namespace
+
 std::optional<JournalProblem> playJournal(std::istream& in, Session& session, JournalPort& port, TakeBack& kept)
 {
     std::string line;
-    std::string error;
+    CommandError error;
     for (std::size_t number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
@@ -27,37 +39,60 @@ std::optional<JournalProblem> playJournal(std::istream& in, Session& session, Jo
         const auto problem = [&](Kind kind, std::string reason) {
             return JournalProblem{number, kind, std::move(reason)};
         };
-        std::optional<JournalCommand> command;
-        if (line.front() == ':' && isJournalCommand(line)) {
-            command = parseJournalCommand(line, error);
+        const auto notAJournalLine = [&] {
+            return problem(Kind::NotAJournalLine, "not a line of a session journal: '" + line + "'");
+        };
+        std::optional<Command> command;
+        if (line.front() != ':') {
+            // A plain coup, as the window writes it: one to a line.
+            command = Command::coup(line);
+            if (command->line() != line) {
+                return notAJournalLine();
+            }
+        } else {
+            command = Command::parse(line, error);
             if (!command) {
-                return problem(Kind::MalformedCommand, error);
+                const bool malformed =
+                    error.kind == CommandError::Kind::Malformed ||
+                    (error.kind == CommandError::Kind::WrongArguments && error.command == Command::Kind::Games);
+                if (!malformed) {
+                    return notAJournalLine();
+                }
+                return problem(Kind::MalformedCommand,
+                               error.reason.empty() ? "malformed command '" + line + "'" : error.reason);
+            }
+            if (!isJournalCommand(command->kind())) {
+                return notAJournalLine();
             }
         }
-        if (command && command->kind == JournalCommand::Kind::Answer) {
-            port.answers.push(command->answer);
+        if (command->kind() == Command::Kind::Answer) {
+            port.answers.push(command->press());
             continue;
         }
         if (!session.sessionStarted()) {
             session.startSession();
         }
-        if (command) {
-            if (!applyJournalCommand(*command, session, port.answers, kept)) {
+        switch (command->kind()) {
+        case Command::Kind::Coup:
+            session.state.InputBox = command->text();
+            kept.run(session, [&] { session.enterCoup(); });
+            break;
+        case Command::Kind::Reset:
+            kept.run(session, [&] { session.reset(); });
+            break;
+        case Command::Kind::Games:
+            session.state.Games = command->gameSwitches();
+            break;
+        case Command::Kind::Open:
+            kept.run(session, [&] { session.openDialog(command->press().dialog); });
+            break;
+        case Command::Kind::Undo:
+            if (!kept.takeBack(session)) {
                 return problem(Kind::NothingToTakeBack, "nothing to take back");
             }
-        } else if (line == resetLine()) {
-            kept.run(session, [&] { session.reset(); });
-        } else if (line.starts_with(":games ")) {
-            const auto games = parseGames(std::string_view(line).substr(7));
-            if (!games) {
-                return problem(Kind::MalformedCommand, "malformed command '" + line + "'");
-            }
-            session.state.Games = *games;
-        } else if (line.front() == ':' || line != coupLine(line)) {
-            return problem(Kind::NotAJournalLine, "not a line of a session journal: '" + line + "'");
-        } else {
-            session.state.InputBox = line;
-            kept.run(session, [&] { session.enterCoup(); });
+            break;
+        default:
+            break;
         }
         if (port.unanswered || !port.answers.empty()) {
             return port.unanswered

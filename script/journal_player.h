@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "script/journal.h"
+#include "engine/session.h"
+#include "engine/take_back.h"
+#include "script/dialog_answers.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 #include "ui/main_window.h"
 
 #include "engine/session.h"
-#include "script/journal.h"
+#include "script/command.h"
 #include "ui/bankroll_panel.h"
 #include "ui/engine_text.h"
 #include "ui/fonts.h"
@@ -110,9 +110,10 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     }
 
     connect(reset_, &QPushButton::clicked, this,
-            [this] { runCommand([this] { session_.reset(); }, script::resetLine()); });
-    connect(hub_, &QPushButton::clicked, this,
-            [this] { runCommand([this] { session_.openDialog(Dialog::Hub); }, script::openLine(Dialog::Hub)); });
+            [this] { runCommand([this] { session_.reset(); }, script::Command::reset().line()); });
+    connect(hub_, &QPushButton::clicked, this, [this] {
+        runCommand([this] { session_.openDialog(Dialog::Hub); }, script::Command::open(Dialog::Hub).line());
+    });
     buildMenu();
     // Ctrl+Z where the input does not take it for its own typing (see eventFilter).
     auto* undo = new QShortcut(QKeySequence::Undo, this);
@@ -132,8 +133,9 @@ void MainWindow::buildMenu()
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
     const auto opens = [this](Dialog dialog) {
-        return
-            [this, dialog] { runCommand([this, dialog] { session_.openDialog(dialog); }, script::openLine(dialog)); };
+        return [this, dialog] {
+            runCommand([this, dialog] { session_.openDialog(dialog); }, script::Command::open(dialog).line());
+        };
     };
     QMenu* file = bar->addMenu(QStringLiteral("Datei"));
     file->addAction(QStringLiteral("1. Anfangssaldo eingeben"), this, opens(Dialog::Anfangssaldo));
@@ -171,7 +173,7 @@ void MainWindow::runCommand(Command command, std::string line)
     st.Games.FavouriteGame = favouriteGame_->isChecked();
     pending_.clear();
     if (st.Games != before) {
-        pending_.push_back(script::gamesLine(st.Games));
+        pending_.push_back(script::Command::games(st.Games).line());
     }
     // The answers of the command's dialogs come into pending_ as they are pressed, before the command's own line.
     kept_.run(session_, command);
@@ -195,7 +197,7 @@ void MainWindow::writeJournal()
 void MainWindow::notePress(Dialog dialog, const DialogFields& fields, DialogButton button)
 {
     if (journal_ != nullptr) {
-        pending_.push_back(script::answerLine(dialog, fields, button));
+        pending_.push_back(script::Command::answer(dialog, fields, button).line());
     }
 }
 
@@ -205,7 +207,7 @@ void MainWindow::takeBack()
         return;
     }
     render();
-    pending_.assign(1, script::undoLine());
+    pending_.assign(1, script::Command::undo().line());
     writeJournal();
 }
 
@@ -278,7 +280,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
     if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
         button->click();
     } else {
-        runCommand([this] { session_.enterCoup(); }, script::coupLine(input_->text().toStdString()));
+        runCommand([this] { session_.enterCoup(); }, script::Command::coup(input_->text().toStdString()).line());
     }
     event->accept();
 }

@@ -3,7 +3,7 @@
 
 #include "engine/session.h"
 #include "engine/take_back.h"
-#include "script/journal.h"
+#include "script/command.h"
 #include "script/journal_player.h"
 
 #include <QApplication>
@@ -79,7 +79,7 @@ void SessionJournal::startNew(const QString& version)
         }
         file_.setFileName(folder() + QLatin1Char('/') + stamp + QLatin1Char('-') + QString::number(n) + Suffix);
     }
-    write({script::headerLine(version.toStdString(), now.toString(Qt::ISODate).toStdString())});
+    write({script::journalHeader(version.toStdString(), now.toString(Qt::ISODate).toStdString())});
 }
 
 void SessionJournal::continueIn(const QString& path)

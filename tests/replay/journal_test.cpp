@@ -2,7 +2,7 @@
 // The journal's lines as vantora-replay reads them: texts of any kind written and read back, answers to the dialogs
 // of a command and of the session start, taking back, and the coups of a journal played alone.
 
-#include "script/journal.h"
+#include "script/command.h"
 #include "script/journal_player.h"
 #include "tests/replay/replay_run.h"
 
@@ -46,25 +46,25 @@ TEST(JournalLines, TypedTextsComeBackAsTheyWere)
                                          "ü",
                                          "-0"};
     for (const std::string& text : texts) {
-        const std::string line = script::coupLine(text);
+        const std::string line = script::Command::coup(text).line();
         ASSERT_EQ(line.find('\n'), std::string::npos) << text;
         if (line == text) {
             // Plain: the script reader hands it out whole as one coup.
             EXPECT_TRUE(!text.empty() && text.find_first_of(" ,;[]\t") == std::string::npos) << text;
             continue;
         }
-        std::string error;
-        const auto command = script::parseJournalCommand(line, error);
-        ASSERT_TRUE(command) << line << ": " << error;
-        EXPECT_EQ(command->text, text) << line;
+        script::CommandError error;
+        const auto command = script::Command::parse(line, error);
+        ASSERT_TRUE(command) << line << ": " << error.reason;
+        EXPECT_EQ(command->text(), text) << line;
 
         DialogFields fields;
         fields.MaxLossField = text;
         fields.WinGoalField = "x" + text;
         const auto answer =
-            script::parseJournalCommand(script::answerLine(Dialog::Hub, fields, DialogButton::Ok), error);
-        ASSERT_TRUE(answer) << error;
-        EXPECT_EQ(answer->answer.texts, (std::vector<std::string>{text, "x" + text}));
+            script::Command::parse(script::Command::answer(Dialog::Hub, fields, DialogButton::Ok).line(), error);
+        ASSERT_TRUE(answer) << error.reason;
+        EXPECT_EQ(answer->press().texts, (std::vector<std::string>{text, "x" + text}));
     }
 }
 
@@ -74,9 +74,9 @@ TEST(JournalLines, MalformedCommandsAreRefused)
          {":coup 17", ":coup \"1\" \"2\"", ":coup \"1", ":open verlustbegrenzung", ":open", ":answer hub \"1\" ok",
           ":answer hub 1 2 ok", ":answer hub \"1\" \"2\"", ":answer info \"1\" schliessen", ":answer nowhere ok",
           ":undo 2", ":coup \"\\q\"", ":coup \"a\"b"}) {
-        std::string error;
-        EXPECT_FALSE(script::parseJournalCommand(line, error)) << line;
-        EXPECT_FALSE(error.empty()) << line;
+        script::CommandError error;
+        EXPECT_FALSE(script::Command::parse(line, error)) << line;
+        EXPECT_FALSE(error.reason.empty()) << line;
         EXPECT_EQ(run({"--format", "jsonl"}, line + "\n").status, 2) << line;
     }
 }

@@ -75,7 +75,7 @@ struct SessionSlots
     bool playStartGiven = false;
     std::optional<std::string> playStartText;
     bool playStartClose = false;
-    std::array<std::optional<ScriptCommand>, SetupOrder.size()> setup;
+    std::array<std::optional<script::Command>, SetupOrder.size()> setup;
     std::optional<bool> sessions;
     std::optional<std::int64_t> sessionCoups;
     std::optional<bool> coupsOnly;
@@ -153,27 +153,30 @@ bool SessionSlots::read(std::string_view name, const std::string& value, std::st
     }
     const auto slot =
         static_cast<std::size_t>(std::find(SetupOrder.begin(), SetupOrder.end(), name) - SetupOrder.begin());
-    std::optional<ScriptCommand> command;
+    using script::Command;
+    std::optional<Command> command;
     const char* expected = nullptr;
     if (name == "--start-balance") {
-        command = ScriptCommand::startBalance(value);
+        command = Command::startBalance(value);
     } else if (name == "--hub") {
         const std::size_t comma = value.find(',');
         if (comma != std::string::npos) {
-            command = ScriptCommand::hub(value.substr(0, comma), value.substr(comma + 1));
+            command = Command::hub(value.substr(0, comma), value.substr(comma + 1));
         }
         expected = "MAXLOSS,GOAL";
     } else if (name == "--games") {
-        command = ScriptCommand::games(value);
+        const auto games = Command::parseGames(value);
+        command = games ? std::optional(Command::games(*games)) : std::nullopt;
         expected = tr("none or a comma list of seven, sleeper, favourite");
-    } else if (name == "--on-win-goal") {
-        command = ScriptCommand::onWinGoal(value);
-        expected = tr("end, continue or close");
-    } else if (name == "--on-loss-limit") {
-        command = ScriptCommand::onLossLimit(value);
+    } else if (name == "--on-win-goal" || name == "--on-loss-limit") {
+        const auto policy = Command::parseLimitPolicy(value);
+        command = !policy                   ? std::nullopt
+                  : name == "--on-win-goal" ? std::optional(Command::onWinGoal(*policy))
+                                            : std::optional(Command::onLossLimit(*policy));
         expected = tr("end, continue or close");
     } else {
-        command = ScriptCommand::onWin(value);
+        const auto policy = Command::parseWinPolicy(value);
+        command = policy ? std::optional(Command::onWin(*policy)) : std::nullopt;
         expected = tr("confirm or close");
     }
     if (!command) {

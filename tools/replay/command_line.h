@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "tools/replay/script_command.h"
+#include "script/command.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +16,7 @@ enum class ReportFormat { Summary, SummaryCsv, Jsonl, Csv };
 struct SetupOption
 {
     std::string name; // "--hub", for messages
-    ScriptCommand command;
+    script::Command command;
 };
 
 // How each session of a file is set up and when it ends: the options that act before the first script line, and
@@ -44,7 +44,8 @@ struct Variant
 };
 
 // The command line of vantora-replay, read by hand (the tool links nothing but the engine). Knows the options and
-// their values' forms; what they do to a session is ScriptCommand's business.
+// their values' forms; what they do to a session is that of the
+// commands they stand for.
 class CommandLine
 {
 public:

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/replay/file_replay.h"
 
-#include "script/journal.h"
+#include "tools/replay/text_escape.h"
 #include "tools/replay/translation.h"
 
 #include <algorithm>
@@ -34,10 +34,86 @@ void FileReplay::prepare(Session& session, ReplayPort& port, const SessionOption
     reportErrors("--play-start");
     for (const SetupOption& option : options.setup) {
         port.beginRecord();
-        option.command.apply(session, port);
+        apply(option.command, session, port);
         reportErrors(option.name);
     }
     port.beginRecord();
+}
+
+void FileReplay::apply(const script::Command& command, Session& session, ReplayPort& port)
+{
+    using Kind = script::Command::Kind;
+    switch (command.kind()) {
+    case Kind::Reset:
+        session.reset();
+        break;
+    case Kind::Hub:
+        port.typeNext(Dialog::Hub, command.text(), command.secondText());
+        session.openDialog(Dialog::Hub);
+        break;
+    case Kind::StartBalance:
+        port.typeNext(Dialog::Anfangssaldo, command.text());
+        session.openDialog(Dialog::Anfangssaldo);
+        break;
+    case Kind::PlayStart:
+        port.typeNext(Dialog::FiktiverVerlust, command.text());
+        session.openDialog(Dialog::FiktiverVerlust);
+        break;
+    case Kind::Games:
+        session.state.Games = command.gameSwitches();
+        break;
+    case Kind::OnWinGoal:
+        port.onWinGoal = command.limitPolicy();
+        break;
+    case Kind::OnLossLimit:
+        port.onLossLimit = command.limitPolicy();
+        break;
+    case Kind::OnWin:
+        port.onWin = command.winPolicy();
+        break;
+    case Kind::Coup:
+    case Kind::Open:
+    case Kind::Answer:
+    case Kind::Undo:
+        break;
+    }
+}
+
+std::string FileReplay::messageOf(const script::CommandError& error, std::string_view line)
+{
+    using Kind = script::Command::Kind;
+    switch (error.kind) {
+    case script::CommandError::Kind::UnknownCommand:
+        return format(tr("unknown command %s"), {quotedEcho(error.word)});
+    case script::CommandError::Kind::MissingText:
+        return format(tr("%s needs the text to type: %s TEXT"), {quotedEcho(error.word), error.word});
+    case script::CommandError::Kind::Malformed:
+        return error.reason;
+    case script::CommandError::Kind::WrongArguments:
+        break;
+    }
+    std::string_view usage;
+    switch (error.command) {
+    case Kind::Reset:
+        usage = ":reset";
+        break;
+    case Kind::Hub:
+        usage = ":hub MAXLOSS GOAL";
+        break;
+    case Kind::Games:
+        usage = tr(":games none or a comma list of seven, sleeper, favourite");
+        break;
+    case Kind::OnWinGoal:
+        usage = ":on-win-goal end|continue|close";
+        break;
+    case Kind::OnLossLimit:
+        usage = ":on-loss-limit end|continue|close";
+        break;
+    default:
+        usage = ":on-win confirm|close";
+        break;
+    }
+    return format(tr("malformed command %s; use %s"), {quotedEcho(line), usage});
 }
 
 void FileReplay::beginSession()
@@ -82,13 +158,6 @@ void FileReplay::finish()
 }
 
 namespace {
-
-// The commands that the user gives in the window, which can be taken back; the others change the tool's settings.
-bool isKeptCommand(ScriptCommand::Kind kind)
-{
-    return kind == ScriptCommand::Kind::Reset || kind == ScriptCommand::Kind::Hub ||
-           kind == ScriptCommand::Kind::StartBalance || kind == ScriptCommand::Kind::PlayStart;
-}
 
 // The items of a block whose states an :undo can still reach. Keeping a state copies the whole of it, which costs
 // more than the spin cycle, so a permanence keeps only these: the items before the block's last :undo, and those from
@@ -136,15 +205,14 @@ void FileReplay::stop(Output& out, std::uint32_t item, std::size_t line, std::st
 
 void FileReplay::play(const ItemBlock& block, Output& out)
 {
-    using Journal = script::JournalCommand;
+    using Kind = script::Command::Kind;
     out.recordEnds.clear();
     out.notes.clear();
     // Counted here and written once at the end: the outputs of several variants lie side by side in memory, and
     // writing each item's count there would make the threads that play them fight over the same cache lines.
     std::size_t played = 0;
     Record record;
-    std::optional<Journal> journal;
-    std::optional<ScriptCommand> command;
+    std::optional<script::Command> command;
     const UndoReach reach = undoReach(block, kept_.depth());
     // Runs a command that can be taken back, keeping the state it found where an :undo can reach it.
     const auto runKept = [&](std::size_t i, Session& session, const auto& run) {
@@ -164,26 +232,21 @@ void FileReplay::play(const ItemBlock& block, Output& out)
                 out.recordEnds.push_back(out.records->text().size());
             }
         };
-        journal.reset();
         command.reset();
         if (item.kind == ScriptItem::Kind::Command) {
-            if (script::isJournalCommand(item.text)) {
-                journal = script::parseJournalCommand(item.text, message_);
-            } else {
-                command = ScriptCommand::parse(item.text, message_);
-            }
-            if (!journal && !command) {
+            command = script::Command::parse(item.text, error_);
+            if (!command) {
                 noteEnd();
-                stop(out, index, item.line, message_);
+                stop(out, index, item.line, messageOf(error_, item.text));
                 break;
             }
         }
-        const bool isCoup = item.kind == ScriptItem::Kind::Coup || (journal && journal->kind == Journal::Kind::Coup);
-        const bool isUndo = journal && journal->kind == Journal::Kind::Undo;
+        const bool isCoup = !command || command->kind() == Kind::Coup;
+        const bool isUndo = command && command->kind() == Kind::Undo;
         if (options_.coupsOnly && !isCoup && !isUndo) {
             // Skipped; a command that could be taken back still takes its place, so that an :undo after it takes
             // back nothing that was played.
-            if ((command && isKeptCommand(command->kind())) || (journal && journal->kind == Journal::Kind::Open)) {
+            if (command && command->canBeTakenBack()) {
                 if (!session_) {
                     beginSession();
                 }
@@ -194,9 +257,9 @@ void FileReplay::play(const ItemBlock& block, Output& out)
             noteEnd();
             continue;
         }
-        if (journal && journal->kind == Journal::Kind::Answer) {
+        if (command && command->kind() == Kind::Answer) {
             // For the dialogs of the next command, or of the session start when it is still to come.
-            port_.answers.push(journal->answer);
+            port_.answers.push(command->press());
             noteEnd();
             continue;
         }
@@ -216,24 +279,27 @@ void FileReplay::play(const ItemBlock& block, Output& out)
         record.settledVirtual = false;
         record.outsideRange = false;
         record.state = &state;
-        if (journal && !isCoup) {
-            if (!script::applyJournalCommand(*journal, session, port_.answers, kept_)) {
+        if (isUndo) {
+            if (!kept_.takeBack(session)) {
                 noteEnd();
                 stop(out, index, item.line, tr("nothing to take back"));
                 break;
             }
             record.kind = Record::Kind::Command;
-        } else if (command) {
-            if (isKeptCommand(command->kind())) {
-                runKept(i, session, [&] { command->apply(session, port_); });
+        } else if (command && command->kind() == Kind::Open) {
+            kept_.run(session, [&] { session.openDialog(command->press().dialog); });
+            record.kind = Record::Kind::Command;
+        } else if (!isCoup) {
+            if (command && command->canBeTakenBack()) {
+                runKept(i, session, [&] { apply(*command, session, port_); });
             } else {
-                command->apply(session, port_);
+                apply(*command, session, port_);
             }
             record.kind = Record::Kind::Command;
         } else {
             // What the input takes of the text, as the window's input would.
-            const std::string_view typed = typedText(journal ? std::string_view(journal->text) : item.text);
-            if (!journal) {
+            const std::string_view typed = typedText(command ? std::string_view(command->text()) : item.text);
+            if (!command) {
                 record.input = typed;
             }
             state.InputBox.assign(typed);

@@ -2,11 +2,12 @@
 #pragma once
 
 #include "engine/take_back.h"
+#include "script/command.h"
+#include "script/script_reader.h"
 #include "tools/replay/command_line.h"
 #include "tools/replay/output_buffer.h"
 #include "tools/replay/replay_port.h"
 #include "tools/replay/report_writer.h"
-#include "tools/replay/script_reader.h"
 #include "tools/replay/summary_writer.h"
 #include "tools/replay/svg_plot.h"
 
@@ -19,6 +20,9 @@
 #include <vector>
 
 namespace vantora::replay {
+
+using script::ItemBlock;
+using script::ScriptItem;
 
 // Plays one file with one variant's options, block after block of its script items: a session as if the program had
 // been started afresh for the file (the session start with the options' answer, or a journal's answers before its
@@ -73,6 +77,11 @@ public:
     // value that failed the conversion.
     static void prepare(Session& session, ReplayPort& port, const SessionOptions& options,
                         const std::function<void(std::string_view, std::string_view)>& onError);
+    // Does what the user would do for a command outside the spin cycle, a coup, :open, :answer and :undo: presses the
+    // button, or opens the dialog, types and confirms it through the port; or changes the port's answers.
+    static void apply(const script::Command& command, Session& session, ReplayPort& port);
+    // The message for a command line that could not be read.
+    static std::string messageOf(const script::CommandError& error, std::string_view line);
 
 private:
     void beginSession();
@@ -93,7 +102,7 @@ private:
     bool stopped_ = false;
     int status_ = 0;
     FileOutcome outcome_;
-    std::string message_;
+    script::CommandError error_;
 };
 
 } // namespace vantora::replay

@@ -2,7 +2,8 @@
 #pragma once
 
 #include "engine/session.h"
-#include "script/journal.h"
+#include "script/command.h"
+#include "script/dialog_answers.h"
 
 #include <array>
 #include <cstdint>
@@ -12,18 +13,9 @@
 
 namespace vantora::replay {
 
-// What the tool answers when "Beenden mit Gewinn" or "Verlustbegrenzung" opens.
-enum class LimitPolicy : std::uint8_t {
-    End,      // "Beenden"
-    Continue, // "Weiterspielen", then OK of the Hub with the proposed fields
-    Close,    // the close box
-};
-
-// What the tool answers when "Fiktiver Verlust" opens after a win.
-enum class WinPolicy : std::uint8_t {
-    Confirm, // OK with the proposed balance
-    Close,   // the close box
-};
+// What the tool answers to the limit dialogs and to "Fiktiver Verlust" after a win, as the script language says it.
+using script::LimitPolicy;
+using script::WinPolicy;
 
 // What an input of the window takes of a pasted text: at most InputMaxLength UTF-16 code units, the line edit's own
 // limit, which the window keeps. A longer text is cut there, as the window cuts it.

@@ -30,6 +30,8 @@
 
 namespace vantora::replay {
 
+using script::ScriptReader;
+
 namespace {
 
 constexpr std::string_view Program = "vantora-replay";

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vantora::replay {
+namespace vantora::script {
 
 // One thing a script asks for: a coup to type, or a command line.
 struct ScriptItem
@@ -116,4 +116,4 @@ private:
     std::string text_;
 };
 
-} // namespace vantora::replay
+} // namespace vantora::script

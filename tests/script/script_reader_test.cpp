@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "script/script_reader.h"
 #include "tests/support/case_name.h"
-#include "tools/replay/script_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <streambuf>
 
-namespace vantora::replay {
+namespace vantora::script {
 namespace {
 
 // What a reader hands out, as text: "C1:17" for a coup on line 1, "K2::reset" for a command on line 2.
@@ -170,4 +170,4 @@ TEST(ScriptReader, HandsOutTheCoupsOfOneLongLineOneByOne)
 }
 
 } // namespace
-} // namespace vantora::replay
+} // namespace vantora::script

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/replay/script_reader.h"
+#include "script/script_reader.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <istream>
 
-namespace vantora::replay {
+namespace vantora::script {
 
 namespace {
 
@@ -250,4 +250,4 @@ void ScriptReader::fill(ItemBlock& block, bool waitForOne)
     announceWaits_ = true;
 }
 
-} // namespace vantora::replay
+} // namespace vantora::script
