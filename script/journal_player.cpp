@@ -24,8 +24,9 @@ bool isJournalCommand(Command::Kind kind)
 
 } // namespace
 
-std::optional<JournalProblem> playJournal(std::istream& in, Session& session, JournalPort& port, TakeBack& kept)
+std::optional<JournalProblem> playJournal(std::istream& in, SessionRunner& runner, JournalPort& port)
 {
+    Session& session = runner.session();
     std::string line;
     CommandError error;
     for (std::size_t number = 1; std::getline(in, line); ++number) {
@@ -72,27 +73,8 @@ std::optional<JournalProblem> playJournal(std::istream& in, Session& session, Jo
         if (!session.sessionStarted()) {
             session.startSession();
         }
-        switch (command->kind()) {
-        case Command::Kind::Coup:
-            session.state.InputBox = command->text();
-            kept.run(session, [&] { session.enterCoup(); });
-            break;
-        case Command::Kind::Reset:
-            kept.run(session, [&] { session.reset(); });
-            break;
-        case Command::Kind::Games:
-            session.state.Games = command->gameSwitches();
-            break;
-        case Command::Kind::Open:
-            kept.run(session, [&] { session.openDialog(command->press().dialog); });
-            break;
-        case Command::Kind::Undo:
-            if (!kept.takeBack(session)) {
-                return problem(Kind::NothingToTakeBack, "nothing to take back");
-            }
-            break;
-        default:
-            break;
+        if (!runner.run(*command)) {
+            return problem(Kind::NothingToTakeBack, "nothing to take back");
         }
         if (port.unanswered || !port.answers.empty()) {
             return port.unanswered

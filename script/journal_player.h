@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/session.h"
-#include "engine/take_back.h"
 #include "script/dialog_answers.h"
+#include "script/session_runner.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -43,11 +43,11 @@ struct JournalProblem
     std::string reason;
 };
 
-// Plays a journal silently through a new session whose port is `port`: the answers before the first other line
-// answer the session start's dialogs, which runs there. Keeps the commands in `kept` as the window did. Reads
-// only what the window writes (coups one to a line, :coup, :games, :reset, :open, :answer, :undo). Returns the
-// first line that does not replay: unknown or malformed, an answer left over or missing, nothing to take back, or
-// a session ended by "Beenden".
-std::optional<JournalProblem> playJournal(std::istream& in, Session& session, JournalPort& port, TakeBack& kept);
+// Plays a journal silently through the runner's new session, whose port is `port`: the answers before the first other
+// line answer the session start's dialogs, which runs there. Keeps the commands for taking back as the window did.
+// Reads only what the window writes (coups one to a line, :coup, :games, :reset, :open, :answer, :undo). Returns the
+// first line that does not replay: unknown or malformed, an answer left over or missing, nothing to take back, or a
+// session ended by "Beenden".
+std::optional<JournalProblem> playJournal(std::istream& in, SessionRunner& runner, JournalPort& port);
 
 } // namespace vantora::script

@@ -61,7 +61,7 @@ QPushButton* addButton(const QString& text, const QString& objectName, QRect geo
 MainWindow::MainWindow(Session& session, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowCloseButtonHint),
-      session_(session)
+      session_(session), runner_(session)
 {
     setWindowTitle(QStringLiteral("vantora Crest Version"));
     setFont(sansSerifFont());
@@ -109,11 +109,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
         area->installEventFilter(this);
     }
 
-    connect(reset_, &QPushButton::clicked, this,
-            [this] { runCommand([this] { session_.reset(); }, script::Command::reset().line()); });
-    connect(hub_, &QPushButton::clicked, this, [this] {
-        runCommand([this] { session_.openDialog(Dialog::Hub); }, script::Command::open(Dialog::Hub).line());
-    });
+    connect(reset_, &QPushButton::clicked, this, [this] { runCommand(script::Command::reset()); });
+    connect(hub_, &QPushButton::clicked, this, [this] { runCommand(script::Command::open(Dialog::Hub)); });
     buildMenu();
     // Ctrl+Z where the input does not take it for its own typing (see eventFilter).
     auto* undo = new QShortcut(QKeySequence::Undo, this);
@@ -132,11 +129,7 @@ void MainWindow::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
-    const auto opens = [this](Dialog dialog) {
-        return [this, dialog] {
-            runCommand([this, dialog] { session_.openDialog(dialog); }, script::Command::open(dialog).line());
-        };
-    };
+    const auto opens = [this](Dialog dialog) { return [this, dialog] { runCommand(script::Command::open(dialog)); }; };
     QMenu* file = bar->addMenu(QStringLiteral("Datei"));
     file->addAction(QStringLiteral("1. Anfangssaldo eingeben"), this, opens(Dialog::Anfangssaldo));
     file->addAction(QStringLiteral("2. Spielbeginn festlegen"), this, opens(Dialog::FiktiverVerlust));
@@ -157,27 +150,19 @@ void MainWindow::buildMenu()
     });
 }
 
-template <typename Command>
-void MainWindow::runCommand(Command command, std::string line)
+void MainWindow::runCommand(const script::Command& command)
 {
     // Before the session start there is nothing to command; afterwards the engine takes what the user typed and
     // switched.
     if (!session_.sessionStarted() || session_.ended()) {
         return;
     }
-    SessionState& st = session_.state;
-    const GameSwitches before = st.Games;
-    st.InputBox = input_->text().toStdString();
-    st.Games.SevenNumberGame = sevenNumberGame_->isChecked();
-    st.Games.SleeperGame = sleeperGame_->isChecked();
-    st.Games.FavouriteGame = favouriteGame_->isChecked();
-    pending_.clear();
-    if (st.Games != before) {
-        pending_.push_back(script::Command::games(st.Games).line());
-    }
-    // The answers of the command's dialogs come into pending_ as they are pressed, before the command's own line.
-    kept_.run(session_, command);
-    pending_.push_back(std::move(line));
+    runner_.takeLines();
+    runner_.typeInput(input_->text().toStdString());
+    runner_.run(script::Command::games(
+        {sevenNumberGame_->isChecked(), sleeperGame_->isChecked(), favouriteGame_->isChecked()}));
+    // The answers of the command's dialogs are noted as they are pressed, before the command's own line.
+    runner_.run(command);
     render();
     writeJournal();
     // A "Beenden" ends the program once the command has run to its end.
@@ -188,26 +173,27 @@ void MainWindow::runCommand(Command command, std::string line)
 
 void MainWindow::writeJournal()
 {
+    const std::vector<std::string> lines = runner_.takeLines();
     if (journal_ != nullptr) {
-        journal_->write(pending_);
+        journal_->write(lines);
     }
-    pending_.clear();
 }
 
 void MainWindow::notePress(Dialog dialog, const DialogFields& fields, DialogButton button)
 {
-    if (journal_ != nullptr) {
-        pending_.push_back(script::Command::answer(dialog, fields, button).line());
-    }
+    runner_.notePress(dialog, fields, button);
 }
 
 void MainWindow::takeBack()
 {
-    if (!session_.sessionStarted() || !kept_.takeBack(session_)) {
+    if (!session_.sessionStarted()) {
+        return;
+    }
+    runner_.takeLines();
+    if (!runner_.run(script::Command::undo())) {
         return;
     }
     render();
-    pending_.assign(1, script::Command::undo().line());
     writeJournal();
 }
 
@@ -248,8 +234,8 @@ void MainWindow::startSession()
     started_ = true;
     // A resumed session has had its start; otherwise the start opens "Fiktiver Verlust" first.
     if (!session_.sessionStarted()) {
-        pending_.clear();
-        session_.startSession();
+        runner_.takeLines();
+        runner_.startSession();
         writeJournal();
     }
     makeTopmost();
@@ -280,7 +266,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
     if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
         button->click();
     } else {
-        runCommand([this] { session_.enterCoup(); }, script::Command::coup(input_->text().toStdString()).line());
+        runCommand(script::Command::coup(input_->text().toStdString()));
     }
     event->accept();
 }

@@ -3,11 +3,10 @@
 
 #include "engine/session_port.h"
 #include "engine/take_back.h"
+#include "script/command.h"
+#include "script/session_runner.h"
 
 #include <QMainWindow>
-
-#include <string>
-#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -40,9 +39,13 @@ public:
     void focusInput();
 
     // The journal that the commands are written to; none by default.
-    void setJournal(SessionJournal* journal) { journal_ = journal; }
+    void setJournal(SessionJournal* journal)
+    {
+        journal_ = journal;
+        runner_.setRecording(journal != nullptr);
+    }
     // The states that Ctrl+Z takes back; a resumed session brings its own.
-    TakeBack& kept() { return kept_; }
+    TakeBack& kept() { return runner_.kept(); }
     // A button or the close box pressed in a dialog, with the texts its fields then held: noted for the journal.
     void notePress(Dialog dialog, const DialogFields& fields, DialogButton button);
     // Ctrl+Z: takes back the last command still kept.
@@ -55,8 +58,7 @@ protected:
 
 private:
     void buildMenu();
-    template <typename Command>
-    void runCommand(Command command, std::string line);
+    void runCommand(const script::Command& command);
     void writeJournal();
     void startSession();
     void makeTopmost();
@@ -73,9 +75,8 @@ private:
     BankrollPanel* bankroll_;
     QLabel* date_;
 
-    TakeBack kept_;
+    script::SessionRunner runner_;
     SessionJournal* journal_ = nullptr;
-    std::vector<std::string> pending_; // the journal lines of the running command
     bool started_ = false;
 };
 

@@ -126,8 +126,8 @@ std::optional<ResumeRefusal> resumeJournal(const QString& path, Session& session
     }
     script::JournalPort port;
     Session played(port);
-    TakeBack playedKept(kept.depth());
-    if (const auto problem = script::playJournal(in, played, port, playedKept)) {
+    script::SessionRunner runner(played, kept.depth());
+    if (const auto problem = script::playJournal(in, runner, port)) {
         return ResumeRefusal{path, problem->line, refusalReason(problem->kind)};
     }
     if (in.bad()) {
@@ -135,7 +135,7 @@ std::optional<ResumeRefusal> resumeJournal(const QString& path, Session& session
     }
     if (played.sessionStarted()) {
         session.resume(played.state);
-        kept = playedKept;
+        kept = runner.kept();
     }
     return std::nullopt;
 }

@@ -211,8 +211,8 @@ TEST(JournalPlayer, ResumesTheStateThatVantoraReplayReports)
     std::istringstream in(journal);
     script::JournalPort port;
     Session session(port);
-    TakeBack kept;
-    const auto played = script::playJournal(in, session, port, kept);
+    script::SessionRunner runner(session);
+    const auto played = script::playJournal(in, runner, port);
     ASSERT_FALSE(played) << played->line << ": " << played->reason;
     // The same journal through the tool, with its last record the state reached.
     const auto lines = records(journal);
@@ -220,7 +220,7 @@ TEST(JournalPlayer, ResumesTheStateThatVantoraReplayReports)
     EXPECT_EQ(field(lines.back(), "balance"), std::to_string(session.state.Balance));
     EXPECT_EQ(field(lines.back(), "upper"), std::to_string(session.state.UpperLimit));
     EXPECT_EQ(field(lines.back(), "count"), std::to_string(session.state.CoupCount));
-    EXPECT_EQ(kept.size(), 8U);
+    EXPECT_EQ(runner.kept().size(), 8U);
 
     // Each damaged at its last line: a command that is no journal's, one :undo too many, an answer left over, a
     // line of several coups, a dialog without its answer, and the session start's dialog without its answer.
@@ -231,8 +231,8 @@ TEST(JournalPlayer, ResumesTheStateThatVantoraReplayReports)
         std::istringstream bad(damaged);
         script::JournalPort badPort;
         Session badSession(badPort);
-        TakeBack badKept;
-        const auto problem = script::playJournal(bad, badSession, badPort, badKept);
+        script::SessionRunner badRunner(badSession);
+        const auto problem = script::playJournal(bad, badRunner, badPort);
         ASSERT_TRUE(problem) << damaged;
         EXPECT_EQ(problem->line, static_cast<std::size_t>(std::count(damaged.begin(), damaged.end(), '\n'))) << damaged;
     }

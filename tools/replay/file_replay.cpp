@@ -40,28 +40,19 @@ void FileReplay::prepare(Session& session, ReplayPort& port, const SessionOption
     port.beginRecord();
 }
 
-void FileReplay::apply(const script::Command& command, Session& session, ReplayPort& port)
+std::optional<Dialog> FileReplay::typeInto(const script::Command& command, ReplayPort& port)
 {
     using Kind = script::Command::Kind;
     switch (command.kind()) {
-    case Kind::Reset:
-        session.reset();
-        break;
     case Kind::Hub:
         port.typeNext(Dialog::Hub, command.text(), command.secondText());
-        session.openDialog(Dialog::Hub);
-        break;
+        return Dialog::Hub;
     case Kind::StartBalance:
         port.typeNext(Dialog::Anfangssaldo, command.text());
-        session.openDialog(Dialog::Anfangssaldo);
-        break;
+        return Dialog::Anfangssaldo;
     case Kind::PlayStart:
         port.typeNext(Dialog::FiktiverVerlust, command.text());
-        session.openDialog(Dialog::FiktiverVerlust);
-        break;
-    case Kind::Games:
-        session.state.Games = command.gameSwitches();
-        break;
+        return Dialog::FiktiverVerlust;
     case Kind::OnWinGoal:
         port.onWinGoal = command.limitPolicy();
         break;
@@ -71,11 +62,20 @@ void FileReplay::apply(const script::Command& command, Session& session, ReplayP
     case Kind::OnWin:
         port.onWin = command.winPolicy();
         break;
-    case Kind::Coup:
-    case Kind::Open:
-    case Kind::Answer:
-    case Kind::Undo:
+    default:
         break;
+    }
+    return std::nullopt;
+}
+
+void FileReplay::apply(const script::Command& command, Session& session, ReplayPort& port)
+{
+    if (const std::optional<Dialog> dialog = typeInto(command, port)) {
+        session.openDialog(*dialog);
+    } else if (command.kind() == script::Command::Kind::Reset) {
+        session.reset();
+    } else if (command.kind() == script::Command::Kind::Games) {
+        session.state.Games = command.gameSwitches();
     }
 }
 
@@ -123,8 +123,8 @@ void FileReplay::beginSession()
     script::DialogAnswers answers = std::move(port_.answers);
     port_ = ReplayPort();
     port_.answers = std::move(answers);
-    kept_.forgetAll();
     session_.emplace(port_);
+    runner_.attach(*session_);
     // The options' values were checked before anything was played.
     prepare(*session_, port_, options_, [](std::string_view, std::string_view) {});
     if (figures_) {
@@ -213,15 +213,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
     std::size_t played = 0;
     Record record;
     std::optional<script::Command> command;
-    const UndoReach reach = undoReach(block, kept_.depth());
-    // Runs a command that can be taken back, keeping the state it found where an :undo can reach it.
-    const auto runKept = [&](std::size_t i, Session& session, const auto& run) {
-        if (reach.covers(i)) {
-            kept_.run(session, run);
-        } else {
-            run();
-        }
-    };
+    const UndoReach reach = undoReach(block, runner_.kept().depth());
     for (std::size_t i = 0; i < block.size() && !stopped_; ++i) {
         const ScriptItem item = block[i];
         const auto index = static_cast<std::uint32_t>(i);
@@ -251,7 +243,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
                     beginSession();
                 }
                 if (reach.covers(i)) {
-                    kept_.keep(session_->state);
+                    runner_.keepState();
                 }
             }
             noteEnd();
@@ -279,21 +271,20 @@ void FileReplay::play(const ItemBlock& block, Output& out)
         record.settledVirtual = false;
         record.outsideRange = false;
         record.state = &state;
+        // A command that can be taken back keeps the state it found where an :undo can reach it.
+        const bool keep = reach.covers(i);
         if (isUndo) {
-            if (!kept_.takeBack(session)) {
+            if (!runner_.run(*command)) {
                 noteEnd();
                 stop(out, index, item.line, tr("nothing to take back"));
                 break;
             }
             record.kind = Record::Kind::Command;
-        } else if (command && command->kind() == Kind::Open) {
-            kept_.run(session, [&] { session.openDialog(command->press().dialog); });
-            record.kind = Record::Kind::Command;
         } else if (!isCoup) {
-            if (command && command->canBeTakenBack()) {
-                runKept(i, session, [&] { apply(*command, session, port_); });
+            if (const std::optional<Dialog> dialog = typeInto(*command, port_)) {
+                runner_.open(*dialog, keep);
             } else {
-                apply(*command, session, port_);
+                runner_.run(*command, keep || command->kind() == Kind::Open);
             }
             record.kind = Record::Kind::Command;
         } else {
@@ -302,8 +293,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
             if (!command) {
                 record.input = typed;
             }
-            state.InputBox.assign(typed);
-            runKept(i, session, [&] { session.enterCoup(); });
+            runner_.enterCoup(typed, keep);
             ++fileCoups_;
             if (state.EntryFailed) {
                 record.kind = Record::Kind::FailedCoup;

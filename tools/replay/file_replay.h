@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/take_back.h"
 #include "script/command.h"
 #include "script/script_reader.h"
+#include "script/session_runner.h"
 #include "tools/replay/command_line.h"
 #include "tools/replay/output_buffer.h"
 #include "tools/replay/replay_port.h"
@@ -80,6 +80,9 @@ public:
     // Does what the user would do for a command outside the spin cycle, a coup, :open, :answer and :undo: presses the
     // button, or opens the dialog, types and confirms it through the port; or changes the port's answers.
     static void apply(const script::Command& command, Session& session, ReplayPort& port);
+    // For a command that types into a dialog (:hub, :start-balance, :play-start): tells the port what to type and
+    // returns the dialog to open. A policy changes the port's answers. Nothing for the others.
+    static std::optional<Dialog> typeInto(const script::Command& command, ReplayPort& port);
     // The message for a command line that could not be read.
     static std::string messageOf(const script::CommandError& error, std::string_view line);
 
@@ -96,7 +99,7 @@ private:
 
     ReplayPort port_;
     std::optional<Session> session_;
-    TakeBack kept_;
+    script::SessionRunner runner_;
     bool started_ = false; // the file's first session has started
     std::int64_t fileCoups_ = 0;
     bool stopped_ = false;

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "script/session_runner.h"
+
+#include <utility>
+
+namespace vantora::script {
+
+SessionRunner::SessionRunner(Session& session, std::size_t depth) : session_(&session), kept_(depth) {}
+
+void SessionRunner::attach(Session& session)
+{
+    session_ = &session;
+    kept_.forgetAll();
+}
+
+void SessionRunner::record(std::string line)
+{
+    if (recording_) {
+        lines_.push_back(std::move(line));
+    }
+}
+
+void SessionRunner::notePress(Dialog dialog, const DialogFields& fields, DialogButton button)
+{
+    if (recording_) {
+        record(Command::answer(dialog, fields, button).line());
+    }
+}
+
+std::vector<std::string> SessionRunner::takeLines()
+{
+    return std::exchange(lines_, {});
+}
+
+void SessionRunner::startSession()
+{
+    session_->startSession();
+}
+
+void SessionRunner::typeInput(std::string_view text)
+{
+    session_->state.InputBox.assign(text);
+}
+
+void SessionRunner::enterCoup(std::string_view typed, bool keep)
+{
+    session_->state.InputBox.assign(typed);
+    runKept(keep, [this] { session_->enterCoup(); });
+    if (recording_) {
+        record(Command::coup(std::string(typed)).line());
+    }
+}
+
+void SessionRunner::open(Dialog dialog, bool keep)
+{
+    runKept(keep, [this, dialog] { session_->openDialog(dialog); });
+    if (recording_) {
+        record(Command::open(dialog).line());
+    }
+}
+
+bool SessionRunner::run(const Command& command, bool keep)
+{
+    switch (command.kind()) {
+    case Command::Kind::Coup:
+        enterCoup(command.text(), keep);
+        return true;
+    case Command::Kind::Open:
+        open(command.press().dialog, keep);
+        return true;
+    case Command::Kind::Reset:
+        runKept(keep, [this] { session_->reset(); });
+        break;
+    case Command::Kind::Games:
+        if (session_->state.Games == command.gameSwitches()) {
+            return true;
+        }
+        session_->state.Games = command.gameSwitches();
+        break;
+    case Command::Kind::Undo:
+        if (!kept_.takeBack(*session_)) {
+            return false;
+        }
+        break;
+    default:
+        return true;
+    }
+    if (recording_) {
+        record(command.line());
+    }
+    return true;
+}
+
+} // namespace vantora::script

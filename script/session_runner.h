@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "engine/session.h"
+#include "engine/take_back.h"
+#include "script/command.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantora::script {
+
+// Runs the commands of a session for every front end: the window as the user gives them, the resume of a journal and
+// vantora-replay as a script holds them. Keeps the states before the latest commands, so that :undo and Ctrl+Z take
+// them back, and, while it records, the journal's lines of each command: the :games line of switches changed since
+// the last command, an :answer line for each press in a dialog the command opened, then the command's own line. The
+// lines wait until taken, so that a journal holds only commands that have run to their end.
+class SessionRunner
+{
+public:
+    explicit SessionRunner(Session& session, std::size_t depth = TakeBack::DefaultDepth);
+    // A runner whose session comes later, by attach().
+    explicit SessionRunner(std::size_t depth = TakeBack::DefaultDepth) : kept_(depth) {}
+
+    // Goes on with another session, as a new one starts in its place: nothing of the old one can be taken back.
+    void attach(Session& session);
+
+    Session& session() { return *session_; }
+    const SessionState& state() const { return session_->state; }
+    TakeBack& kept() { return kept_; }
+    const TakeBack& kept() const { return kept_; }
+
+    // Whether the journal's lines are made; a player that writes no journal spares their cost.
+    void setRecording(bool on) { recording_ = on; }
+    bool recording() const { return recording_; }
+    // A press in a dialog, with the texts its fields then held, as the port reports it.
+    void notePress(Dialog dialog, const DialogFields& fields, DialogButton button);
+    // The lines made since the last call, for the journal.
+    std::vector<std::string> takeLines();
+
+    // The session start; the answers to its dialog are the lines it makes.
+    void startSession();
+    // The text the input holds as the user typed it, which the next command finds there.
+    void typeInput(std::string_view text);
+
+    // Runs a command. A coup, :reset and :open keep the state they found for taking back unless `keep` is false;
+    // :undo takes back and returns false, changing nothing, when there is nothing to take back; :games sets the
+    // switches. An :answer is for the port that answers the next dialogs, and the commands that only vantora-replay
+    // knows (the policies, and :hub, :start-balance and :play-start, which type into a dialog) are its own: run()
+    // leaves them alone.
+    bool run(const Command& command, bool keep = true);
+    // A coup typed as `typed`, as run() runs a coup command, without making the command first.
+    void enterCoup(std::string_view typed, bool keep = true);
+    // Opens a dialog from the window, as run() runs :open.
+    void open(Dialog dialog, bool keep = true);
+    // Keeps the current state as if a command had run, for one that is skipped.
+    void keepState() { kept_.keep(session_->state); }
+
+private:
+    template <typename Run>
+    void runKept(bool keep, const Run& run)
+    {
+        if (keep) {
+            kept_.run(*session_, run);
+        } else {
+            run();
+        }
+    }
+    void record(std::string line);
+
+    Session* session_ = nullptr;
+    TakeBack kept_;
+    bool recording_ = false;
+    std::vector<std::string> lines_;
+};
+
+} // namespace vantora::script

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The runner through which every front end runs a session: the journal lines it makes for each command, read back by
+// the journal's player to the same session, and the states it keeps for taking back.
+
+#include "script/journal_player.h"
+#include "script/session_runner.h"
+#include "tests/support/fake_port.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vantora::script {
+namespace {
+
+// A user who answers from a script, as FakePort does, and tells the runner the press that closed each dialog, as the
+// window's port tells it every press.
+class NotingPort : public testing::FakePort
+{
+public:
+    SessionRunner* runner = nullptr;
+
+    DialogButton openDialog(Dialog dialog, Session& session) override
+    {
+        const DialogButton button = FakePort::openDialog(dialog, session);
+        runner->notePress(dialog, session.state.Fields, button);
+        return button;
+    }
+};
+
+std::string stateOf(const SessionState& st)
+{
+    return std::to_string(st.CoupCount) + " " + std::to_string(st.Balance) + " " + std::to_string(st.UpperLimit) + " " +
+           std::to_string(st.LowerLimit) + " " + std::to_string(st.Games.SevenNumberGame) +
+           std::to_string(st.Games.SleeperGame) + std::to_string(st.Games.FavouriteGame) + " " + st.InputBox;
+}
+
+TEST(SessionRunner, WritesEachCommandWithItsAnswersAndThePlayerReadsTheSameSessionBack)
+{
+    NotingPort port;
+    Session session(port);
+    SessionRunner runner(session);
+    port.runner = &runner;
+    runner.setRecording(true);
+    port.answer(Dialog::FiktiverVerlust, {DialogButton::Ok, "1000", std::nullopt});
+    runner.startSession();
+    EXPECT_EQ(runner.takeLines(), (std::vector<std::string>{":answer fiktiver-verlust \"1000\" ok"}));
+
+    std::vector<std::string> journal{":answer fiktiver-verlust \"1000\" ok"};
+    const auto run = [&](const Command& command, std::vector<std::string> lines) {
+        EXPECT_TRUE(runner.run(command)) << command.line();
+        const std::vector<std::string> made = runner.takeLines();
+        EXPECT_EQ(made, lines) << command.line();
+        journal.insert(journal.end(), made.begin(), made.end());
+    };
+    run(Command::games({true, true, true}), {":games seven,sleeper,favourite"});
+    run(Command::games({true, true, true}), {}); // unchanged: no line
+    for (const char* coup : {"17", "5", "5", "x", "1 2", "32"}) {
+        run(Command::coup(coup), {Command::coup(coup).line()});
+    }
+    port.answer(Dialog::Hub, {DialogButton::Ok, "300", "40"});
+    run(Command::open(Dialog::Hub), {":answer hub \"300\" \"40\" ok", ":open hub"});
+    run(Command::reset(), {":reset"});
+    run(Command::undo(), {":undo"});
+    run(Command::coup(""), {":coup \"\""});
+
+    std::istringstream in([&] {
+        std::string text;
+        for (const std::string& line : journal) {
+            text += line + "\n";
+        }
+        return text;
+    }());
+    JournalPort playedPort;
+    Session played(playedPort);
+    SessionRunner playedRunner(played);
+    const auto problem = playJournal(in, playedRunner, playedPort);
+    ASSERT_FALSE(problem) << problem->line << ": " << problem->reason;
+    EXPECT_EQ(stateOf(played.state), stateOf(session.state));
+    EXPECT_EQ(playedRunner.kept().size(), runner.kept().size());
+}
+
+TEST(SessionRunner, KeepsWhatItIsToldToAndRecordsOnlyWhileRecording)
+{
+    testing::FakePort port;
+    Session session(port);
+    SessionRunner runner(session, 3);
+    runner.startSession();
+    EXPECT_FALSE(runner.run(Command::undo())); // nothing kept yet
+    runner.enterCoup("5");
+    runner.enterCoup("6", false);
+    EXPECT_EQ(runner.kept().size(), 1U);
+    for (int i = 0; i < 5; ++i) {
+        runner.run(Command::coup("7"));
+    }
+    EXPECT_EQ(runner.kept().size(), 3U); // no more than its depth
+    EXPECT_TRUE(runner.takeLines().empty());
+
+    // Another session in its place: nothing of the old one comes back.
+    Session next(port);
+    runner.attach(next);
+    EXPECT_EQ(runner.kept().size(), 0U);
+    runner.startSession();
+    EXPECT_TRUE(next.sessionStarted());
+}
+
+} // namespace
+} // namespace vantora::script
