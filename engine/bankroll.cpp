@@ -42,7 +42,7 @@ void settleWin(Session& s)
     if (st.CoupCount < 2) {
         st.CoupWin = 0;
     }
-    st.Display.WinDisplay.assignNumber(st.CoupWin);
+    st.Display.WinDisplay.show(st.CoupWin);
 }
 
 void bookStake(Session& s)
@@ -67,7 +67,7 @@ void updateBalance(Session& s)
     if (st.Balance < st.StartBalance) {
         st.UpperLimit = st.UpperLimitFallback;
     }
-    st.Display.BalanceDisplay.assignNumber(st.Balance);
+    st.Display.BalanceDisplay.show(st.Balance);
 }
 
 void restartAfterWin(Session& s)
@@ -82,8 +82,8 @@ void restartAfterWin(Session& s)
 
 void restartAfterSevenNumbers(Session& s)
 {
-    // Compares the stake display with "7" as it stands, the count of the bet just settled (not 8).
-    if (s.state.Display.StakeDisplay == "7") {
+    // Reads the stake display as it stands, the count of the bet just settled (not 8): does it show "7"?
+    if (s.state.Display.StakeDisplay.shows(7)) {
         restartSevenHistory(s);
     }
 }
@@ -93,7 +93,7 @@ void countBet(Session& s)
     SessionState& st = s.state;
     st.CoupStake = static_cast<Amount>(st.BetSet.count());
     countBetTable(st);
-    st.Display.StakeDisplay.assignNumber(st.CoupStake);
+    st.Display.StakeDisplay.show(st.CoupStake);
 }
 
 void hideVirtualBet(Session& s)

@@ -55,7 +55,44 @@ private:
 // The text of a display: long enough for any 64-bit integer with its sign.
 using DisplayText = BasicDisplayText<23>;
 
-// The text of a cell of the permanence column: long enough for any coup. With its colour a cell takes 16 bytes.
+// The text of a cell of the permanence column: long enough for any coup.
 using CellText = BasicDisplayText<14>;
+
+// A display that shows a number, or "--" until a number is first written to it. It keeps the number, not its text:
+// the digits are written only when someone reads the display, which a backtest never does.
+class NumberDisplay
+{
+public:
+    // Shows "--".
+    constexpr NumberDisplay() = default;
+    constexpr explicit NumberDisplay(std::int64_t value) : value_(value), blank_(false) {}
+
+    constexpr void show(std::int64_t value)
+    {
+        value_ = value;
+        blank_ = false;
+    }
+
+    // Whether its text is that of the number.
+    constexpr bool shows(std::int64_t value) const { return !blank_ && value_ == value; }
+
+    // The text as the window shows it.
+    DisplayText text() const
+    {
+        DisplayText text{"--"};
+        if (!blank_) {
+            text.assignNumber(value_);
+        }
+        return text;
+    }
+
+    // Two displays are equal when their texts are.
+    friend constexpr bool operator==(const NumberDisplay&, const NumberDisplay&) = default;
+    friend bool operator==(const NumberDisplay& display, std::string_view text) { return display.text() == text; }
+
+private:
+    std::int64_t value_ = 0; // 0 while blank, so that equal texts mean equal members
+    bool blank_ = true;
+};
 
 } // namespace vantora

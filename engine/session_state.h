@@ -19,8 +19,8 @@ enum class SleeperMark : std::uint8_t {
 
 enum class CellColour : std::uint8_t { Black, Red, Lime };
 
-// Aligned so that a cell is copied in one move.
-struct alignas(16) HistoryCell
+// A cell of the permanence column as the window shows it.
+struct HistoryCell
 {
     CellText text{"--"};
     CellColour colour = CellColour::Black;
@@ -28,15 +28,30 @@ struct alignas(16) HistoryCell
     friend bool operator==(const HistoryCell&, const HistoryCell&) = default;
 };
 
-// The texts of the main window's displays. Each is written only by the step or command that owns it.
+// What a cell of the permanence column shows for a coup: a number of the wheel in its colour (0 in lime), a negative
+// coup its value in black, 37 and above "--".
+inline HistoryCell historyCell(Coup coup)
+{
+    HistoryCell cell;
+    if (coup < NumberCount) {
+        cell.text.assignNumber(coup);
+        cell.colour = coup == 0 ? CellColour::Lime : isRed(coup) ? CellColour::Red : CellColour::Black;
+    }
+    return cell;
+}
+
+// What the main window's displays show. Each is written only by the step or command that owns it. The numbers are
+// kept as numbers, their texts made when read (historyCell, NumberDisplay::text).
 struct Displays
 {
-    std::array<HistoryCell, 12> HistoryColumn{}; // cell 0 is the newest coup
-    DisplayText CoupDisplay{"--"};
+    // The coups of the permanence column, cell 0 the newest; EmptySlot reads "--".
+    std::array<Coup, 12> HistoryColumn{EmptySlot, EmptySlot, EmptySlot, EmptySlot, EmptySlot, EmptySlot,
+                                       EmptySlot, EmptySlot, EmptySlot, EmptySlot, EmptySlot, EmptySlot};
+    NumberDisplay CoupDisplay{};          // "--"
     std::string StartBalanceDisplay{"0"}; // may show the typed text of "Anfangssaldo", blanks included
-    DisplayText StakeDisplay{"0"};
-    DisplayText WinDisplay{"0"};
-    DisplayText BalanceDisplay{"0"};
+    NumberDisplay StakeDisplay{0};
+    NumberDisplay WinDisplay{0};
+    NumberDisplay BalanceDisplay{0};
 
     friend bool operator==(const Displays&, const Displays&) = default;
 };

@@ -10,17 +10,6 @@ namespace vantora {
 
 namespace {
 
-// What a cell of the permanence column shows for each value from 0 to 37 and above, made once.
-const std::array<HistoryCell, NumberCount + 1> historyCells = [] {
-    std::array<HistoryCell, NumberCount + 1> cells;
-    for (Coup n = 0; n < NumberCount; ++n) {
-        cells[n].text.assignNumber(n);
-        cells[n].colour = n == 0 ? CellColour::Lime : isRed(n) ? CellColour::Red : CellColour::Black;
-    }
-    cells[NumberCount] = HistoryCell{}; // "--"
-    return cells;
-}();
-
 template <std::size_t Depth>
 void shiftOlder(std::array<Coup, Depth>& history)
 {
@@ -50,7 +39,7 @@ void clearBet(Session& s)
 void countCoup(Session& s)
 {
     ++s.state.CoupCount;
-    s.state.Display.CoupDisplay.assignNumber(s.state.CoupCount);
+    s.state.Display.CoupDisplay.show(s.state.CoupCount);
 }
 
 void focusOnInput(Session& s)
@@ -91,23 +80,7 @@ void restartSevenHistory(Session& s)
 void showPermanence(Session& s)
 {
     const auto& history = s.state.DisplayHistory;
-    auto& column = s.state.Display.HistoryColumn;
-    // Every cell from the table first, negative coups read "--" there; 37 and above do read "--".
-    bool anyNegative = false;
-#pragma GCC unroll 12
-    for (std::size_t k = 1; k < history.size(); ++k) {
-        column[k - 1] = historyCells[std::min(static_cast<std::uint32_t>(history[k]), std::uint32_t{EmptySlot})];
-        anyNegative |= history[k] < 0;
-    }
-    // A negative coup shows its value, in black.
-    if (anyNegative) {
-        for (std::size_t k = 1; k < history.size(); ++k) {
-            if (history[k] < 0) {
-                column[k - 1].text.assignNumber(history[k]);
-                column[k - 1].colour = CellColour::Black;
-            }
-        }
-    }
+    std::copy(history.begin() + 1, history.end(), s.state.Display.HistoryColumn.begin());
 }
 
 void clearInput(Session& s)

@@ -45,9 +45,9 @@ BankrollPanel::Row BankrollPanel::addRow(int top, const QString& caption, const 
 void BankrollPanel::render(const Displays& displays)
 {
     showValue(startBalance_, toQString(displays.StartBalanceDisplay));
-    showValue(stake_, toQString(displays.StakeDisplay));
-    showValue(win_, toQString(displays.WinDisplay));
-    showValue(balance_, toQString(displays.BalanceDisplay));
+    showValue(stake_, toQString(displays.StakeDisplay.text()));
+    showValue(win_, toQString(displays.WinDisplay.text()));
+    showValue(balance_, toQString(displays.BalanceDisplay.text()));
 }
 
 void BankrollPanel::showValue(const Row& row, const QString& text)

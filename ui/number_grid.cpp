@@ -70,7 +70,7 @@ NumberGrid::NumberGrid(QWidget* parent) : QFrame(parent)
     coupDisplay_->setObjectName(QStringLiteral("coupDisplay"));
 }
 
-void NumberGrid::render(const NumberSet& bets, const DisplayText& coupCount)
+void NumberGrid::render(const NumberSet& bets, const NumberDisplay& coupCount)
 {
     QStringList lit;
     for (std::size_t n = 0; n < cells_.size(); ++n) {
@@ -81,7 +81,7 @@ void NumberGrid::render(const NumberSet& bets, const DisplayText& coupCount)
     }
     setAccessibleName(lit.isEmpty() ? QStringLiteral("Setzen: keine Zahl")
                                     : QStringLiteral("Setzen: ") + lit.join(QStringLiteral(", ")));
-    const QString count = toQString(coupCount);
+    const QString count = toQString(coupCount.text());
     coupDisplay_->setText(count);
     coupDisplay_->setAccessibleName(CoupCaption + u' ' + count);
 }

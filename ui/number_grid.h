@@ -23,7 +23,7 @@ class NumberGrid : public QFrame
 public:
     explicit NumberGrid(QWidget* parent = nullptr);
 
-    void render(const NumberSet& bets, const DisplayText& coupCount);
+    void render(const NumberSet& bets, const NumberDisplay& coupCount);
 
 private:
     std::array<QLabel*, NumberCount> cells_{};

@@ -67,16 +67,17 @@ PermanenceColumn::PermanenceColumn(QWidget* parent) : QFrame(parent)
         cell->setFont(sansSerifFont(8, true));
         cells_[static_cast<std::size_t>(k)] = cell;
     }
-    render({});
+    render(Displays{}.HistoryColumn);
 }
 
-void PermanenceColumn::render(const std::array<HistoryCell, 12>& cells)
+void PermanenceColumn::render(const std::array<Coup, 12>& coups)
 {
-    for (std::size_t k = 0; k < cells.size(); ++k) {
+    for (std::size_t k = 0; k < coups.size(); ++k) {
+        const HistoryCell cell = historyCell(coups[k]);
         QLabel* label = cells_[k];
-        label->setText(toQString(cells[k].text));
+        label->setText(toQString(cell.text));
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colourOf(cells[k].colour));
+        palette.setColor(QPalette::WindowText, colourOf(cell.colour));
         label->setPalette(palette);
     }
 }

@@ -20,7 +20,8 @@ class PermanenceColumn : public QFrame
 public:
     explicit PermanenceColumn(QWidget* parent = nullptr);
 
-    void render(const std::array<HistoryCell, 12>& cells);
+    // The coups of the column, newest first.
+    void render(const std::array<Coup, 12>& coups);
 
 private:
     std::array<QLabel*, 12> cells_{};

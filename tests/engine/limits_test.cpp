@@ -26,7 +26,9 @@ struct Limited : Played
         session.openDialog(Dialog::Hub);
         port.opened.clear();
         port.fieldsSeen.clear();
-        port.onOpen = [this](Dialog, const SessionState& st) { balanceShown.emplace_back(st.Display.BalanceDisplay); };
+        port.onOpen = [this](Dialog, const SessionState& st) {
+            balanceShown.emplace_back(st.Display.BalanceDisplay.text());
+        };
     }
 
     std::vector<std::string> balanceShown; // what the balance display read when each dialog opened

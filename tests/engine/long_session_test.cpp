@@ -410,7 +410,7 @@ protected:
         ++model.coupCount;
 
         EXPECT_EQ(st().CoupCount, model.coupCount);
-        EXPECT_EQ(st().Display.CoupDisplay.view(), decimal(model.coupCount));
+        EXPECT_EQ(st().Display.CoupDisplay.text(), decimal(model.coupCount));
         if (!typed.value) {
             ASSERT_TRUE(st().EntryFailed);
             ASSERT_EQ(user.errors.size(), 1U);
@@ -439,8 +439,8 @@ protected:
         model.stakeMinusWins += Wide{before.CoupStake} - Wide{st().CoupWin};
         ASSERT_EQ(st().StakeMinusWins, model.stakeMinusWins);
         ASSERT_EQ(st().Balance, Wide{st().StartBalance} - model.stakeMinusWins);
-        EXPECT_EQ(st().Display.BalanceDisplay.view(), decimal(st().Balance));
-        EXPECT_EQ(st().Display.WinDisplay.view(), decimal(st().CoupWin));
+        EXPECT_EQ(st().Display.BalanceDisplay.text(), decimal(st().Balance));
+        EXPECT_EQ(st().Display.WinDisplay.text(), decimal(st().CoupWin));
         if (st().Balance < st().StartBalance) {
             EXPECT_EQ(st().UpperLimit, st().UpperLimitFallback);
         }
@@ -453,7 +453,7 @@ protected:
             ASSERT_TRUE(st().BetTable[n] == EmptySlot || st().BetTable[n] == static_cast<Coup>(n));
         }
         ASSERT_EQ(st().CoupStake, static_cast<Wide>(counted.count()));
-        EXPECT_EQ(st().Display.StakeDisplay.view(), decimal(st().CoupStake));
+        EXPECT_EQ(st().Display.StakeDisplay.text(), decimal(st().CoupStake));
         if (st().Balance > st().PlayStartBalance) {
             ASSERT_TRUE(st().BetSet.none()) << "a bet shown while playing virtually";
         } else {

@@ -34,8 +34,8 @@ TEST(SessionStart, GivesTheStartingValues)
     EXPECT_EQ(st.Display.StakeDisplay, "0");
     EXPECT_EQ(st.Display.WinDisplay, "0");
     EXPECT_EQ(st.Display.CoupDisplay, "--");
-    for (const HistoryCell& cell : st.Display.HistoryColumn) {
-        EXPECT_EQ(cell.text, "--");
+    for (const Coup coup : st.Display.HistoryColumn) {
+        EXPECT_EQ(historyCell(coup).text, "--");
     }
     EXPECT_TRUE(st.BetSet.none());
     EXPECT_EQ(st.UpperLimit, 100000);

@@ -57,8 +57,8 @@ TEST(SpinCycle, OneCoupStandsAtPositionsZeroAndOneOfEveryHistory)
     EXPECT_EQ(st.SleeperHistory[52], 0);
     EXPECT_EQ(st.SleeperHistory[80], 0);
     EXPECT_EQ(st.Display.CoupDisplay, "1");
-    EXPECT_EQ(st.Display.HistoryColumn[0].text, "5");
-    EXPECT_EQ(st.Display.HistoryColumn[1].text, "--");
+    EXPECT_EQ(historyCell(st.Display.HistoryColumn[0]).text, "5");
+    EXPECT_EQ(historyCell(st.Display.HistoryColumn[1]).text, "--");
     EXPECT_EQ(st.InputBox, "");
 }
 
@@ -158,7 +158,7 @@ TEST_P(CoupInput, IsStoredOrRefused)
         EXPECT_EQ(p.st().SleeperHistory[1], *c.stored);
         EXPECT_EQ(p.st().FavouriteHistory[1], *c.stored);
         EXPECT_EQ(p.st().DisplayHistory[1], *c.stored);
-        EXPECT_EQ(p.st().Display.HistoryColumn[0].text, c.shown);
+        EXPECT_EQ(historyCell(p.st().Display.HistoryColumn[0]).text, c.shown);
         EXPECT_EQ(p.st().InputBox, "");
     } else {
         EXPECT_EQ(p.port.errors, std::vector<std::string>{c.shown});
@@ -218,7 +218,7 @@ TEST(FailedEntry, EndsTheCycleAfterTheFocusAndTheNextCoupSettlesTheOldBet)
     EXPECT_EQ(st.Display.WinDisplay, "36");
     EXPECT_EQ(st.Display.StakeDisplay, "5");
     EXPECT_EQ(st.Display.BalanceDisplay, before.Display.BalanceDisplay);
-    EXPECT_EQ(st.Display.HistoryColumn[0].text, "2");
+    EXPECT_EQ(historyCell(st.Display.HistoryColumn[0]).text, "2");
     EXPECT_EQ(st.InputBox, "12a");
     EXPECT_EQ(p.port.opened, (std::vector<std::string>{"Fiktiver Verlust", "Fiktiver Verlust"})); // start, win
 
@@ -338,7 +338,7 @@ TEST_P(EndInsideCycle, RunsTheRestOfTheCycle)
     EXPECT_EQ(st.Balance, c.balance);
     EXPECT_EQ(st.Display.BalanceDisplay, std::to_string(c.balance));
     EXPECT_EQ(st.SevenHistory[1], c.coup);
-    EXPECT_EQ(st.Display.HistoryColumn[0].text, std::to_string(c.coup));
+    EXPECT_EQ(historyCell(st.Display.HistoryColumn[0]).text, std::to_string(c.coup));
     EXPECT_EQ(st.CoupStake, 0); // step 7 counted the empty bet of this cycle
     EXPECT_EQ(st.Display.StakeDisplay, "0");
     EXPECT_EQ(st.PlayStartBalance, 1000); // step 37's dialog, if any, closed without its OK

@@ -34,12 +34,12 @@ constexpr Figure Figures[] = {
 };
 
 // The displays after the start balance, each with its key.
-struct NumberDisplay
+struct KeyedDisplay
 {
     std::string_view key;
-    DisplayText Displays::*text;
+    NumberDisplay Displays::*display;
 };
-constexpr NumberDisplay LastDisplays[] = {
+constexpr KeyedDisplay LastDisplays[] = {
     {",\"stake\":", &Displays::StakeDisplay},
     {",\"win\":", &Displays::WinDisplay},
     {",\"balance\":", &Displays::BalanceDisplay},
@@ -82,7 +82,7 @@ constexpr std::size_t FixedRoom = [] {
     room += 2 * BracketedListRoom;
     room += HistoryShown * (NumberRoom + 1);
     room += jsonStringRoom(DisplayText::MaxSize);
-    for (const NumberDisplay& display : LastDisplays) {
+    for (const KeyedDisplay& display : LastDisplays) {
         room += display.key.size() + jsonStringRoom(DisplayText::MaxSize);
     }
     return room;
@@ -160,12 +160,12 @@ void JsonlWriter::record(const Record& record, OutputBuffer& out)
     }
     // The display texts are numbers, "--" or the typed start balance.
     p = put(p, CoupDisplayKey);
-    p = putJsonString(p, d.CoupDisplay);
+    p = putJsonString(p, d.CoupDisplay.text());
     p = put(p, StartDisplayKey);
     p = putJsonString(p, d.StartBalanceDisplay);
-    for (const NumberDisplay& display : LastDisplays) {
+    for (const KeyedDisplay& display : LastDisplays) {
         p = put(p, display.key);
-        p = putJsonString(p, d.*display.text);
+        p = putJsonString(p, (d.*display.display).text());
     }
     p = put(p, RecordEnd);
     out.commit(p);
