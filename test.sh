@@ -3,6 +3,8 @@
 # Installs what is missing, builds everything and runs every test.
 #   ./test.sh              the normal build in build/, and clang-tidy over the engine and vantora-replay
 #   ./test.sh --sanitize   the same with AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/
+#   ./test.sh --windows    the engine, vantora-replay and their tests cross-built for 64-bit Windows in
+#                          build-windows/, the tests run under Wine (with a Wine prefix of its own in build-windows/wine)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,18 +12,35 @@ preset=default
 case "${1:-}" in
 "") ;;
 --sanitize) preset=sanitize ;;
+--windows) preset=windows ;;
 *)
-    echo "usage: ./test.sh [--sanitize]" >&2
+    echo "usage: ./test.sh [--sanitize | --windows]" >&2
     exit 2
     ;;
 esac
 
-scripts/install-deps.sh
+if [ "$preset" = windows ]; then
+    scripts/install-deps.sh --windows
+else
+    scripts/install-deps.sh
+fi
 scripts/check-format.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 if [ "$preset" = default ]; then
     scripts/check-tidy.sh build
+fi
+if [ "$preset" = windows ]; then
+    # Wine's server is started first and kept until the tests end: else the first test's Wine would start it, with
+    # Wine's background services, which would hold ctest's output open after that test ends.
+    export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+    wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+    wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+    mkdir -p "$WINEPREFIX"
+    "$wineserver" -p
+    trap '"$wineserver" -k 2>/dev/null || true' EXIT
+    # The prefix is made once, before the first test, which would otherwise spend its time on that.
+    "$wine" wineboot --init >build-windows/wineboot.log 2>&1
 fi
 export QT_QPA_PLATFORM=offscreen
 ctest --preset "$preset" --output-on-failure

@@ -2,11 +2,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building and testing need, when they are missing, and the German locale that
 # the tests of vantora-replay's translation run under.
-# Usage: scripts/install-deps.sh [extra packages...]
+# Usage: scripts/install-deps.sh [--windows] [extra packages...]
+#   --windows   also what the Windows build needs: MinGW-w64, Wine to run its tests, GoogleTest's sources and NSIS
 # Quiet when everything is present. As root it uses apt-get, otherwise sudo when there is one; without either it
 # prints the command to run and fails.
 set -euo pipefail
 
+windows=()
+if [ "${1:-}" = --windows ]; then
+    shift
+    windows=(g++-mingw-w64-x86-64-posix wine64 googletest nsis zip unzip)
+fi
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-qpa-plugins
@@ -17,6 +23,7 @@ packages=(
     weston xwayland qt6-wayland x11-utils xvfb openbox
     lintian appstream
     gettext locales
+    "${windows[@]}"
     "$@"
 )
 german_locale=de_DE.UTF-8

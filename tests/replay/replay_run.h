@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tools/replay/run_replay.h"
+#include "tools/replay/translation.h"
 
 #include <gtest/gtest.h>
 
@@ -139,11 +140,28 @@ inline void expectFields(std::string_view record, const Fields& expected)
     }
 }
 
-// The tool's texts in German while the object lives, as under a German user's locale (scripts/install-deps.sh makes
-// the locale). Outside it the tests run in the C locale, in English.
+// The tool's texts in German while the object lives, as under a German user's locale. Outside it the tests run in
+// the C locale, in English. On Linux that is the locale de_DE.UTF-8 (scripts/install-deps.sh makes it); Windows has
+// no locale for messages, and the tool takes its language from LANGUAGE there.
 class GermanLocale
 {
 public:
+#ifdef _WIN32
+    GermanLocale()
+    {
+        if (const char* language = std::getenv("LANGUAGE")) {
+            language_ = language;
+        }
+        ::_putenv_s("LANGUAGE", "de");
+        useUserLocale();
+    }
+    ~GermanLocale()
+    {
+        // An empty value removes the variable.
+        ::_putenv_s("LANGUAGE", language_.c_str());
+        useUserLocale();
+    }
+#else
     GermanLocale() : saved_(std::setlocale(LC_ALL, nullptr))
     {
         if (const char* language = std::getenv("LANGUAGE")) {
@@ -161,6 +179,7 @@ public:
             ::setenv("LANGUAGE", language_.c_str(), 1);
         }
     }
+#endif
     GermanLocale(const GermanLocale&) = delete;
     GermanLocale& operator=(const GermanLocale&) = delete;
 

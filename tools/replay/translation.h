@@ -6,9 +6,15 @@
 #include <string_view>
 
 // The tool's own texts in the user's language: German under a German locale, English otherwise, from the message
-// catalog "vantora-replay" (gettext; the catalogs are built from po/). The program's own texts that the tool quotes
-// (dialog captions, the conversion error) stay as the program shows them, and so do the keys of jsonl and csv.
+// catalog "vantora-replay" (the catalogs are built from po/; gettext reads them on Linux, the tool itself on Windows).
+// The program's own texts that the tool quotes (dialog captions, the conversion error) stay as the program shows them,
+// and so do the keys of jsonl and csv.
 namespace vantora::replay {
+
+// Takes the user's locale: the language of the texts and the decimal point of the figures. On Linux that is the C
+// library's locale; on Windows the language comes from LANGUAGE, LC_ALL, LC_MESSAGES or LANG when one is set, else
+// from the user's Windows, and the figures are written as in that language. Called again, it looks anew.
+void useUserLocale();
 
 // Binds the catalog, which lies beside the program (share/locale next to bin/); later calls do nothing. The locale
 // itself is the caller's: main() takes the user's, a test may set its own.

@@ -1,0 +1,25 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Cross-builds for 64-bit Windows with Debian's MinGW-w64 (the posix-threads flavour, which std::thread and
+# std::mutex need) and runs what the build made under Wine: tests, and the discovery of the tests' names.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(VANTORA_MINGW_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${VANTORA_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${VANTORA_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${VANTORA_MINGW_TRIPLET}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${VANTORA_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Statically linked: the programs need no DLL beside them, only Windows' own.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# Debian puts wine64 outside the PATH unless the package wine is installed too.
+find_program(VANTORA_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+if(VANTORA_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${VANTORA_WINE})
+endif()
