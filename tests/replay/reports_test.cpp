@@ -58,6 +58,7 @@ TEST(SummaryReport, KeepsTheShownBetsApartFromTheVirtualOnes)
     EXPECT_EQ(result.out, R"(                                                    -
 Coups eingegeben                                   10
 Fehleingaben                                        1
+Fehlerhafte Dialogfelder                            0
 Zahlen außerhalb 0–36                               0
 Coups mit Einsatz                                   4
 Einsatz gesamt                                     23

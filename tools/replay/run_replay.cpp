@@ -74,22 +74,37 @@ std::string shortenedConversionError(std::string_view message)
 }
 
 // The messages on standard error about one file, in the order of its lines: the first ten of each kind, then how
-// many more there were. Held until the files before it are done, so that they come in the files' order; they stay
-// few.
+// many more there were, counted apart for what every variant met and for what each met alone (those name their
+// variant). Held until the files before it are done, so that they come in the files' order; they stay few.
 class FileMessages
 {
 public:
-    explicit FileMessages(std::string_view file) : file_(echoed(file, Unlimited)) {}
+    explicit FileMessages(std::string_view file) : file_(echoed(file, Unlimited)), counts_(1) {}
 
-    void atLine(std::size_t line, FileReplay::Note::Kind kind, std::string_view message)
+    // The variants whose messages name them, in their order.
+    void nameVariants(const std::vector<Variant>& variants)
     {
-        if (++counts_[static_cast<std::size_t>(kind)] > MessagesPerKind) {
+        prefixes_.clear();
+        for (const Variant& variant : variants) {
+            prefixes_.push_back(format(tr("variant %s: "), {quotedEcho(variant.name)}));
+        }
+        counts_.assign(variants.size() + 1, {});
+    }
+
+    // A message of every variant that played the line, or (with `variant`) of that one alone.
+    void atLine(std::size_t line, FileReplay::Note::Kind kind, std::string_view message,
+                std::optional<std::size_t> variant = std::nullopt)
+    {
+        if (++counts_[owner(variant)][static_cast<std::size_t>(kind)] > MessagesPerKind) {
             return;
         }
         text_ += file_;
         text_ += ':';
         appendNumber(text_, static_cast<std::int64_t>(line));
         text_ += ": ";
+        if (variant) {
+            text_ += prefixes_[*variant];
+        }
         text_ += message;
         text_ += '\n';
     }
@@ -98,23 +113,27 @@ public:
     // How many were left out, once the file is done.
     void countLeftOut()
     {
-        const auto more = [&](FileReplay::Note::Kind kind) {
-            return counts_[static_cast<std::size_t>(kind)] - MessagesPerKind;
-        };
-        const auto line = [&](std::int64_t count, const char* text) {
-            if (count > 0) {
-                text_ += file_;
-                text_ += ": ";
-                text_ += format(text, {std::to_string(count)});
-                text_ += '\n';
-            }
-        };
-        const std::int64_t failed = more(FileReplay::Note::Kind::FailedConversion);
-        line(failed, trn("%s more value that failed the integer conversion",
-                         "%s more values that failed the integer conversion", static_cast<unsigned long>(failed)));
-        const std::int64_t outside = more(FileReplay::Note::Kind::OutsideRange);
-        line(outside,
-             trn("%s more coup outside 0–36", "%s more coups outside 0–36", static_cast<unsigned long>(outside)));
+        for (std::size_t o = 0; o < counts_.size(); ++o) {
+            const std::string_view prefix = o == 0 ? std::string_view() : std::string_view(prefixes_[o - 1]);
+            const auto more = [&](FileReplay::Note::Kind kind) {
+                return counts_[o][static_cast<std::size_t>(kind)] - MessagesPerKind;
+            };
+            const auto line = [&](std::int64_t count, const char* text) {
+                if (count > 0) {
+                    text_ += file_;
+                    text_ += ": ";
+                    text_ += prefix;
+                    text_ += format(text, {std::to_string(count)});
+                    text_ += '\n';
+                }
+            };
+            const std::int64_t failed = more(FileReplay::Note::Kind::FailedConversion);
+            line(failed, trn("%s more value that failed the integer conversion",
+                             "%s more values that failed the integer conversion", static_cast<unsigned long>(failed)));
+            const std::int64_t outside = more(FileReplay::Note::Kind::OutsideRange);
+            line(outside,
+                 trn("%s more coup outside 0–36", "%s more coups outside 0–36", static_cast<unsigned long>(outside)));
+        }
     }
 
     // Hands out what has gathered.
@@ -125,8 +144,12 @@ public:
     }
 
 private:
+    std::size_t owner(std::optional<std::size_t> variant) const { return variant ? *variant + 1 : 0; }
+
     std::string file_;
-    std::array<std::int64_t, 3> counts_{};
+    std::vector<std::string> prefixes_;
+    // Per owner (every variant, then each variant alone), per kind.
+    std::vector<std::array<std::int64_t, 3>> counts_;
     std::string text_;
 };
 
@@ -177,10 +200,11 @@ struct FilePlay
     // play, straight into the report when one does.
     std::array<std::vector<FileReplay::Output>, RingSize> outputs;
     std::array<std::vector<std::unique_ptr<OutputBuffer>>, RingSize> records;
-    std::size_t read = 0;            // blocks read
-    std::size_t merged = 0;          // blocks merged
-    std::vector<std::size_t> played; // per variant, blocks played
-    std::vector<bool> busy;          // per variant, a thread plays it
+    std::size_t read = 0;                        // blocks read
+    std::size_t merged = 0;                      // blocks merged
+    std::vector<std::size_t> played;             // per variant, blocks played
+    std::vector<bool> busy;                      // per variant, a thread plays it
+    std::vector<std::int64_t> failedConversions; // per variant, coups and dialog fields
     bool inputEnded = false;
     FileMessages messages;
     int status = 0;
@@ -310,6 +334,10 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
     }
     f->played.assign(f->lanes.size(), 0);
     f->busy.assign(f->lanes.size(), false);
+    f->failedConversions.assign(f->lanes.size(), 0);
+    if (options_.namedVariants) {
+        f->messages.nameVariants(options_.variants);
+    }
     for (std::size_t slot = 0; slot < FilePlay::RingSize; ++slot) {
         f->outputs[slot].resize(f->lanes.size());
         for (std::size_t v = 0; v < f->lanes.size() && writesRecords(); ++v) {
@@ -362,28 +390,68 @@ void Run::mergeRecords(FilePlay& f, std::size_t slot)
 void Run::mergeNotes(FilePlay& f, std::size_t slot)
 {
     const auto& outputs = f.outputs[slot];
-    // An item's notes come from the first variant that played it: the others would only repeat them, since what is
-    // noted depends on the script alone.
-    for (std::size_t v = 0; v < f.lanes.size(); ++v) {
-        for (const FileReplay::Note& note : outputs[v].notes) {
-            const bool earlierPlayedIt = std::any_of(outputs.begin(), outputs.begin() + static_cast<std::ptrdiff_t>(v),
-                                                     [&](const FileReplay::Output& o) { return note.item < o.played; });
-            if (earlierPlayedIt) {
-                continue;
+    const std::size_t lanes = f.lanes.size();
+    // Item after item, each variant's notes of it: told once when every variant that played the item noted the same,
+    // as most notes depend on the script alone; otherwise each variant's own, naming it.
+    std::vector<std::size_t> from(lanes, 0);
+    std::vector<std::size_t> to(lanes, 0);
+    const auto sameNotes = [&](std::size_t v, std::size_t w) {
+        return std::equal(
+            outputs[v].notes.begin() + static_cast<std::ptrdiff_t>(from[v]),
+            outputs[v].notes.begin() + static_cast<std::ptrdiff_t>(to[v]),
+            outputs[w].notes.begin() + static_cast<std::ptrdiff_t>(from[w]),
+            outputs[w].notes.begin() + static_cast<std::ptrdiff_t>(to[w]),
+            [](const FileReplay::Note& a, const FileReplay::Note& b) { return a.kind == b.kind && a.text == b.text; });
+    };
+    for (;;) {
+        std::optional<std::uint32_t> item;
+        for (std::size_t v = 0; v < lanes; ++v) {
+            if (from[v] < outputs[v].notes.size()) {
+                item = std::min(item.value_or(outputs[v].notes[from[v]].item), outputs[v].notes[from[v]].item);
             }
-            std::string message;
-            switch (note.kind) {
-            case FileReplay::Note::Kind::FailedConversion:
-                message = shortenedConversionError(note.text);
-                break;
-            case FileReplay::Note::Kind::OutsideRange:
-                message = format(tr("%s is not a number from 0 to 36; played as typed"), {quotedEcho(note.text)});
-                break;
-            case FileReplay::Note::Kind::BadCommand:
-                message = note.text;
-                break;
+        }
+        if (!item) {
+            break;
+        }
+        std::optional<std::size_t> first; // the first variant that played the item
+        for (std::size_t v = 0; v < lanes; ++v) {
+            to[v] = from[v];
+            while (to[v] < outputs[v].notes.size() && outputs[v].notes[to[v]].item == *item) {
+                ++to[v];
             }
-            f.messages.atLine(f.blocks[slot][note.item].line, note.kind, message);
+            if (!first && *item < outputs[v].played) {
+                first = v;
+            }
+        }
+        bool shared = true;
+        for (std::size_t v = *first + 1; v < lanes && shared; ++v) {
+            shared = *item >= outputs[v].played || sameNotes(*first, v);
+        }
+        for (std::size_t v = 0; v < lanes; ++v) {
+            for (std::size_t n = from[v]; n < to[v]; ++n) {
+                const FileReplay::Note& note = outputs[v].notes[n];
+                if (note.kind == FileReplay::Note::Kind::FailedConversion) {
+                    ++f.failedConversions[v];
+                }
+                if (shared && v != *first) {
+                    continue;
+                }
+                std::string message;
+                switch (note.kind) {
+                case FileReplay::Note::Kind::FailedConversion:
+                    message = shortenedConversionError(note.text);
+                    break;
+                case FileReplay::Note::Kind::OutsideRange:
+                    message = format(tr("%s is not a number from 0 to 36; played as typed"), {quotedEcho(note.text)});
+                    break;
+                case FileReplay::Note::Kind::BadCommand:
+                    message = note.text;
+                    break;
+                }
+                f.messages.atLine(f.blocks[slot][note.item].line, note.kind, message,
+                                  shared ? std::nullopt : std::optional<std::size_t>(v));
+            }
+            from[v] = to[v];
         }
     }
 }
@@ -395,6 +463,9 @@ void Run::finish(FilePlay& f)
         lane.finish();
         f.status = std::max(f.status, lane.status());
         results_[v].figures[f.index] = lane.takeFigures();
+        if (results_[v].figures[f.index]) {
+            results_[v].figures[f.index]->countFailedConversions(f.failedConversions[v]);
+        }
         results_[v].curves[f.index] = lane.takeCurve();
     }
     f.lanes.clear();

@@ -139,6 +139,7 @@ using F = const SummaryFigures&;
 const Row Rows[] = {
     {"coups", N_("Coups entered"), Shown::Always, [](F f) { return whole(f.coups); }},
     {"failed", N_("Failed entries"), Shown::Always, [](F f) { return whole(f.failed); }},
+    {"failed_fields", N_("Failed dialog fields"), Shown::Always, [](F f) { return whole(f.failedFields); }},
     {"outside_range", N_("Numbers outside 0–36"), Shown::Always, [](F f) { return whole(f.outsideRange); }},
     {"with_bet", N_("Coups with a bet"), Shown::Always, [](F f) { return whole(f.all.count); }},
     {"stake", N_("Total stake"), Shown::Always, groupStake<&SummaryFigures::all>},
@@ -373,6 +374,7 @@ void SummaryFigures::add(const SummaryFigures& later)
     files += later.files;
     coups += later.coups;
     failed += later.failed;
+    failedFields += later.failedFields;
     outsideRange += later.outsideRange;
     for (auto [bets, laterBets] :
          {std::pair{&all, &later.all}, std::pair{&shown, &later.shown}, std::pair{&hidden, &later.hidden}}) {

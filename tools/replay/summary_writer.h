@@ -32,13 +32,17 @@ struct alignas(64) SummaryFigures
     void record(const Record& record);
     void endSession(const SessionState& state);
     void endFile(const FileOutcome& fileOutcome) { outcome = fileOutcome; }
+    // The values of the file that failed the integer conversion, coups and dialog fields: those that were not a
+    // coup's own entry are the failed fields.
+    void countFailedConversions(std::int64_t values) { failedFields = values - failed; }
     // Adds the figures of a file played after these.
     void add(const SummaryFigures& later);
 
-    bool sessions;          // sessions follow each other in a file
-    std::int64_t files = 1; // the files these figures are of
-    std::int64_t coups = 0; // entered, failed entries included
-    std::int64_t failed = 0;
+    bool sessions;                 // sessions follow each other in a file
+    std::int64_t files = 1;        // the files these figures are of
+    std::int64_t coups = 0;        // entered, failed entries included
+    std::int64_t failed = 0;       // coups whose entry failed the conversion
+    std::int64_t failedFields = 0; // dialog fields whose text failed it, as a limit dialog's proposal may
     std::int64_t outsideRange = 0;
     Bets all;
     Bets shown;
