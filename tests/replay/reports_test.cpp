@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -55,41 +56,62 @@ TEST(SummaryReport, KeepsTheShownBetsApartFromTheVirtualOnes)
     const testing::GermanLocale german;
     const auto result = run({}, ShownThenVirtual);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, R"(                                                    -
-Coups eingegeben                                   10
-Fehleingaben                                        1
-Fehlerhafte Dialogfelder                            0
-Zahlen außerhalb 0–36                               0
-Coups mit Einsatz                                   4
-Einsatz gesamt                                     23
-Treffer                                             1
-Trefferquote                                  25,00 %
-Gewinn gesamt                                      36
-Ergebnis je Stück Einsatz (Plein: -2,70 %)    56,52 %
-Endsaldo                                         1013
-Höchster Saldo                                   1013
-Niedrigster Saldo                                 982
-Größter Rückgang                                   18
-Längste Verlustserie                                3
-"Beenden mit Gewinn" geöffnet                       0
-  zuerst bei Coup                                   –
-"Verlustbegrenzung" geöffnet                        0
-  zuerst bei Coup                                   –
-Programm beendet in Zeile                           –
+    EXPECT_EQ(result.out, R"(                                                              -
+Coups eingegeben                                             10
+Fehleingaben                                                  1
+Fehlerhafte Dialogfelder                                      0
+Zahlen außerhalb 0–36                                         0
+Coups mit Einsatz                                             4
+Einsatz gesamt                                               23
+Treffer                                                       1
+Trefferquote                                            25,00 %
+  Standardfehler                                        25,00 %
+  95-%-Intervall                               -24,00 … 74,00 %
+  bei Zufall                                            15,54 %
+  Abstand zum Zufall in Standardfehlern                    0,38
+Gewinn gesamt                                                36
+Ergebnis je Stück Einsatz (Plein: -2,70 %)              56,52 %
+  Standardfehler                                       163,70 %
+  95-%-Intervall                             -264,33 … 377,38 %
+  Abstand zu -2,70 % in Standardfehlern                    0,36
+Endsaldo                                                   1013
+Höchster Saldo                                             1013
+Niedrigster Saldo                                           982
+Größter Rückgang                                             18
+Längste Verlustserie                                          3
+"Beenden mit Gewinn" geöffnet                                 0
+  zuerst bei Coup                                             –
+"Verlustbegrenzung" geöffnet                                  0
+  zuerst bei Coup                                             –
+Programm beendet in Zeile                                     –
 Gezeigte Einsätze
-  Einsatz                                          11
-  Treffer                                           0
-  Trefferquote                                 0,00 %
-  Gewinn                                            0
-  Ergebnis                                        -11
-  Ergebnis je Stück Einsatz                 -100,00 %
+  Einsatz                                                    11
+  Treffer                                                     0
+  Trefferquote                                           0,00 %
+    Standardfehler                                       0,00 %
+    95-%-Intervall                                0,00 … 0,00 %
+    bei Zufall                                          14,86 %
+    Abstand zum Zufall in Standardfehlern                     –
+  Gewinn                                                      0
+  Ergebnis                                                  -11
+  Ergebnis je Stück Einsatz                           -100,00 %
+    Standardfehler                                       0,00 %
+    95-%-Intervall                          -100,00 … -100,00 %
+    Abstand zu -2,70 % in Standardfehlern                     –
 Virtuelle Einsätze (verdeckt)
-  Einsatz                                          12
-  Treffer                                           1
-  Trefferquote                                50,00 %
-  Gewinn                                           36
-  Ergebnis                                         24
-  Ergebnis je Stück Einsatz                  200,00 %
+  Einsatz                                                    12
+  Treffer                                                     1
+  Trefferquote                                          50,00 %
+    Standardfehler                                      50,00 %
+    95-%-Intervall                            -48,00 … 148,00 %
+    bei Zufall                                          16,22 %
+    Abstand zum Zufall in Standardfehlern                  0,68
+  Gewinn                                                     36
+  Ergebnis                                                   24
+  Ergebnis je Stück Einsatz                            200,00 %
+    Standardfehler                                     350,00 %
+    95-%-Intervall                           -485,99 … 885,99 %
+    Abstand zu -2,70 % in Standardfehlern                  0,58
 Beträge in Stücken.
 )");
 }
@@ -98,11 +120,13 @@ TEST(SummaryReport, IsEnglishOutsideAGermanLocale)
 {
     const auto result = run({}, ShownThenVirtual);
     const auto lines = result.lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Hit rate                                           25.00 %"),
-              lines.end())
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "Hit rate                                                     25.00 %"),
+        lines.end())
         << result.out;
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Result per unit staked (single number: -2.70 %)    56.52 %"),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "Result per unit staked (single number: -2.70 %)              56.52 %"),
+        lines.end());
     EXPECT_EQ(lines.back(), "Amounts in units.");
 }
 
@@ -161,6 +185,81 @@ TEST(SummaryReport, AsCsvHasAKeyedRowPerFigureAndAColumnPerFile)
     for (std::size_t r = 1; r < rows.size(); ++r) {
         EXPECT_EQ(std::count(rows[r].begin(), rows[r].end(), ','), 3) << rows[r];
     }
+}
+
+// The standard error, in percent, of the result per unit staked of bets given as (stake, result): that of the mean
+// residual result − R × stake over the mean stake, each bet one trial.
+double resultPerUnitError(const std::vector<std::pair<double, double>>& bets)
+{
+    double stake = 0;
+    double result = 0;
+    for (const auto& [s, r] : bets) {
+        stake += s;
+        result += r;
+    }
+    double squares = 0;
+    for (const auto& [s, r] : bets) {
+        squares += (r - result / stake * s) * (r - result / stake * s);
+    }
+    const auto n = static_cast<double>(bets.size());
+    return 100 * std::sqrt(squares / (n - 1) * n) / stake;
+}
+
+TEST(SummaryReport, GivesEachGroupsSpreadAnIntervalAndTheDistanceFromChance)
+{
+    ScriptFolder folder;
+    const std::string a = folder.write("a.txt", ShownThenVirtual);
+    const auto rows = run({"--format", "summary-csv", a, a}).lines();
+    const auto value = [&](const std::string& key, std::size_t column) {
+        for (const std::string& row : rows) {
+            if (row.rfind(key + ",", 0) == 0) {
+                std::istringstream cells(row);
+                std::string cell;
+                for (std::size_t c = 0; c <= column; ++c) {
+                    std::getline(cells, cell, ',');
+                }
+                return cell.empty() ? std::nan("") : std::stod(cell);
+            }
+        }
+        ADD_FAILURE() << "no row " << key;
+        return 0.0;
+    };
+    // The fixture's bets as (stake, result): 5 and 6 numbers shown and lost, 7 hidden and lost, 5 hidden and won;
+    // the total column has them twice.
+    const auto times = [](std::size_t count, const std::vector<std::pair<double, double>>& bets) {
+        std::vector<std::pair<double, double>> all;
+        for (std::size_t k = 0; k < count; ++k) {
+            all.insert(all.end(), bets.begin(), bets.end());
+        }
+        return all;
+    };
+    for (std::size_t column : {1U, 3U}) {
+        SCOPED_TRACE(column);
+        const std::size_t copies = column == 1 ? 1 : 2;
+        const auto bets = times(copies, {{5, -5}, {6, -6}, {7, -7}, {5, 31}});
+        const double r = 100.0 * 13 / 23;
+        const double error = resultPerUnitError(bets);
+        EXPECT_NEAR(value("result_per_unit_se_pct", column), error, 1e-9);
+        EXPECT_NEAR(value("result_per_unit_low_pct", column), r - 1.959963984540054 * error, 1e-9);
+        EXPECT_NEAR(value("result_per_unit_high_pct", column), r + 1.959963984540054 * error, 1e-9);
+        EXPECT_NEAR(value("result_per_unit_z", column), (r + 100.0 / 37) / error, 1e-9);
+        EXPECT_NEAR(value("virtual_result_per_unit_se_pct", column),
+                    resultPerUnitError(times(copies, {{7, -7}, {5, 31}})), 1e-9);
+        // One hit in four bets, each a trial whatever its numbers; chance gives 23 numbers in 4 × 37.
+        const auto n = static_cast<double>(bets.size());
+        const double hitError = 100 * std::sqrt(0.25 * 0.75 / (n - 1));
+        EXPECT_NEAR(value("hit_rate_se_pct", column), hitError, 1e-9);
+        EXPECT_NEAR(value("hit_rate_chance_pct", column), 100.0 * 23 / 37 / 4, 1e-9);
+        EXPECT_NEAR(value("hit_rate_z", column), (25 - 100.0 * 23 / 37 / 4) / hitError, 1e-9);
+    }
+    // Two shown bets that both lost: no spread, an interval of one point, no distance to tell.
+    EXPECT_EQ(value("shown_result_per_unit_se_pct", 1), 0);
+    EXPECT_EQ(value("shown_result_per_unit_low_pct", 1), -100);
+    EXPECT_TRUE(std::isnan(value("shown_result_per_unit_z", 1)));
+
+    const auto summary = run({a}).out;
+    // The first interval is the hit rate's: the normal approximation, as wide as four bets make it.
+    EXPECT_EQ(summaryRow(summary, "  95 % interval"), (std::vector<std::string>{"-24.00", "…", "74.00", "%"}));
 }
 
 std::string readFile(const std::string& path)

@@ -24,6 +24,10 @@ struct alignas(64) SummaryFigures
         std::int64_t hits = 0;
         std::int64_t hitsWithStake = 0; // not those of a bet whose stake "Reset" took back
         Amount won = 0;
+        // For the spread of the results: over the settled bets, the sums of result², stake² and result × stake.
+        double resultSquares = 0;
+        double stakeSquares = 0;
+        double resultTimesStake = 0;
     };
 
     explicit SummaryFigures(bool sessions = false) : sessions(sessions) {}
