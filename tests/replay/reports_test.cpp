@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 namespace vantora::replay {
@@ -149,7 +151,8 @@ TEST(SummaryReport, HasAColumnPerFileAndATotal)
     const std::string c = folder.write("c.txt", "1\n:bad\n");
     const auto result = run({a, b, c});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(summaryRow(result.out, ""), (std::vector<std::string>{a, b, c, "Gesamt"}));
+    // The files by their names, without their folders.
+    EXPECT_EQ(summaryRow(result.out, ""), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "Gesamt"}));
     EXPECT_EQ(summaryRow(result.out, "Coups eingegeben"), (std::vector<std::string>{"10", "6", "1", "17"}));
     EXPECT_EQ(summaryRow(result.out, "Endsaldo"), (std::vector<std::string>{"1013", "1031", "1000", "–"}));
     EXPECT_EQ(summaryRow(result.out, "Niedrigster Saldo"), (std::vector<std::string>{"982", "1000", "1000", "982"}));
@@ -161,30 +164,98 @@ TEST(SummaryReport, HasAColumnPerFileAndATotal)
     EXPECT_EQ(summaryRow(result.out, "Abgebrochen in Zeile"), (std::vector<std::string>{"–", "–", "2", "–"}));
 }
 
-TEST(SummaryReport, AsCsvHasAKeyedRowPerFigureAndAColumnPerFile)
+// The rows of summary-csv, each as its fields under the header's names; quoted fields as RFC 4180 reads them.
+std::vector<std::map<std::string, std::string>> csvSummary(const std::string& out)
+{
+    std::vector<std::vector<std::string>> lines(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const char c = out[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < out.size() && out[i + 1] == '"') {
+                lines.back().back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                lines.back().back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            lines.back().emplace_back();
+        } else if (c == '\r' && i + 1 < out.size() && out[i + 1] == '\n') {
+            lines.emplace_back(1);
+            ++i;
+        } else {
+            lines.back().back() += c;
+        }
+    }
+    lines.pop_back(); // after the last line's end
+    std::vector<std::map<std::string, std::string>> rows;
+    for (std::size_t r = 1; r < lines.size(); ++r) {
+        EXPECT_EQ(lines[r].size(), lines[0].size()) << "row " << r;
+        rows.emplace_back();
+        for (std::size_t c = 0; c < lines[r].size() && c < lines[0].size(); ++c) {
+            rows.back()[lines[0][c]] = lines[r][c];
+        }
+    }
+    return rows;
+}
+
+TEST(SummaryReport, AsCsvHasARowPerVariantAndFileAndAColumnPerFigure)
 {
     ScriptFolder folder;
     const std::string a = folder.write("a,1.txt", ShownThenVirtual);
     const std::string b = folder.write("b.txt", "1\n99\n");
     const auto result = run({"--format", "summary-csv", a, b});
-    const auto rows = result.lines();
-    ASSERT_GT(rows.size(), 30U);
-    EXPECT_EQ(rows[0], "figure,\"" + a + "\"," + b + ",total\r");
-    const auto row = [&](const std::string& key) {
-        const auto found =
-            std::find_if(rows.begin(), rows.end(), [&](const std::string& r) { return r.rfind(key + ",", 0) == 0; });
-        return found == rows.end() ? std::string() : *found;
+    EXPECT_EQ(result.out.substr(0, result.out.find(',', 30)), "variant,options,file,coups,failed");
+    const auto rows = csvSummary(result.out);
+    ASSERT_EQ(rows.size(), 3U);
+    const auto column = [&](const std::string& key) {
+        std::vector<std::string> cells;
+        for (const auto& row : rows) {
+            cells.push_back(row.count(key) > 0 ? row.at(key) : "<missing>");
+        }
+        return cells;
     };
-    EXPECT_EQ(row("coups"), "coups,10,2,12\r");
-    EXPECT_EQ(row("outside_range"), "outside_range,0,1,1\r");
+    using Cells = std::vector<std::string>;
+    // The files by their names, then the total of them.
+    EXPECT_EQ(column("file"), (Cells{"a,1.txt", "b.txt", ""}));
+    EXPECT_EQ(column("variant"), (Cells{"", "", ""}));
+    EXPECT_EQ(column("coups"), (Cells{"10", "2", "12"}));
+    EXPECT_EQ(column("outside_range"), (Cells{"0", "1", "1"}));
     // Plain numbers for other programs; an empty field where the summary shows "–".
-    EXPECT_EQ(row("hit_rate_pct"), "hit_rate_pct,25,,25\r");
-    EXPECT_EQ(row("virtual_result_per_unit_pct"), "virtual_result_per_unit_pct,200,,200\r");
-    EXPECT_EQ(row("final_balance"), "final_balance,1013,1000,\r");
-    EXPECT_EQ(row("sessions"), "") << "no series of sessions, no rows about them";
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        EXPECT_EQ(std::count(rows[r].begin(), rows[r].end(), ','), 3) << rows[r];
-    }
+    EXPECT_EQ(column("hit_rate_pct"), (Cells{"25", "", "25"}));
+    EXPECT_EQ(column("virtual_result_per_unit_pct"), (Cells{"200", "", "200"}));
+    EXPECT_EQ(column("final_balance"), (Cells{"1013", "1000", ""}));
+    // Every figure has its column, empty where the run has no value for it.
+    EXPECT_EQ(column("sessions"), (Cells{"", "", ""}));
+
+    // With variants, the options each was played with, common ones first, and a total per variant; from a file of
+    // variants, one a line, as from the command line.
+    const std::string variants = folder.write("variants.txt", "# a sweep\nFew=--hub 10,10\r\n\n  Many=\n");
+    const auto compared =
+        csvSummary(run({"--format", "summary-csv", "--games", "seven", "--variants", variants, a, b}).out);
+    ASSERT_EQ(compared.size(), 6U);
+    EXPECT_EQ(compared[0].at("variant"), "Few");
+    EXPECT_EQ(compared[0].at("options"), "--games seven --hub 10,10");
+    EXPECT_EQ(compared[2].at("file"), "");
+    EXPECT_EQ(compared[5].at("variant"), "Many");
+    EXPECT_EQ(compared[5].at("options"), "--games seven");
+    EXPECT_EQ(compared[5].at("coups"), "12");
+}
+
+TEST(ShortLabels, TellFilesApartWithAsFewFoldersAsNeeded)
+{
+    ScriptFolder folder;
+    std::filesystem::create_directories(folder.path("x"));
+    std::filesystem::create_directories(folder.path("y"));
+    const std::string x = folder.write("x/t.txt", "1\n");
+    const std::string y = folder.write("y/t.txt", "1\n");
+    const std::string other = folder.write("u.txt", "1\n");
+    EXPECT_EQ(summaryRow(run({x, y, other, x}).out, ""),
+              (std::vector<std::string>{"x/t.txt", "(1)", "y/t.txt", "u.txt", "x/t.txt", "(2)", "Total"}));
 }
 
 // The standard error, in percent, of the result per unit staked of bets given as (stake, result): that of the mean
@@ -209,23 +280,14 @@ TEST(SummaryReport, GivesEachGroupsSpreadAnIntervalAndTheDistanceFromChance)
 {
     ScriptFolder folder;
     const std::string a = folder.write("a.txt", ShownThenVirtual);
-    const auto rows = run({"--format", "summary-csv", a, a}).lines();
-    const auto value = [&](const std::string& key, std::size_t column) {
-        for (const std::string& row : rows) {
-            if (row.rfind(key + ",", 0) == 0) {
-                std::istringstream cells(row);
-                std::string cell;
-                for (std::size_t c = 0; c <= column; ++c) {
-                    std::getline(cells, cell, ',');
-                }
-                return cell.empty() ? std::nan("") : std::stod(cell);
-            }
-        }
-        ADD_FAILURE() << "no row " << key;
-        return 0.0;
+    const auto rows = csvSummary(run({"--format", "summary-csv", a, a}).out);
+    ASSERT_EQ(rows.size(), 3U);
+    const auto value = [&](const std::string& key, std::size_t row) {
+        const std::string& cell = rows[row].at(key);
+        return cell.empty() ? std::nan("") : std::stod(cell);
     };
     // The fixture's bets as (stake, result): 5 and 6 numbers shown and lost, 7 hidden and lost, 5 hidden and won;
-    // the total column has them twice.
+    // the total row has them twice.
     const auto times = [](std::size_t count, const std::vector<std::pair<double, double>>& bets) {
         std::vector<std::pair<double, double>> all;
         for (std::size_t k = 0; k < count; ++k) {
@@ -233,9 +295,9 @@ TEST(SummaryReport, GivesEachGroupsSpreadAnIntervalAndTheDistanceFromChance)
         }
         return all;
     };
-    for (std::size_t column : {1U, 3U}) {
+    for (std::size_t column : {0U, 2U}) {
         SCOPED_TRACE(column);
-        const std::size_t copies = column == 1 ? 1 : 2;
+        const std::size_t copies = column == 0 ? 1 : 2;
         const auto bets = times(copies, {{5, -5}, {6, -6}, {7, -7}, {5, 31}});
         const double r = 100.0 * 13 / 23;
         const double error = resultPerUnitError(bets);
@@ -253,9 +315,9 @@ TEST(SummaryReport, GivesEachGroupsSpreadAnIntervalAndTheDistanceFromChance)
         EXPECT_NEAR(value("hit_rate_z", column), (25 - 100.0 * 23 / 37 / 4) / hitError, 1e-9);
     }
     // Two shown bets that both lost: no spread, an interval of one point, no distance to tell.
-    EXPECT_EQ(value("shown_result_per_unit_se_pct", 1), 0);
-    EXPECT_EQ(value("shown_result_per_unit_low_pct", 1), -100);
-    EXPECT_TRUE(std::isnan(value("shown_result_per_unit_z", 1)));
+    EXPECT_EQ(value("shown_result_per_unit_se_pct", 0), 0);
+    EXPECT_EQ(value("shown_result_per_unit_low_pct", 0), -100);
+    EXPECT_TRUE(std::isnan(value("shown_result_per_unit_z", 0)));
 
     const auto summary = run({a}).out;
     // The first interval is the hit rate's: the normal approximation, as wide as four bets make it.
@@ -319,7 +381,7 @@ TEST(Plot, StacksAPanelPerCurveOnOneCoupAxis)
     EXPECT_EQ(occurrences(svg, "fill=\"none\" stroke=\"#333333\""), 4U);
     std::vector<std::size_t> names;
     for (const std::string& name :
-         std::vector<std::string>{"Plain – " + a, "Hub – " + a, "Plain – " + b, "Hub – " + b}) {
+         std::vector<std::string>{"Plain – a.txt", "Hub – a.txt", "Plain – b.txt", "Hub – b.txt"}) {
         names.push_back(svg.find("paint-order=\"stroke\">" + name + "</text>"));
         EXPECT_NE(names.back(), std::string::npos) << name;
     }

@@ -73,6 +73,71 @@ std::string shortenedConversionError(std::string_view message)
     return echoed(message, Unlimited);
 }
 
+// The names that stand for the files where a file names a column, a row or a panel: each file's name without its
+// folders, with as many of its folders as make it unique, and a number after one given twice.
+std::vector<std::string> shortLabels(const std::vector<std::string>& files)
+{
+    const auto pieces = [](const std::string& path) {
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        while (start <= path.size()) {
+            const std::size_t end = std::min(path.find('/', start), path.size());
+            if (end > start) {
+                parts.push_back(path.substr(start, end - start));
+            }
+            start = end + 1;
+        }
+        if (parts.empty()) {
+            parts.push_back(path);
+        }
+        return parts;
+    };
+    std::vector<std::vector<std::string>> parts;
+    std::vector<std::size_t> taken(files.size(), 1); // the pieces taken from the end
+    parts.reserve(files.size());
+    for (const std::string& file : files) {
+        parts.push_back(pieces(file));
+    }
+    const auto label = [&](std::size_t k) {
+        std::string text;
+        for (std::size_t p = parts[k].size() - taken[k]; p < parts[k].size(); ++p) {
+            text += text.empty() ? "" : "/";
+            text += parts[k][p];
+        }
+        return text;
+    };
+    std::vector<std::string> labels(files.size());
+    for (bool longer = true; longer;) {
+        longer = false;
+        for (std::size_t k = 0; k < files.size(); ++k) {
+            labels[k] = label(k);
+        }
+        for (std::size_t k = 0; k < files.size(); ++k) {
+            // Another file ends the same way: more of both tell them apart.
+            bool shared = false;
+            for (std::size_t j = 0; j < files.size() && !shared; ++j) {
+                shared = labels[j] == labels[k] && parts[j] != parts[k];
+            }
+            if (shared && taken[k] < parts[k].size()) {
+                ++taken[k];
+                longer = true;
+            }
+        }
+    }
+    // The same file given twice.
+    std::vector<std::string> unique;
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        std::string shown;
+        appendValidUtf8(shown, labels[k]);
+        const auto before = std::count(labels.begin(), labels.begin() + static_cast<std::ptrdiff_t>(k), labels[k]);
+        if (before > 0 || std::count(labels.begin(), labels.end(), labels[k]) > 1) {
+            shown += " (" + std::to_string(before + 1) + ")";
+        }
+        unique.push_back(std::move(shown));
+    }
+    return unique;
+}
+
 // The messages on standard error about one file, in the order of its lines: the first ten of each kind, then how
 // many more there were, counted apart for what every variant met and for what each met alone (those name their
 // variant). Held until the files before it are done, so that they come in the files' order; they stay few.
@@ -241,6 +306,7 @@ private:
     void mergeNotes(FilePlay& f, std::size_t slot);
     void finish(FilePlay& f);
     void showProgress();
+    void writeCsvSummary();
 
     // What each thread does until the run is over: plays blocks, and on the caller's thread also opens the files,
     // reads, merges and finishes them. Called and returning with the lock held.
@@ -260,6 +326,7 @@ private:
     OutputBuffer& errors_;
     std::vector<Results> results_; // per variant
     std::vector<std::string> files_;
+    std::vector<std::string> labels_; // per file, its short name
     std::size_t nextFile_ = 0;
     std::size_t filesAtOnce_ = 1;
     int status_ = 0;
@@ -298,8 +365,7 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
     f->reader.emplace(*f->in);
     f->reader->setBeforeWait([this] { showProgress(); });
 
-    std::string shown;
-    appendValidUtf8(shown, path);
+    const std::string& shown = labels_[index];
     const bool several = options_.files.size() > 1;
     for (std::size_t v = 0; v < options_.variants.size(); ++v) {
         const Variant& variant = options_.variants[v];
@@ -484,6 +550,7 @@ int Run::play()
     if (files_.empty()) {
         files_.emplace_back("-");
     }
+    labels_ = shortLabels(files_);
     for (Results& r : results_) {
         r.figures.resize(files_.size());
         r.curves.resize(files_.size());
@@ -630,6 +697,10 @@ void Run::writeReports()
     if (writesRecords()) {
         return;
     }
+    if (options_.format == ReportFormat::SummaryCsv) {
+        writeCsvSummary();
+        return;
+    }
     // A column per file, or per variant with its files added up.
     std::vector<SummaryWriter::Column> columns;
     for (std::size_t v = 0; v < results_.size(); ++v) {
@@ -640,9 +711,7 @@ void Run::writeReports()
                 continue;
             }
             if (!options_.namedVariants) {
-                std::string name;
-                appendValidUtf8(name, k < options_.files.size() ? options_.files[k] : "-");
-                columns.push_back({std::move(name), *figures});
+                columns.push_back({labels_[k], *figures});
             } else if (column) {
                 column->figures.add(*figures);
             } else {
@@ -656,11 +725,47 @@ void Run::writeReports()
         }
     }
     const bool withTotal = !options_.namedVariants && columns.size() > 1;
-    if (options_.format == ReportFormat::SummaryCsv) {
-        SummaryWriter::writeCsv(report_, columns, withTotal);
-    } else {
-        SummaryWriter::write(report_, columns, withTotal);
+    SummaryWriter::write(report_, columns, withTotal);
+}
+
+void Run::writeCsvSummary()
+{
+    // Per variant, a row per file it played and one of them all.
+    std::vector<SummaryFigures> totals;
+    totals.reserve(results_.size());
+    std::vector<SummaryWriter::CsvRow> rows;
+    for (std::size_t v = 0; v < results_.size(); ++v) {
+        const Variant& variant = options_.variants[v];
+        SummaryWriter::CsvRow row;
+        appendValidUtf8(row.variant, variant.name);
+        appendValidUtf8(row.options, options_.commonText);
+        if (!options_.commonText.empty() && !variant.text.empty()) {
+            row.options += ' ';
+        }
+        appendValidUtf8(row.options, variant.text);
+        std::optional<SummaryFigures> total;
+        for (std::size_t k = 0; k < results_[v].figures.size(); ++k) {
+            const SummaryFigures* figures = results_[v].figures[k].get();
+            if (figures == nullptr) {
+                continue;
+            }
+            row.file = labels_[k];
+            row.figures = figures;
+            rows.push_back(row);
+            if (total) {
+                total->add(*figures);
+            } else {
+                total = *figures;
+            }
+        }
+        if (total) {
+            totals.push_back(*total);
+            row.file.clear();
+            row.figures = &totals.back();
+            rows.push_back(row);
+        }
     }
+    SummaryWriter::writeCsv(report_, rows);
 }
 
 std::string Run::plot() const

@@ -631,31 +631,32 @@ void SummaryWriter::write(OutputBuffer& out, const std::vector<Column>& columns,
     out.append('\n');
 }
 
-void SummaryWriter::writeCsv(OutputBuffer& out, const std::vector<Column>& columns, bool withTotal)
+void SummaryWriter::writeCsv(OutputBuffer& out, const std::vector<CsvRow>& rows)
 {
-    if (columns.empty()) {
-        return;
-    }
-    const Table table = makeTable(columns, withTotal, false);
-    std::string text = "figure";
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        text += ',';
-        appendCsvField(text, columns[c].name);
-    }
-    if (withTotal) {
-        text += ",total";
+    // Every figure has its column, whatever the run, so that the reports of many runs can be put together.
+    std::string text = "variant,options,file";
+    for (const Row& row : Rows) {
+        if (row.key != nullptr) {
+            text += ',';
+            text += row.key;
+        }
     }
     text += "\r\n";
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        if (table.rows[r]->key == nullptr) {
-            continue;
-        }
-        text += table.rows[r]->key;
-        for (const std::string& cell : table.cells[r]) {
-            text += ',';
-            text += cell;
+    for (const CsvRow& line : rows) {
+        appendCsvField(text, line.variant);
+        text += ',';
+        appendCsvField(text, line.options);
+        text += ',';
+        appendCsvField(text, line.file);
+        for (const Row& row : Rows) {
+            if (row.key != nullptr) {
+                text += ',';
+                text += cellText(row.value(*line.figures), false);
+            }
         }
         text += "\r\n";
+        out.append(text);
+        text.clear();
     }
     out.append(text);
 }

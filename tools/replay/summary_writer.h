@@ -79,9 +79,9 @@ private:
     bool sessionReachedLossLimit_ = false;
 };
 
-// The summary report: a table with one column per file, or per variant with its files added up, and a total column
-// when several files are played without variants; as text for people, in the user's language, or as CSV for
-// collecting many runs, one row per figure under a fixed key.
+// The summary report: for people, in the user's language, a table with one column per file, or per variant with its
+// files added up, and a total column when several files are played without variants; for collecting many runs, CSV
+// with a row per variant and file and a column per figure under a fixed key.
 class SummaryWriter
 {
 public:
@@ -91,8 +91,17 @@ public:
         SummaryFigures figures;
     };
 
+    // One row of summary-csv: the figures of one file played with one variant, or of all its files.
+    struct CsvRow
+    {
+        std::string variant;
+        std::string options; // the variant's options as given
+        std::string file;    // empty for the total of the variant's files
+        const SummaryFigures* figures;
+    };
+
     static void write(OutputBuffer& out, const std::vector<Column>& columns, bool withTotal);
-    static void writeCsv(OutputBuffer& out, const std::vector<Column>& columns, bool withTotal);
+    static void writeCsv(OutputBuffer& out, const std::vector<CsvRow>& rows);
 };
 
 } // namespace vantora::replay
