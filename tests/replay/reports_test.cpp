@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -388,10 +389,33 @@ TEST(Plot, StacksAPanelPerCurveOnOneCoupAxis)
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
     // The coup axis is labelled once, under the lowest panel: its 12 coups in ticks of 1 or 2.
     EXPECT_EQ(occurrences(svg, "text-anchor=\"middle\">12</text>"), 1U);
-    // Only b.txt plays virtually: the legend's swatches are those of its two curves, in their colours.
+    // Each variant has one colour in every panel, and one line in the legend by its name.
+    std::vector<std::string> strokes;
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) {
+        const std::size_t colour = svg.find("stroke=\"", at) + 8;
+        strokes.push_back(svg.substr(colour, 7));
+    }
+    EXPECT_EQ(strokes, (std::vector<std::string>{"#1f5fa8", "#e07b00", "#1f5fa8", "#e07b00"}));
+    EXPECT_EQ(occurrences(svg, ">Plain</text>"), 1U);
+    EXPECT_EQ(occurrences(svg, ">Hub</text>"), 1U);
+    // Only b.txt plays virtually: the legend's swatches are those of its two variants, in their colours.
     EXPECT_EQ(occurrences(svg, "fill-opacity=\"0.15\""), 2U);
-    EXPECT_NE(svg.find("fill=\"#6a3d9a\" fill-opacity=\"0.15\""), std::string::npos);
-    EXPECT_NE(svg.find("fill=\"#008b8b\" fill-opacity=\"0.15\""), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"#1f5fa8\" fill-opacity=\"0.15\""), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"#e07b00\" fill-opacity=\"0.15\""), std::string::npos);
+    // One balance axis for all panels: each balance label stands once beside each of them.
+    const std::size_t label = svg.find("text-anchor=\"end\">");
+    ASSERT_NE(label, std::string::npos);
+    const std::string first = svg.substr(label, svg.find('<', label) - label);
+    EXPECT_EQ(occurrences(svg, first), 4U) << first;
+    // The names stand above their frames, clear of what the panels draw.
+    for (const std::string name : {"Plain – a.txt", "Hub – b.txt"}) {
+        const std::size_t text = svg.rfind("<text", svg.find(">" + name + "</text>"));
+        const double y = std::stod(svg.substr(svg.find("y=\"", text) + 3));
+        std::ostringstream frame;
+        frame << "y=\"" << std::fixed << std::setprecision(1) << y + 5 << '"';
+        const std::size_t rect = svg.rfind("<rect", text); // the panel's frame, drawn just before its name
+        EXPECT_EQ(svg.substr(svg.find("y=\"", rect), frame.str().size()), frame.str()) << name;
+    }
     // The loss limit of the Hub variant is in range; there is no win goal in range in any panel.
     EXPECT_NE(svg.find(">Loss limit<"), std::string::npos);
     EXPECT_EQ(svg.find(">Win goal<"), std::string::npos);

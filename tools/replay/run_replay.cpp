@@ -393,7 +393,8 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
             if (!options_.namedVariants || several) {
                 name += shown;
             }
-            curve = std::make_unique<PlotCurve>(std::move(name));
+            // A colour per variant in every panel, or per file without variants.
+            curve = std::make_unique<PlotCurve>(std::move(name), options_.namedVariants ? v : index);
         }
         f->lanes.push_back(
             std::make_unique<FileReplay>(variant.options, std::move(writer), std::move(figures), std::move(curve)));
@@ -779,7 +780,16 @@ std::string Run::plot() const
             }
         }
     }
-    return SvgPlot::render(curves);
+    std::vector<std::string> groups;
+    if (options_.namedVariants) {
+        for (const Variant& variant : options_.variants) {
+            groups.emplace_back();
+            appendValidUtf8(groups.back(), variant.name);
+        }
+    } else {
+        groups = labels_;
+    }
+    return SvgPlot::render(curves, groups);
 }
 
 // Writes the picture; returns the reason when it could not.
