@@ -255,9 +255,10 @@ std::vector<std::string> optionsOf(std::string_view& input)
         const std::size_t blank = std::min(line.find(' '), line.size());
         const std::string_view arg = line.substr(0, blank);
         line.remove_prefix(std::min(blank + 1, line.size()));
-        // Only options: a file name or "--" could make the tool read the disk, --plot write to it; --jobs would
-        // only start threads.
-        if (arg.starts_with("--") && arg != "--" && !arg.starts_with("--plot") && !arg.starts_with("--jobs")) {
+        // Only options: a file name, "--" or --variants could make the tool read the disk, --plot write to it;
+        // --jobs would only start threads.
+        if (arg.starts_with("--") && arg != "--" && !arg.starts_with("--plot") && !arg.starts_with("--jobs") &&
+            !arg.starts_with("--variants")) {
             args.emplace_back(arg);
         }
     }
@@ -331,7 +332,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             start = end + 1;
         }
-    } else if (options->format == ReportFormat::Csv) {
+    } else if (options->format == ReportFormat::Csv || options->format == ReportFormat::SummaryCsv) {
         const auto widths = csvRowWidths(report);
         if (!widths || widths->empty()) {
             fail("the csv report does not parse", report);

@@ -80,6 +80,30 @@ TEST(Messages, OfAnItemAreToldOnceWhateverTheVariants)
     EXPECT_EQ(result.err, "-:1: 'x" + NotAnInteger + "-:2: '99" + Outside);
 }
 
+TEST(Messages, OfOneVariantAloneNameItAndAreCountedApart)
+{
+    // B's start balance sits at the edge of the integer range: from the seventh coup on, each limit dialog's
+    // proposal no longer converts. A fails only the "x" that both meet.
+    const std::string script = "x\n23\n27\n18\n15\n13\n2\n22\n3\n28\n36\n14\n25\n";
+    const std::vector<std::string> variants = {"--variant", "A=", "--variant",
+                                               "B=--start-balance=-2147483640 --hub 10,10"};
+    const auto result = run(variants, script);
+    EXPECT_EQ(result.status, 1);
+    std::string expected = "-:1: 'x" + NotAnInteger;
+    for (int line = 8; line <= 12; ++line) {
+        const std::string message = "-:" + std::to_string(line) + ": variant 'B': '-4294967234" + NotAnInteger;
+        expected += message + message;
+    }
+    expected += "-: variant 'B': 2 more values that failed the integer conversion\n";
+    EXPECT_EQ(result.err, expected);
+    EXPECT_EQ(testing::summaryRow(result.out, "Failed entries"), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(testing::summaryRow(result.out, "Failed dialog fields"), (std::vector<std::string>{"0", "12"}));
+
+    // The first variant's failures are named as well when the others do not share them.
+    const auto swapped = run({variants[2], variants[3], variants[0], variants[1]}, script);
+    EXPECT_NE(swapped.err.find("-:8: variant 'B': '-4294967234"), std::string::npos) << swapped.err;
+}
+
 TEST(Messages, FollowTheLocale)
 {
     const testing::GermanLocale german;

@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 namespace vantora::replay {
@@ -55,40 +59,62 @@ TEST(SummaryReport, KeepsTheShownBetsApartFromTheVirtualOnes)
     const testing::GermanLocale german;
     const auto result = run({}, ShownThenVirtual);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, R"(                                                    -
-Coups eingegeben                                   10
-Fehleingaben                                        1
-Zahlen außerhalb 0–36                               0
-Coups mit Einsatz                                   4
-Einsatz gesamt                                     23
-Treffer                                             1
-Trefferquote                                  25,00 %
-Gewinn gesamt                                      36
-Ergebnis je Stück Einsatz (Plein: -2,70 %)    56,52 %
-Endsaldo                                         1013
-Höchster Saldo                                   1013
-Niedrigster Saldo                                 982
-Größter Rückgang                                   18
-Längste Verlustserie                                3
-"Beenden mit Gewinn" geöffnet                       0
-  zuerst bei Coup                                   –
-"Verlustbegrenzung" geöffnet                        0
-  zuerst bei Coup                                   –
-Programm beendet in Zeile                           –
+    EXPECT_EQ(result.out, R"(                                                              -
+Coups eingegeben                                             10
+Fehleingaben                                                  1
+Fehlerhafte Dialogfelder                                      0
+Zahlen außerhalb 0–36                                         0
+Coups mit Einsatz                                             4
+Einsatz gesamt                                               23
+Treffer                                                       1
+Trefferquote                                            25,00 %
+  Standardfehler                                        25,00 %
+  95-%-Intervall                               -24,00 … 74,00 %
+  bei Zufall                                            15,54 %
+  Abstand zum Zufall in Standardfehlern                    0,38
+Gewinn gesamt                                                36
+Ergebnis je Stück Einsatz (Plein: -2,70 %)              56,52 %
+  Standardfehler                                       163,70 %
+  95-%-Intervall                             -264,33 … 377,38 %
+  Abstand zu -2,70 % in Standardfehlern                    0,36
+Endsaldo                                                   1013
+Höchster Saldo                                             1013
+Niedrigster Saldo                                           982
+Größter Rückgang                                             18
+Längste Verlustserie                                          3
+"Beenden mit Gewinn" geöffnet                                 0
+  zuerst bei Coup                                             –
+"Verlustbegrenzung" geöffnet                                  0
+  zuerst bei Coup                                             –
+Programm beendet in Zeile                                     –
 Gezeigte Einsätze
-  Einsatz                                          11
-  Treffer                                           0
-  Trefferquote                                 0,00 %
-  Gewinn                                            0
-  Ergebnis                                        -11
-  Ergebnis je Stück Einsatz                 -100,00 %
+  Einsatz                                                    11
+  Treffer                                                     0
+  Trefferquote                                           0,00 %
+    Standardfehler                                       0,00 %
+    95-%-Intervall                                0,00 … 0,00 %
+    bei Zufall                                          14,86 %
+    Abstand zum Zufall in Standardfehlern                     –
+  Gewinn                                                      0
+  Ergebnis                                                  -11
+  Ergebnis je Stück Einsatz                           -100,00 %
+    Standardfehler                                       0,00 %
+    95-%-Intervall                          -100,00 … -100,00 %
+    Abstand zu -2,70 % in Standardfehlern                     –
 Virtuelle Einsätze (verdeckt)
-  Einsatz                                          12
-  Treffer                                           1
-  Trefferquote                                50,00 %
-  Gewinn                                           36
-  Ergebnis                                         24
-  Ergebnis je Stück Einsatz                  200,00 %
+  Einsatz                                                    12
+  Treffer                                                     1
+  Trefferquote                                          50,00 %
+    Standardfehler                                      50,00 %
+    95-%-Intervall                            -48,00 … 148,00 %
+    bei Zufall                                          16,22 %
+    Abstand zum Zufall in Standardfehlern                  0,68
+  Gewinn                                                     36
+  Ergebnis                                                   24
+  Ergebnis je Stück Einsatz                            200,00 %
+    Standardfehler                                     350,00 %
+    95-%-Intervall                           -485,99 … 885,99 %
+    Abstand zu -2,70 % in Standardfehlern                  0,58
 Beträge in Stücken.
 )");
 }
@@ -97,11 +123,13 @@ TEST(SummaryReport, IsEnglishOutsideAGermanLocale)
 {
     const auto result = run({}, ShownThenVirtual);
     const auto lines = result.lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Hit rate                                           25.00 %"),
-              lines.end())
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "Hit rate                                                     25.00 %"),
+        lines.end())
         << result.out;
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Result per unit staked (single number: -2.70 %)    56.52 %"),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "Result per unit staked (single number: -2.70 %)              56.52 %"),
+        lines.end());
     EXPECT_EQ(lines.back(), "Amounts in units.");
 }
 
@@ -124,7 +152,8 @@ TEST(SummaryReport, HasAColumnPerFileAndATotal)
     const std::string c = folder.write("c.txt", "1\n:bad\n");
     const auto result = run({a, b, c});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(summaryRow(result.out, ""), (std::vector<std::string>{a, b, c, "Gesamt"}));
+    // The files by their names, without their folders.
+    EXPECT_EQ(summaryRow(result.out, ""), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "Gesamt"}));
     EXPECT_EQ(summaryRow(result.out, "Coups eingegeben"), (std::vector<std::string>{"10", "6", "1", "17"}));
     EXPECT_EQ(summaryRow(result.out, "Endsaldo"), (std::vector<std::string>{"1013", "1031", "1000", "–"}));
     EXPECT_EQ(summaryRow(result.out, "Niedrigster Saldo"), (std::vector<std::string>{"982", "1000", "1000", "982"}));
@@ -136,30 +165,164 @@ TEST(SummaryReport, HasAColumnPerFileAndATotal)
     EXPECT_EQ(summaryRow(result.out, "Abgebrochen in Zeile"), (std::vector<std::string>{"–", "–", "2", "–"}));
 }
 
-TEST(SummaryReport, AsCsvHasAKeyedRowPerFigureAndAColumnPerFile)
+// The rows of summary-csv, each as its fields under the header's names; quoted fields as RFC 4180 reads them.
+std::vector<std::map<std::string, std::string>> csvSummary(const std::string& out)
+{
+    std::vector<std::vector<std::string>> lines(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const char c = out[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < out.size() && out[i + 1] == '"') {
+                lines.back().back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                lines.back().back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            lines.back().emplace_back();
+        } else if (c == '\r' && i + 1 < out.size() && out[i + 1] == '\n') {
+            lines.emplace_back(1);
+            ++i;
+        } else {
+            lines.back().back() += c;
+        }
+    }
+    lines.pop_back(); // after the last line's end
+    std::vector<std::map<std::string, std::string>> rows;
+    for (std::size_t r = 1; r < lines.size(); ++r) {
+        EXPECT_EQ(lines[r].size(), lines[0].size()) << "row " << r;
+        rows.emplace_back();
+        for (std::size_t c = 0; c < lines[r].size() && c < lines[0].size(); ++c) {
+            rows.back()[lines[0][c]] = lines[r][c];
+        }
+    }
+    return rows;
+}
+
+TEST(SummaryReport, AsCsvHasARowPerVariantAndFileAndAColumnPerFigure)
 {
     ScriptFolder folder;
     const std::string a = folder.write("a,1.txt", ShownThenVirtual);
     const std::string b = folder.write("b.txt", "1\n99\n");
     const auto result = run({"--format", "summary-csv", a, b});
-    const auto rows = result.lines();
-    ASSERT_GT(rows.size(), 30U);
-    EXPECT_EQ(rows[0], "figure,\"" + a + "\"," + b + ",total\r");
-    const auto row = [&](const std::string& key) {
-        const auto found =
-            std::find_if(rows.begin(), rows.end(), [&](const std::string& r) { return r.rfind(key + ",", 0) == 0; });
-        return found == rows.end() ? std::string() : *found;
+    EXPECT_EQ(result.out.substr(0, result.out.find(',', 30)), "variant,options,file,coups,failed");
+    const auto rows = csvSummary(result.out);
+    ASSERT_EQ(rows.size(), 3U);
+    const auto column = [&](const std::string& key) {
+        std::vector<std::string> cells;
+        for (const auto& row : rows) {
+            cells.push_back(row.count(key) > 0 ? row.at(key) : "<missing>");
+        }
+        return cells;
     };
-    EXPECT_EQ(row("coups"), "coups,10,2,12\r");
-    EXPECT_EQ(row("outside_range"), "outside_range,0,1,1\r");
+    using Cells = std::vector<std::string>;
+    // The files by their names, then the total of them.
+    EXPECT_EQ(column("file"), (Cells{"a,1.txt", "b.txt", ""}));
+    EXPECT_EQ(column("variant"), (Cells{"", "", ""}));
+    EXPECT_EQ(column("coups"), (Cells{"10", "2", "12"}));
+    EXPECT_EQ(column("outside_range"), (Cells{"0", "1", "1"}));
     // Plain numbers for other programs; an empty field where the summary shows "–".
-    EXPECT_EQ(row("hit_rate_pct"), "hit_rate_pct,25,,25\r");
-    EXPECT_EQ(row("virtual_result_per_unit_pct"), "virtual_result_per_unit_pct,200,,200\r");
-    EXPECT_EQ(row("final_balance"), "final_balance,1013,1000,\r");
-    EXPECT_EQ(row("sessions"), "") << "no series of sessions, no rows about them";
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        EXPECT_EQ(std::count(rows[r].begin(), rows[r].end(), ','), 3) << rows[r];
+    EXPECT_EQ(column("hit_rate_pct"), (Cells{"25", "", "25"}));
+    EXPECT_EQ(column("virtual_result_per_unit_pct"), (Cells{"200", "", "200"}));
+    EXPECT_EQ(column("final_balance"), (Cells{"1013", "1000", ""}));
+    // Every figure has its column, empty where the run has no value for it.
+    EXPECT_EQ(column("sessions"), (Cells{"", "", ""}));
+
+    // With variants, the options each was played with, common ones first, and a total per variant; from a file of
+    // variants, one a line, as from the command line.
+    const std::string variants = folder.write("variants.txt", "# a sweep\nFew=--hub 10,10\r\n\n  Many=\n");
+    const auto compared =
+        csvSummary(run({"--format", "summary-csv", "--games", "seven", "--variants", variants, a, b}).out);
+    ASSERT_EQ(compared.size(), 6U);
+    EXPECT_EQ(compared[0].at("variant"), "Few");
+    EXPECT_EQ(compared[0].at("options"), "--games seven --hub 10,10");
+    EXPECT_EQ(compared[2].at("file"), "");
+    EXPECT_EQ(compared[5].at("variant"), "Many");
+    EXPECT_EQ(compared[5].at("options"), "--games seven");
+    EXPECT_EQ(compared[5].at("coups"), "12");
+}
+
+TEST(ShortLabels, TellFilesApartWithAsFewFoldersAsNeeded)
+{
+    ScriptFolder folder;
+    std::filesystem::create_directories(folder.path("x"));
+    std::filesystem::create_directories(folder.path("y"));
+    const std::string x = folder.write("x/t.txt", "1\n");
+    const std::string y = folder.write("y/t.txt", "1\n");
+    const std::string other = folder.write("u.txt", "1\n");
+    EXPECT_EQ(summaryRow(run({x, y, other, x}).out, ""),
+              (std::vector<std::string>{"x/t.txt", "(1)", "y/t.txt", "u.txt", "x/t.txt", "(2)", "Total"}));
+}
+
+// The standard error, in percent, of the result per unit staked of bets given as (stake, result): that of the mean
+// residual result − R × stake over the mean stake, each bet one trial.
+double resultPerUnitError(const std::vector<std::pair<double, double>>& bets)
+{
+    double stake = 0;
+    double result = 0;
+    for (const auto& [s, r] : bets) {
+        stake += s;
+        result += r;
     }
+    double squares = 0;
+    for (const auto& [s, r] : bets) {
+        squares += (r - result / stake * s) * (r - result / stake * s);
+    }
+    const auto n = static_cast<double>(bets.size());
+    return 100 * std::sqrt(squares / (n - 1) * n) / stake;
+}
+
+TEST(SummaryReport, GivesEachGroupsSpreadAnIntervalAndTheDistanceFromChance)
+{
+    ScriptFolder folder;
+    const std::string a = folder.write("a.txt", ShownThenVirtual);
+    const auto rows = csvSummary(run({"--format", "summary-csv", a, a}).out);
+    ASSERT_EQ(rows.size(), 3U);
+    const auto value = [&](const std::string& key, std::size_t row) {
+        const std::string& cell = rows[row].at(key);
+        return cell.empty() ? std::nan("") : std::stod(cell);
+    };
+    // The fixture's bets as (stake, result): 5 and 6 numbers shown and lost, 7 hidden and lost, 5 hidden and won;
+    // the total row has them twice.
+    const auto times = [](std::size_t count, const std::vector<std::pair<double, double>>& bets) {
+        std::vector<std::pair<double, double>> all;
+        for (std::size_t k = 0; k < count; ++k) {
+            all.insert(all.end(), bets.begin(), bets.end());
+        }
+        return all;
+    };
+    for (std::size_t column : {0U, 2U}) {
+        SCOPED_TRACE(column);
+        const std::size_t copies = column == 0 ? 1 : 2;
+        const auto bets = times(copies, {{5, -5}, {6, -6}, {7, -7}, {5, 31}});
+        const double r = 100.0 * 13 / 23;
+        const double error = resultPerUnitError(bets);
+        EXPECT_NEAR(value("result_per_unit_se_pct", column), error, 1e-9);
+        EXPECT_NEAR(value("result_per_unit_low_pct", column), r - 1.959963984540054 * error, 1e-9);
+        EXPECT_NEAR(value("result_per_unit_high_pct", column), r + 1.959963984540054 * error, 1e-9);
+        EXPECT_NEAR(value("result_per_unit_z", column), (r + 100.0 / 37) / error, 1e-9);
+        EXPECT_NEAR(value("virtual_result_per_unit_se_pct", column),
+                    resultPerUnitError(times(copies, {{7, -7}, {5, 31}})), 1e-9);
+        // One hit in four bets, each a trial whatever its numbers; chance gives 23 numbers in 4 × 37.
+        const auto n = static_cast<double>(bets.size());
+        const double hitError = 100 * std::sqrt(0.25 * 0.75 / (n - 1));
+        EXPECT_NEAR(value("hit_rate_se_pct", column), hitError, 1e-9);
+        EXPECT_NEAR(value("hit_rate_chance_pct", column), 100.0 * 23 / 37 / 4, 1e-9);
+        EXPECT_NEAR(value("hit_rate_z", column), (25 - 100.0 * 23 / 37 / 4) / hitError, 1e-9);
+    }
+    // Two shown bets that both lost: no spread, an interval of one point, no distance to tell.
+    EXPECT_EQ(value("shown_result_per_unit_se_pct", 0), 0);
+    EXPECT_EQ(value("shown_result_per_unit_low_pct", 0), -100);
+    EXPECT_TRUE(std::isnan(value("shown_result_per_unit_z", 0)));
+
+    const auto summary = run({a}).out;
+    // The first interval is the hit rate's: the normal approximation, as wide as four bets make it.
+    EXPECT_EQ(summaryRow(summary, "  95 % interval"), (std::vector<std::string>{"-24.00", "…", "74.00", "%"}));
 }
 
 std::string readFile(const std::string& path)
@@ -219,17 +382,40 @@ TEST(Plot, StacksAPanelPerCurveOnOneCoupAxis)
     EXPECT_EQ(occurrences(svg, "fill=\"none\" stroke=\"#333333\""), 4U);
     std::vector<std::size_t> names;
     for (const std::string& name :
-         std::vector<std::string>{"Plain – " + a, "Hub – " + a, "Plain – " + b, "Hub – " + b}) {
+         std::vector<std::string>{"Plain – a.txt", "Hub – a.txt", "Plain – b.txt", "Hub – b.txt"}) {
         names.push_back(svg.find("paint-order=\"stroke\">" + name + "</text>"));
         EXPECT_NE(names.back(), std::string::npos) << name;
     }
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
     // The coup axis is labelled once, under the lowest panel: its 12 coups in ticks of 1 or 2.
     EXPECT_EQ(occurrences(svg, "text-anchor=\"middle\">12</text>"), 1U);
-    // Only b.txt plays virtually: the legend's swatches are those of its two curves, in their colours.
+    // Each variant has one colour in every panel, and one line in the legend by its name.
+    std::vector<std::string> strokes;
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) {
+        const std::size_t colour = svg.find("stroke=\"", at) + 8;
+        strokes.push_back(svg.substr(colour, 7));
+    }
+    EXPECT_EQ(strokes, (std::vector<std::string>{"#1f5fa8", "#e07b00", "#1f5fa8", "#e07b00"}));
+    EXPECT_EQ(occurrences(svg, ">Plain</text>"), 1U);
+    EXPECT_EQ(occurrences(svg, ">Hub</text>"), 1U);
+    // Only b.txt plays virtually: the legend's swatches are those of its two variants, in their colours.
     EXPECT_EQ(occurrences(svg, "fill-opacity=\"0.15\""), 2U);
-    EXPECT_NE(svg.find("fill=\"#6a3d9a\" fill-opacity=\"0.15\""), std::string::npos);
-    EXPECT_NE(svg.find("fill=\"#008b8b\" fill-opacity=\"0.15\""), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"#1f5fa8\" fill-opacity=\"0.15\""), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"#e07b00\" fill-opacity=\"0.15\""), std::string::npos);
+    // One balance axis for all panels: each balance label stands once beside each of them.
+    const std::size_t label = svg.find("text-anchor=\"end\">");
+    ASSERT_NE(label, std::string::npos);
+    const std::string first = svg.substr(label, svg.find('<', label) - label);
+    EXPECT_EQ(occurrences(svg, first), 4U) << first;
+    // The names stand above their frames, clear of what the panels draw.
+    for (const std::string name : {"Plain – a.txt", "Hub – b.txt"}) {
+        const std::size_t text = svg.rfind("<text", svg.find(">" + name + "</text>"));
+        const double y = std::stod(svg.substr(svg.find("y=\"", text) + 3));
+        std::ostringstream frame;
+        frame << "y=\"" << std::fixed << std::setprecision(1) << y + 5 << '"';
+        const std::size_t rect = svg.rfind("<rect", text); // the panel's frame, drawn just before its name
+        EXPECT_EQ(svg.substr(svg.find("y=\"", rect), frame.str().size()), frame.str()) << name;
+    }
     // The loss limit of the Hub variant is in range; there is no win goal in range in any panel.
     EXPECT_NE(svg.find(">Loss limit<"), std::string::npos);
     EXPECT_EQ(svg.find(">Win goal<"), std::string::npos);

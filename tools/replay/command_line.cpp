@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <fstream>
 
 namespace vantora::replay {
 
@@ -24,7 +27,7 @@ struct KnownOption
     bool perSession; // may be given in a variant
 };
 
-constexpr std::array<KnownOption, 16> Options{{
+constexpr std::array<KnownOption, 17> Options{{
     {"--play-start", true, true},
     {"--start-balance", true, true},
     {"--hub", true, true},
@@ -36,6 +39,7 @@ constexpr std::array<KnownOption, 16> Options{{
     {"--session-coups", true, true},
     {"--coups-only", false, true},
     {"--variant", true, false},
+    {"--variants", true, false},
     {"--jobs", true, false},
     {"--format", true, false},
     {"--plot", true, false},
@@ -212,6 +216,7 @@ std::optional<Variant> readVariant(const std::string& text, const SessionSlots& 
     }
     Variant variant;
     variant.name = text.substr(0, equals);
+    variant.text = text.substr(equals + 1);
     const std::string prefix = format(tr("variant %s: "), {quotedEcho(variant.name)});
     SessionSlots own;
     const std::vector<std::string> args = words(std::string_view(text).substr(equals + 1));
@@ -247,13 +252,46 @@ std::optional<Variant> readVariant(const std::string& text, const SessionSlots& 
     return variant;
 }
 
+// The variants of a file given to --variants, one NAME=OPTIONS a line; blank lines and lines that start with # are
+// left out. Each variant's text goes with where it stands, for the messages.
+bool readVariantsFile(const std::string& path, std::vector<std::pair<std::string, std::string>>& texts,
+                      std::string& error)
+{
+    errno = 0;
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open()) {
+        const int why = errno;
+        error = format(tr("%s: cannot read: %s"),
+                       {echoed(path, std::string::npos), why != 0 ? std::strerror(why) : tr("cannot open it")});
+        return false;
+    }
+    std::size_t number = 0;
+    for (std::string line; std::getline(file, line);) {
+        ++number;
+        if (line.ends_with('\r')) {
+            line.pop_back();
+        }
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        texts.emplace_back(line.substr(first), echoed(path, std::string::npos) + ":" + std::to_string(number) + ": ");
+    }
+    if (file.bad()) {
+        error = format(tr("%s: cannot read: %s"), {echoed(path, std::string::npos), std::strerror(EIO)});
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error)
 {
     CommandLine result;
     SessionSlots common;
-    std::vector<std::string> variantTexts;
+    // Each variant's text, and where it stands when not on the command line.
+    std::vector<std::pair<std::string, std::string>> variantTexts;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -289,12 +327,24 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             if (!common.read(name, value, error)) {
                 return std::nullopt;
             }
+            if (!result.commonText.empty()) {
+                result.commonText += ' ';
+            }
+            result.commonText += name;
+            if (known->takesValue) {
+                result.commonText += ' ';
+                result.commonText += value;
+            }
         } else if (name == "--help") {
             result.help = true;
         } else if (name == "--version") {
             result.version = true;
         } else if (name == "--variant") {
-            variantTexts.push_back(value);
+            variantTexts.emplace_back(value, std::string());
+        } else if (name == "--variants") {
+            if (!readVariantsFile(value, variantTexts, error)) {
+                return std::nullopt;
+            }
         } else if (name == "--jobs") {
             const auto jobs = positiveCount(value, MaxJobs);
             if (!jobs) {
@@ -321,15 +371,16 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     }
 
     // The variants are read once the common options are all known, whatever the order.
-    for (const std::string& text : variantTexts) {
+    for (const auto& [text, origin] : variantTexts) {
         auto variant = readVariant(text, common, error);
         if (!variant) {
+            error.insert(0, origin);
             return std::nullopt;
         }
         const bool twice = std::any_of(result.variants.begin(), result.variants.end(),
                                        [&](const Variant& v) { return v.name == variant->name; });
         if (twice) {
-            error = replay::format(tr("variant %s is given twice"), {quotedEcho(variant->name)});
+            error = origin + replay::format(tr("variant %s is given twice"), {quotedEcho(variant->name)});
             return std::nullopt;
         }
         result.variants.push_back(std::move(*variant));
@@ -337,7 +388,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     result.common = common.options();
     result.namedVariants = !result.variants.empty();
     if (!result.namedVariants) {
-        result.variants.push_back({{}, common.options()});
+        result.variants.push_back({{}, common.options(), {}});
     }
     return result;
 }
@@ -357,7 +408,7 @@ std::string CommandLine::helpText()
                "  --sessions               after \"Beenden\", play on in a new session\n"
                "  --session-coups N        also start a new session after N coups\n"
                "  --coups-only             play only the coups of the files, skip their commands\n"
-               "  --variant 'NAME=OPTS'    a setting to compare: these options, then OPTS\n"
+               "  --variant 'NAME=OPTS'    a setting to compare; --variants FILE: one a line\n"
                "  --jobs N                 threads for variants and files (default: cores)\n"
                "  --format F               summary (default), summary-csv, jsonl or csv\n"
                "  --plot FILE.svg          also draw the balance curves as an SVG picture\n"

@@ -41,6 +41,7 @@ struct Variant
 {
     std::string name; // empty for the one variant of a run without --variant
     SessionOptions options;
+    std::string text; // its options as given, after the common ones
 };
 
 // The command line of vantora-replay, read by hand (the tool links nothing but the engine). Knows the options and
@@ -60,6 +61,7 @@ public:
     std::vector<Variant> variants;
     bool namedVariants = false; // --variant was given
     SessionOptions common;      // the options outside the variants
+    std::string commonText;     // those options as given, separated by blanks
     ReportFormat format = ReportFormat::Summary;
     std::optional<std::string> plotFile;
     unsigned jobs = 0;              // 0: one per core

@@ -73,23 +73,103 @@ std::string shortenedConversionError(std::string_view message)
     return echoed(message, Unlimited);
 }
 
+// The names that stand for the files where a file names a column, a row or a panel: each file's name without its
+// folders, with as many of its folders as make it unique, and a number after one given twice.
+std::vector<std::string> shortLabels(const std::vector<std::string>& files)
+{
+    const auto pieces = [](const std::string& path) {
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        while (start <= path.size()) {
+            const std::size_t end = std::min(path.find('/', start), path.size());
+            if (end > start) {
+                parts.push_back(path.substr(start, end - start));
+            }
+            start = end + 1;
+        }
+        if (parts.empty()) {
+            parts.push_back(path);
+        }
+        return parts;
+    };
+    std::vector<std::vector<std::string>> parts;
+    std::vector<std::size_t> taken(files.size(), 1); // the pieces taken from the end
+    parts.reserve(files.size());
+    for (const std::string& file : files) {
+        parts.push_back(pieces(file));
+    }
+    const auto label = [&](std::size_t k) {
+        std::string text;
+        for (std::size_t p = parts[k].size() - taken[k]; p < parts[k].size(); ++p) {
+            text += text.empty() ? "" : "/";
+            text += parts[k][p];
+        }
+        return text;
+    };
+    std::vector<std::string> labels(files.size());
+    for (bool longer = true; longer;) {
+        longer = false;
+        for (std::size_t k = 0; k < files.size(); ++k) {
+            labels[k] = label(k);
+        }
+        for (std::size_t k = 0; k < files.size(); ++k) {
+            // Another file ends the same way: more of both tell them apart.
+            bool shared = false;
+            for (std::size_t j = 0; j < files.size() && !shared; ++j) {
+                shared = labels[j] == labels[k] && parts[j] != parts[k];
+            }
+            if (shared && taken[k] < parts[k].size()) {
+                ++taken[k];
+                longer = true;
+            }
+        }
+    }
+    // The same file given twice.
+    std::vector<std::string> unique;
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        std::string shown;
+        appendValidUtf8(shown, labels[k]);
+        const auto before = std::count(labels.begin(), labels.begin() + static_cast<std::ptrdiff_t>(k), labels[k]);
+        if (before > 0 || std::count(labels.begin(), labels.end(), labels[k]) > 1) {
+            shown += " (" + std::to_string(before + 1) + ")";
+        }
+        unique.push_back(std::move(shown));
+    }
+    return unique;
+}
+
 // The messages on standard error about one file, in the order of its lines: the first ten of each kind, then how
-// many more there were. Held until the files before it are done, so that they come in the files' order; they stay
-// few.
+// many more there were, counted apart for what every variant met and for what each met alone (those name their
+// variant). Held until the files before it are done, so that they come in the files' order; they stay few.
 class FileMessages
 {
 public:
-    explicit FileMessages(std::string_view file) : file_(echoed(file, Unlimited)) {}
+    explicit FileMessages(std::string_view file) : file_(echoed(file, Unlimited)), counts_(1) {}
 
-    void atLine(std::size_t line, FileReplay::Note::Kind kind, std::string_view message)
+    // The variants whose messages name them, in their order.
+    void nameVariants(const std::vector<Variant>& variants)
     {
-        if (++counts_[static_cast<std::size_t>(kind)] > MessagesPerKind) {
+        prefixes_.clear();
+        for (const Variant& variant : variants) {
+            prefixes_.push_back(format(tr("variant %s: "), {quotedEcho(variant.name)}));
+        }
+        counts_.assign(variants.size() + 1, {});
+    }
+
+    // A message of every variant that played the line, or (with `variant`) of that one alone.
+    void atLine(std::size_t line, FileReplay::Note::Kind kind, std::string_view message,
+                std::optional<std::size_t> variant = std::nullopt)
+    {
+        if (++counts_[owner(variant)][static_cast<std::size_t>(kind)] > MessagesPerKind) {
             return;
         }
         text_ += file_;
         text_ += ':';
         appendNumber(text_, static_cast<std::int64_t>(line));
         text_ += ": ";
+        if (variant) {
+            text_ += prefixes_[*variant];
+        }
         text_ += message;
         text_ += '\n';
     }
@@ -98,23 +178,27 @@ public:
     // How many were left out, once the file is done.
     void countLeftOut()
     {
-        const auto more = [&](FileReplay::Note::Kind kind) {
-            return counts_[static_cast<std::size_t>(kind)] - MessagesPerKind;
-        };
-        const auto line = [&](std::int64_t count, const char* text) {
-            if (count > 0) {
-                text_ += file_;
-                text_ += ": ";
-                text_ += format(text, {std::to_string(count)});
-                text_ += '\n';
-            }
-        };
-        const std::int64_t failed = more(FileReplay::Note::Kind::FailedConversion);
-        line(failed, trn("%s more value that failed the integer conversion",
-                         "%s more values that failed the integer conversion", static_cast<unsigned long>(failed)));
-        const std::int64_t outside = more(FileReplay::Note::Kind::OutsideRange);
-        line(outside,
-             trn("%s more coup outside 0–36", "%s more coups outside 0–36", static_cast<unsigned long>(outside)));
+        for (std::size_t o = 0; o < counts_.size(); ++o) {
+            const std::string_view prefix = o == 0 ? std::string_view() : std::string_view(prefixes_[o - 1]);
+            const auto more = [&](FileReplay::Note::Kind kind) {
+                return counts_[o][static_cast<std::size_t>(kind)] - MessagesPerKind;
+            };
+            const auto line = [&](std::int64_t count, const char* text) {
+                if (count > 0) {
+                    text_ += file_;
+                    text_ += ": ";
+                    text_ += prefix;
+                    text_ += format(text, {std::to_string(count)});
+                    text_ += '\n';
+                }
+            };
+            const std::int64_t failed = more(FileReplay::Note::Kind::FailedConversion);
+            line(failed, trn("%s more value that failed the integer conversion",
+                             "%s more values that failed the integer conversion", static_cast<unsigned long>(failed)));
+            const std::int64_t outside = more(FileReplay::Note::Kind::OutsideRange);
+            line(outside,
+                 trn("%s more coup outside 0–36", "%s more coups outside 0–36", static_cast<unsigned long>(outside)));
+        }
     }
 
     // Hands out what has gathered.
@@ -125,8 +209,12 @@ public:
     }
 
 private:
+    std::size_t owner(std::optional<std::size_t> variant) const { return variant ? *variant + 1 : 0; }
+
     std::string file_;
-    std::array<std::int64_t, 3> counts_{};
+    std::vector<std::string> prefixes_;
+    // Per owner (every variant, then each variant alone), per kind.
+    std::vector<std::array<std::int64_t, 3>> counts_;
     std::string text_;
 };
 
@@ -177,10 +265,11 @@ struct FilePlay
     // play, straight into the report when one does.
     std::array<std::vector<FileReplay::Output>, RingSize> outputs;
     std::array<std::vector<std::unique_ptr<OutputBuffer>>, RingSize> records;
-    std::size_t read = 0;            // blocks read
-    std::size_t merged = 0;          // blocks merged
-    std::vector<std::size_t> played; // per variant, blocks played
-    std::vector<bool> busy;          // per variant, a thread plays it
+    std::size_t read = 0;                        // blocks read
+    std::size_t merged = 0;                      // blocks merged
+    std::vector<std::size_t> played;             // per variant, blocks played
+    std::vector<bool> busy;                      // per variant, a thread plays it
+    std::vector<std::int64_t> failedConversions; // per variant, coups and dialog fields
     bool inputEnded = false;
     FileMessages messages;
     int status = 0;
@@ -217,6 +306,7 @@ private:
     void mergeNotes(FilePlay& f, std::size_t slot);
     void finish(FilePlay& f);
     void showProgress();
+    void writeCsvSummary();
 
     // What each thread does until the run is over: plays blocks, and on the caller's thread also opens the files,
     // reads, merges and finishes them. Called and returning with the lock held.
@@ -236,6 +326,7 @@ private:
     OutputBuffer& errors_;
     std::vector<Results> results_; // per variant
     std::vector<std::string> files_;
+    std::vector<std::string> labels_; // per file, its short name
     std::size_t nextFile_ = 0;
     std::size_t filesAtOnce_ = 1;
     int status_ = 0;
@@ -274,8 +365,7 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
     f->reader.emplace(*f->in);
     f->reader->setBeforeWait([this] { showProgress(); });
 
-    std::string shown;
-    appendValidUtf8(shown, path);
+    const std::string& shown = labels_[index];
     const bool several = options_.files.size() > 1;
     for (std::size_t v = 0; v < options_.variants.size(); ++v) {
         const Variant& variant = options_.variants[v];
@@ -303,13 +393,18 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
             if (!options_.namedVariants || several) {
                 name += shown;
             }
-            curve = std::make_unique<PlotCurve>(std::move(name));
+            // A colour per variant in every panel, or per file without variants.
+            curve = std::make_unique<PlotCurve>(std::move(name), options_.namedVariants ? v : index);
         }
         f->lanes.push_back(
             std::make_unique<FileReplay>(variant.options, std::move(writer), std::move(figures), std::move(curve)));
     }
     f->played.assign(f->lanes.size(), 0);
     f->busy.assign(f->lanes.size(), false);
+    f->failedConversions.assign(f->lanes.size(), 0);
+    if (options_.namedVariants) {
+        f->messages.nameVariants(options_.variants);
+    }
     for (std::size_t slot = 0; slot < FilePlay::RingSize; ++slot) {
         f->outputs[slot].resize(f->lanes.size());
         for (std::size_t v = 0; v < f->lanes.size() && writesRecords(); ++v) {
@@ -362,28 +457,68 @@ void Run::mergeRecords(FilePlay& f, std::size_t slot)
 void Run::mergeNotes(FilePlay& f, std::size_t slot)
 {
     const auto& outputs = f.outputs[slot];
-    // An item's notes come from the first variant that played it: the others would only repeat them, since what is
-    // noted depends on the script alone.
-    for (std::size_t v = 0; v < f.lanes.size(); ++v) {
-        for (const FileReplay::Note& note : outputs[v].notes) {
-            const bool earlierPlayedIt = std::any_of(outputs.begin(), outputs.begin() + static_cast<std::ptrdiff_t>(v),
-                                                     [&](const FileReplay::Output& o) { return note.item < o.played; });
-            if (earlierPlayedIt) {
-                continue;
+    const std::size_t lanes = f.lanes.size();
+    // Item after item, each variant's notes of it: told once when every variant that played the item noted the same,
+    // as most notes depend on the script alone; otherwise each variant's own, naming it.
+    std::vector<std::size_t> from(lanes, 0);
+    std::vector<std::size_t> to(lanes, 0);
+    const auto sameNotes = [&](std::size_t v, std::size_t w) {
+        return std::equal(
+            outputs[v].notes.begin() + static_cast<std::ptrdiff_t>(from[v]),
+            outputs[v].notes.begin() + static_cast<std::ptrdiff_t>(to[v]),
+            outputs[w].notes.begin() + static_cast<std::ptrdiff_t>(from[w]),
+            outputs[w].notes.begin() + static_cast<std::ptrdiff_t>(to[w]),
+            [](const FileReplay::Note& a, const FileReplay::Note& b) { return a.kind == b.kind && a.text == b.text; });
+    };
+    for (;;) {
+        std::optional<std::uint32_t> item;
+        for (std::size_t v = 0; v < lanes; ++v) {
+            if (from[v] < outputs[v].notes.size()) {
+                item = std::min(item.value_or(outputs[v].notes[from[v]].item), outputs[v].notes[from[v]].item);
             }
-            std::string message;
-            switch (note.kind) {
-            case FileReplay::Note::Kind::FailedConversion:
-                message = shortenedConversionError(note.text);
-                break;
-            case FileReplay::Note::Kind::OutsideRange:
-                message = format(tr("%s is not a number from 0 to 36; played as typed"), {quotedEcho(note.text)});
-                break;
-            case FileReplay::Note::Kind::BadCommand:
-                message = note.text;
-                break;
+        }
+        if (!item) {
+            break;
+        }
+        std::optional<std::size_t> first; // the first variant that played the item
+        for (std::size_t v = 0; v < lanes; ++v) {
+            to[v] = from[v];
+            while (to[v] < outputs[v].notes.size() && outputs[v].notes[to[v]].item == *item) {
+                ++to[v];
             }
-            f.messages.atLine(f.blocks[slot][note.item].line, note.kind, message);
+            if (!first && *item < outputs[v].played) {
+                first = v;
+            }
+        }
+        bool shared = true;
+        for (std::size_t v = *first + 1; v < lanes && shared; ++v) {
+            shared = *item >= outputs[v].played || sameNotes(*first, v);
+        }
+        for (std::size_t v = 0; v < lanes; ++v) {
+            for (std::size_t n = from[v]; n < to[v]; ++n) {
+                const FileReplay::Note& note = outputs[v].notes[n];
+                if (note.kind == FileReplay::Note::Kind::FailedConversion) {
+                    ++f.failedConversions[v];
+                }
+                if (shared && v != *first) {
+                    continue;
+                }
+                std::string message;
+                switch (note.kind) {
+                case FileReplay::Note::Kind::FailedConversion:
+                    message = shortenedConversionError(note.text);
+                    break;
+                case FileReplay::Note::Kind::OutsideRange:
+                    message = format(tr("%s is not a number from 0 to 36; played as typed"), {quotedEcho(note.text)});
+                    break;
+                case FileReplay::Note::Kind::BadCommand:
+                    message = note.text;
+                    break;
+                }
+                f.messages.atLine(f.blocks[slot][note.item].line, note.kind, message,
+                                  shared ? std::nullopt : std::optional<std::size_t>(v));
+            }
+            from[v] = to[v];
         }
     }
 }
@@ -395,6 +530,9 @@ void Run::finish(FilePlay& f)
         lane.finish();
         f.status = std::max(f.status, lane.status());
         results_[v].figures[f.index] = lane.takeFigures();
+        if (results_[v].figures[f.index]) {
+            results_[v].figures[f.index]->countFailedConversions(f.failedConversions[v]);
+        }
         results_[v].curves[f.index] = lane.takeCurve();
     }
     f.lanes.clear();
@@ -413,6 +551,7 @@ int Run::play()
     if (files_.empty()) {
         files_.emplace_back("-");
     }
+    labels_ = shortLabels(files_);
     for (Results& r : results_) {
         r.figures.resize(files_.size());
         r.curves.resize(files_.size());
@@ -559,6 +698,10 @@ void Run::writeReports()
     if (writesRecords()) {
         return;
     }
+    if (options_.format == ReportFormat::SummaryCsv) {
+        writeCsvSummary();
+        return;
+    }
     // A column per file, or per variant with its files added up.
     std::vector<SummaryWriter::Column> columns;
     for (std::size_t v = 0; v < results_.size(); ++v) {
@@ -569,9 +712,7 @@ void Run::writeReports()
                 continue;
             }
             if (!options_.namedVariants) {
-                std::string name;
-                appendValidUtf8(name, k < options_.files.size() ? options_.files[k] : "-");
-                columns.push_back({std::move(name), *figures});
+                columns.push_back({labels_[k], *figures});
             } else if (column) {
                 column->figures.add(*figures);
             } else {
@@ -585,11 +726,47 @@ void Run::writeReports()
         }
     }
     const bool withTotal = !options_.namedVariants && columns.size() > 1;
-    if (options_.format == ReportFormat::SummaryCsv) {
-        SummaryWriter::writeCsv(report_, columns, withTotal);
-    } else {
-        SummaryWriter::write(report_, columns, withTotal);
+    SummaryWriter::write(report_, columns, withTotal);
+}
+
+void Run::writeCsvSummary()
+{
+    // Per variant, a row per file it played and one of them all.
+    std::vector<SummaryFigures> totals;
+    totals.reserve(results_.size());
+    std::vector<SummaryWriter::CsvRow> rows;
+    for (std::size_t v = 0; v < results_.size(); ++v) {
+        const Variant& variant = options_.variants[v];
+        SummaryWriter::CsvRow row;
+        appendValidUtf8(row.variant, variant.name);
+        appendValidUtf8(row.options, options_.commonText);
+        if (!options_.commonText.empty() && !variant.text.empty()) {
+            row.options += ' ';
+        }
+        appendValidUtf8(row.options, variant.text);
+        std::optional<SummaryFigures> total;
+        for (std::size_t k = 0; k < results_[v].figures.size(); ++k) {
+            const SummaryFigures* figures = results_[v].figures[k].get();
+            if (figures == nullptr) {
+                continue;
+            }
+            row.file = labels_[k];
+            row.figures = figures;
+            rows.push_back(row);
+            if (total) {
+                total->add(*figures);
+            } else {
+                total = *figures;
+            }
+        }
+        if (total) {
+            totals.push_back(*total);
+            row.file.clear();
+            row.figures = &totals.back();
+            rows.push_back(row);
+        }
     }
+    SummaryWriter::writeCsv(report_, rows);
 }
 
 std::string Run::plot() const
@@ -603,7 +780,16 @@ std::string Run::plot() const
             }
         }
     }
-    return SvgPlot::render(curves);
+    std::vector<std::string> groups;
+    if (options_.namedVariants) {
+        for (const Variant& variant : options_.variants) {
+            groups.emplace_back();
+            appendValidUtf8(groups.back(), variant.name);
+        }
+    } else {
+        groups = labels_;
+    }
+    return SvgPlot::render(curves, groups);
 }
 
 // Writes the picture; returns the reason when it could not.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <clocale>
+#include <cmath>
 
 namespace vantora::replay {
 
@@ -17,10 +18,11 @@ constexpr std::string_view None = "–";
 // One cell of the table.
 struct Cell
 {
-    enum class Kind { None, Whole, Percent, Decimal };
+    enum class Kind { None, Whole, Percent, Decimal, Hundredths, Interval };
     Kind kind = Kind::None;
     std::int64_t whole = 0;
     double value = 0;
+    double high = 0; // of an interval of percentages, from `value`
 };
 
 Cell whole(std::int64_t value)
@@ -43,14 +45,33 @@ Cell decimal(double value)
     return {Cell::Kind::Decimal, 0, value};
 }
 
+Cell percentage(double value)
+{
+    return {Cell::Kind::Percent, 0, value};
+}
+
+Cell hundredths(double value)
+{
+    return {Cell::Kind::Hundredths, 0, value};
+}
+
+Cell interval(double low, double high)
+{
+    return {Cell::Kind::Interval, 0, low, high};
+}
+
 // What a single number bets against: the house keeps 1 unit in 37.
 constexpr double HouseEdgePercent = -100.0 / 37;
+// The half width of a 95 % interval, in standard errors.
+constexpr double NinetyFivePercent = 1.959963984540054;
 
 // When a row is part of the table.
 enum class Shown {
     Always,
     WithSessions, // some column plays series of sessions
     WithAValue,   // some column has a value in it
+    ForPeople,    // in the summary, not in summary-csv
+    ForPrograms,  // in summary-csv, not in the summary
 };
 
 // One row of the table: the key of summary-csv, the label (a heading when it has no key) and how the value of a
@@ -61,6 +82,7 @@ struct Row
     const char* label; // "%s" stands for the house edge
     Shown shown;
     Cell (*value)(const SummaryFigures&);
+    std::size_t indent = 0; // blanks before the translated label
 };
 
 Cell lineCell(const std::optional<std::size_t>& line)
@@ -134,19 +156,147 @@ Cell groupResultPerUnit(const SummaryFigures& f)
     return percent(static_cast<double>(bets.won - bets.stake), static_cast<double>(bets.stake));
 }
 
+// How sure a figure of a group of bets is. Each settled bet is one trial, whatever the numbers it covers, and the
+// spread is that of the bets' own results: no model of the games is needed, and a bet of k numbers counts once, not
+// k times. A figure with less than two bets has none.
+struct Spread
+{
+    double value = 0;         // the figure, in percent
+    double standardError = 0; // in percentage points
+    bool known = false;
+
+    Cell interval() const
+    {
+        return known ? replay::interval(value - NinetyFivePercent * standardError,
+                                        value + NinetyFivePercent * standardError)
+                     : Cell{};
+    }
+    Cell low() const { return known ? percentage(value - NinetyFivePercent * standardError) : Cell{}; }
+    Cell high() const { return known ? percentage(value + NinetyFivePercent * standardError) : Cell{}; }
+    Cell error() const { return known ? percentage(standardError) : Cell{}; }
+    // How many standard errors the figure lies from what chance gives.
+    Cell distanceFrom(double chance) const
+    {
+        return known && standardError > 0 ? hundredths((value - chance) / standardError) : Cell{};
+    }
+};
+
+// The result per unit staked, R = Σ result / Σ stake, a ratio of two sums: its standard error is that of the mean
+// of the bets' residuals result − R × stake, divided by the mean stake.
+Spread resultSpread(const SummaryFigures::Bets& bets)
+{
+    if (bets.count < 2 || bets.stake == 0) {
+        return {};
+    }
+    const auto n = static_cast<double>(bets.count);
+    const auto stake = static_cast<double>(bets.stake);
+    const double r = static_cast<double>(bets.won - bets.stake) / stake;
+    const double residuals =
+        std::max(0.0, bets.resultSquares - 2 * r * bets.resultTimesStake + r * r * bets.stakeSquares);
+    return {100 * r, 100 * std::sqrt(residuals * n / (n - 1)) / stake, true};
+}
+
+// The hit rate, the mean of each bet's 0 or 1.
+Spread hitRateSpread(const SummaryFigures::Bets& bets)
+{
+    if (bets.count < 2) {
+        return {};
+    }
+    const auto n = static_cast<double>(bets.count);
+    const double p = static_cast<double>(bets.hitsWithStake) / n;
+    return {100 * p, 100 * std::sqrt(p * (1 - p) / (n - 1)), true};
+}
+
+// What chance gives a group's bets: a bet of k numbers, k units, hits with k in 37.
+Cell chanceHitRate(const SummaryFigures::Bets& bets)
+{
+    return bets.count == 0 ? Cell{}
+                           : percentage(100 * static_cast<double>(bets.stake) / 37 / static_cast<double>(bets.count));
+}
+
+template <SummaryFigures::Bets SummaryFigures::*Group>
+Cell groupResultError(const SummaryFigures& f)
+{
+    return resultSpread(f.*Group).error();
+}
+template <SummaryFigures::Bets SummaryFigures::*Group>
+Cell groupResultInterval(const SummaryFigures& f)
+{
+    return resultSpread(f.*Group).interval();
+}
+template <SummaryFigures::Bets SummaryFigures::*Group>
+Cell groupResultLow(const SummaryFigures& f)
+{
+    return resultSpread(f.*Group).low();
+}
+template <SummaryFigures::Bets SummaryFigures::*Group>
+Cell groupResultHigh(const SummaryFigures& f)
+{
+    return resultSpread(f.*Group).high();
+}
+template <SummaryFigures::Bets SummaryFigures::*Group>
+Cell groupResultDistance(const SummaryFigures& f)
+{
+    return resultSpread(f.*Group).distanceFrom(HouseEdgePercent);
+}
+template <SummaryFigures::Bets SummaryFigures::*Group>
+Cell groupHitRateError(const SummaryFigures& f)
+{
+    return hitRateSpread(f.*Group).error();
+}
+template <SummaryFigures::Bets SummaryFigures::*Group>
+Cell groupHitRateInterval(const SummaryFigures& f)
+{
+    return hitRateSpread(f.*Group).interval();
+}
+template <SummaryFigures::Bets SummaryFigures::*Group>
+Cell groupHitRateLow(const SummaryFigures& f)
+{
+    return hitRateSpread(f.*Group).low();
+}
+template <SummaryFigures::Bets SummaryFigures::*Group>
+Cell groupHitRateHigh(const SummaryFigures& f)
+{
+    return hitRateSpread(f.*Group).high();
+}
+template <SummaryFigures::Bets SummaryFigures::*Group>
+Cell groupHitRateChance(const SummaryFigures& f)
+{
+    return chanceHitRate(f.*Group);
+}
+template <SummaryFigures::Bets SummaryFigures::*Group>
+Cell groupHitRateDistance(const SummaryFigures& f)
+{
+    const Cell chance = chanceHitRate(f.*Group);
+    return chance.kind == Cell::Kind::None ? Cell{} : hitRateSpread(f.*Group).distanceFrom(chance.value);
+}
+
 using F = const SummaryFigures&;
 
 const Row Rows[] = {
     {"coups", N_("Coups entered"), Shown::Always, [](F f) { return whole(f.coups); }},
     {"failed", N_("Failed entries"), Shown::Always, [](F f) { return whole(f.failed); }},
+    {"failed_fields", N_("Failed dialog fields"), Shown::Always, [](F f) { return whole(f.failedFields); }},
     {"outside_range", N_("Numbers outside 0–36"), Shown::Always, [](F f) { return whole(f.outsideRange); }},
     {"with_bet", N_("Coups with a bet"), Shown::Always, [](F f) { return whole(f.all.count); }},
     {"stake", N_("Total stake"), Shown::Always, groupStake<&SummaryFigures::all>},
     {"hits", N_("Hits"), Shown::Always, groupHits<&SummaryFigures::all>},
     {"hit_rate_pct", N_("Hit rate"), Shown::Always, groupHitRate<&SummaryFigures::all>},
+    {"hit_rate_se_pct", N_("standard error"), Shown::Always, groupHitRateError<&SummaryFigures::all>, 2},
+    {nullptr, N_("95 % interval"), Shown::ForPeople, groupHitRateInterval<&SummaryFigures::all>, 2},
+    {"hit_rate_low_pct", nullptr, Shown::ForPrograms, groupHitRateLow<&SummaryFigures::all>},
+    {"hit_rate_high_pct", nullptr, Shown::ForPrograms, groupHitRateHigh<&SummaryFigures::all>},
+    {"hit_rate_chance_pct", N_("by chance"), Shown::Always, groupHitRateChance<&SummaryFigures::all>, 2},
+    {"hit_rate_z", N_("from chance, in standard errors"), Shown::Always, groupHitRateDistance<&SummaryFigures::all>, 2},
     {"won", N_("Total won"), Shown::Always, groupWon<&SummaryFigures::all>},
     {"result_per_unit_pct", N_("Result per unit staked (single number: %s)"), Shown::Always,
      groupResultPerUnit<&SummaryFigures::all>},
+    {"result_per_unit_se_pct", N_("standard error"), Shown::Always, groupResultError<&SummaryFigures::all>, 2},
+    {nullptr, N_("95 % interval"), Shown::ForPeople, groupResultInterval<&SummaryFigures::all>, 2},
+    {"result_per_unit_low_pct", nullptr, Shown::ForPrograms, groupResultLow<&SummaryFigures::all>},
+    {"result_per_unit_high_pct", nullptr, Shown::ForPrograms, groupResultHigh<&SummaryFigures::all>},
+    {"result_per_unit_z", N_("from %s, in standard errors"), Shown::Always, groupResultDistance<&SummaryFigures::all>,
+     2},
     {"final_balance", N_("Final balance"), Shown::Always, [](F f) { return perFile(f, whole(f.balance)); }},
     {"highest_balance", N_("Highest balance"), Shown::Always, [](F f) { return whole(f.highest); }},
     {"lowest_balance", N_("Lowest balance"), Shown::Always, [](F f) { return whole(f.lowest); }},
@@ -187,18 +337,45 @@ const Row Rows[] = {
     {"shown_stake", N_("  Stake"), Shown::Always, groupStake<&SummaryFigures::shown>},
     {"shown_hits", N_("  Hits"), Shown::Always, groupHits<&SummaryFigures::shown>},
     {"shown_hit_rate_pct", N_("  Hit rate"), Shown::Always, groupHitRate<&SummaryFigures::shown>},
+    {"shown_hit_rate_se_pct", N_("standard error"), Shown::Always, groupHitRateError<&SummaryFigures::shown>, 4},
+    {nullptr, N_("95 % interval"), Shown::ForPeople, groupHitRateInterval<&SummaryFigures::shown>, 4},
+    {"shown_hit_rate_low_pct", nullptr, Shown::ForPrograms, groupHitRateLow<&SummaryFigures::shown>},
+    {"shown_hit_rate_high_pct", nullptr, Shown::ForPrograms, groupHitRateHigh<&SummaryFigures::shown>},
+    {"shown_hit_rate_chance_pct", N_("by chance"), Shown::Always, groupHitRateChance<&SummaryFigures::shown>, 4},
+    {"shown_hit_rate_z", N_("from chance, in standard errors"), Shown::Always,
+     groupHitRateDistance<&SummaryFigures::shown>, 4},
     {"shown_won", N_("  Won"), Shown::Always, groupWon<&SummaryFigures::shown>},
     {"shown_result", N_("  Result"), Shown::Always, groupResult<&SummaryFigures::shown>},
     {"shown_result_per_unit_pct", N_("  Result per unit staked"), Shown::Always,
      groupResultPerUnit<&SummaryFigures::shown>},
+    {"shown_result_per_unit_se_pct", N_("standard error"), Shown::Always, groupResultError<&SummaryFigures::shown>, 4},
+    {nullptr, N_("95 % interval"), Shown::ForPeople, groupResultInterval<&SummaryFigures::shown>, 4},
+    {"shown_result_per_unit_low_pct", nullptr, Shown::ForPrograms, groupResultLow<&SummaryFigures::shown>},
+    {"shown_result_per_unit_high_pct", nullptr, Shown::ForPrograms, groupResultHigh<&SummaryFigures::shown>},
+    {"shown_result_per_unit_z", N_("from %s, in standard errors"), Shown::Always,
+     groupResultDistance<&SummaryFigures::shown>, 4},
     {nullptr, N_("Virtual bets (hidden)"), Shown::Always, nullptr},
     {"virtual_stake", N_("  Stake"), Shown::Always, groupStake<&SummaryFigures::hidden>},
     {"virtual_hits", N_("  Hits"), Shown::Always, groupHits<&SummaryFigures::hidden>},
     {"virtual_hit_rate_pct", N_("  Hit rate"), Shown::Always, groupHitRate<&SummaryFigures::hidden>},
+    {"virtual_hit_rate_se_pct", N_("standard error"), Shown::Always, groupHitRateError<&SummaryFigures::hidden>, 4},
+    {nullptr, N_("95 % interval"), Shown::ForPeople, groupHitRateInterval<&SummaryFigures::hidden>, 4},
+    {"virtual_hit_rate_low_pct", nullptr, Shown::ForPrograms, groupHitRateLow<&SummaryFigures::hidden>},
+    {"virtual_hit_rate_high_pct", nullptr, Shown::ForPrograms, groupHitRateHigh<&SummaryFigures::hidden>},
+    {"virtual_hit_rate_chance_pct", N_("by chance"), Shown::Always, groupHitRateChance<&SummaryFigures::hidden>, 4},
+    {"virtual_hit_rate_z", N_("from chance, in standard errors"), Shown::Always,
+     groupHitRateDistance<&SummaryFigures::hidden>, 4},
     {"virtual_won", N_("  Won"), Shown::Always, groupWon<&SummaryFigures::hidden>},
     {"virtual_result", N_("  Result"), Shown::Always, groupResult<&SummaryFigures::hidden>},
     {"virtual_result_per_unit_pct", N_("  Result per unit staked"), Shown::Always,
      groupResultPerUnit<&SummaryFigures::hidden>},
+    {"virtual_result_per_unit_se_pct", N_("standard error"), Shown::Always, groupResultError<&SummaryFigures::hidden>,
+     4},
+    {nullptr, N_("95 % interval"), Shown::ForPeople, groupResultInterval<&SummaryFigures::hidden>, 4},
+    {"virtual_result_per_unit_low_pct", nullptr, Shown::ForPrograms, groupResultLow<&SummaryFigures::hidden>},
+    {"virtual_result_per_unit_high_pct", nullptr, Shown::ForPrograms, groupResultHigh<&SummaryFigures::hidden>},
+    {"virtual_result_per_unit_z", N_("from %s, in standard errors"), Shown::Always,
+     groupResultDistance<&SummaryFigures::hidden>, 4},
 };
 
 // A number as the table shows it: in the locale's manner for people, plainly for other programs.
@@ -230,6 +407,11 @@ std::string cellText(const Cell& cell, bool forPeople)
         return forPeople ? decimalText(cell.value, 2, true) + " %" : decimalText(cell.value, 0, false);
     case Cell::Kind::Decimal:
         return decimalText(cell.value, 1, forPeople);
+    case Cell::Kind::Hundredths:
+        return decimalText(cell.value, 2, forPeople);
+    case Cell::Kind::Interval:
+        // Only the summary has it; summary-csv has its ends apart.
+        return decimalText(cell.value, 2, true) + " … " + decimalText(cell.high, 2, true) + " %";
     case Cell::Kind::None:
         break;
     }
@@ -278,7 +460,8 @@ Table makeTable(const std::vector<SummaryWriter::Column>& columns, bool withTota
                 cells.push_back(cellText(cell, forPeople));
             }
         }
-        if ((row.shown == Shown::WithSessions && !anySessions) || (row.shown == Shown::WithAValue && !anyValue)) {
+        if ((row.shown == Shown::WithSessions && !anySessions) || (row.shown == Shown::WithAValue && !anyValue) ||
+            (row.shown == Shown::ForPeople && !forPeople) || (row.shown == Shown::ForPrograms && forPeople)) {
             continue;
         }
         table.rows.push_back(&row);
@@ -341,6 +524,10 @@ void SummaryFigures::record(const Record& record)
             bets->hits += win > 0 ? 1 : 0;
             bets->hitsWithStake += win > 0 && stake > 0 ? 1 : 0;
             bets->won += win;
+            const auto result = static_cast<double>(win - stake);
+            bets->resultSquares += result * result;
+            bets->stakeSquares += static_cast<double>(stake) * static_cast<double>(stake);
+            bets->resultTimesStake += result * static_cast<double>(stake);
         }
         if (stake > 0) {
             lossRun_ = win > 0 ? 0 : lossRun_ + 1;
@@ -373,6 +560,7 @@ void SummaryFigures::add(const SummaryFigures& later)
     files += later.files;
     coups += later.coups;
     failed += later.failed;
+    failedFields += later.failedFields;
     outsideRange += later.outsideRange;
     for (auto [bets, laterBets] :
          {std::pair{&all, &later.all}, std::pair{&shown, &later.shown}, std::pair{&hidden, &later.hidden}}) {
@@ -381,6 +569,9 @@ void SummaryFigures::add(const SummaryFigures& later)
         bets->hits += laterBets->hits;
         bets->hitsWithStake += laterBets->hitsWithStake;
         bets->won += laterBets->won;
+        bets->resultSquares += laterBets->resultSquares;
+        bets->stakeSquares += laterBets->stakeSquares;
+        bets->resultTimesStake += laterBets->resultTimesStake;
     }
     balance = later.balance;
     highest = std::max(highest, later.highest);
@@ -413,7 +604,8 @@ void SummaryWriter::write(OutputBuffer& out, const std::vector<Column>& columns,
         widths.push_back(characterCount(name));
     }
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        labels.push_back(format(tr(table.rows[r]->label), {decimalText(HouseEdgePercent, 2, true) + " %"}));
+        labels.push_back(std::string(table.rows[r]->indent, ' ') +
+                         format(tr(table.rows[r]->label), {decimalText(HouseEdgePercent, 2, true) + " %"}));
         labelWidth = std::max(labelWidth, characterCount(labels.back()));
         for (std::size_t c = 0; c < table.cells[r].size(); ++c) {
             widths[c] = std::max(widths[c], characterCount(table.cells[r][c]));
@@ -439,31 +631,32 @@ void SummaryWriter::write(OutputBuffer& out, const std::vector<Column>& columns,
     out.append('\n');
 }
 
-void SummaryWriter::writeCsv(OutputBuffer& out, const std::vector<Column>& columns, bool withTotal)
+void SummaryWriter::writeCsv(OutputBuffer& out, const std::vector<CsvRow>& rows)
 {
-    if (columns.empty()) {
-        return;
-    }
-    const Table table = makeTable(columns, withTotal, false);
-    std::string text = "figure";
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        text += ',';
-        appendCsvField(text, columns[c].name);
-    }
-    if (withTotal) {
-        text += ",total";
+    // Every figure has its column, whatever the run, so that the reports of many runs can be put together.
+    std::string text = "variant,options,file";
+    for (const Row& row : Rows) {
+        if (row.key != nullptr) {
+            text += ',';
+            text += row.key;
+        }
     }
     text += "\r\n";
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        if (table.rows[r]->key == nullptr) {
-            continue;
-        }
-        text += table.rows[r]->key;
-        for (const std::string& cell : table.cells[r]) {
-            text += ',';
-            text += cell;
+    for (const CsvRow& line : rows) {
+        appendCsvField(text, line.variant);
+        text += ',';
+        appendCsvField(text, line.options);
+        text += ',';
+        appendCsvField(text, line.file);
+        for (const Row& row : Rows) {
+            if (row.key != nullptr) {
+                text += ',';
+                text += cellText(row.value(*line.figures), false);
+            }
         }
         text += "\r\n";
+        out.append(text);
+        text.clear();
     }
     out.append(text);
 }

@@ -24,6 +24,10 @@ struct alignas(64) SummaryFigures
         std::int64_t hits = 0;
         std::int64_t hitsWithStake = 0; // not those of a bet whose stake "Reset" took back
         Amount won = 0;
+        // For the spread of the results: over the settled bets, the sums of result², stake² and result × stake.
+        double resultSquares = 0;
+        double stakeSquares = 0;
+        double resultTimesStake = 0;
     };
 
     explicit SummaryFigures(bool sessions = false) : sessions(sessions) {}
@@ -32,13 +36,17 @@ struct alignas(64) SummaryFigures
     void record(const Record& record);
     void endSession(const SessionState& state);
     void endFile(const FileOutcome& fileOutcome) { outcome = fileOutcome; }
+    // The values of the file that failed the integer conversion, coups and dialog fields: those that were not a
+    // coup's own entry are the failed fields.
+    void countFailedConversions(std::int64_t values) { failedFields = values - failed; }
     // Adds the figures of a file played after these.
     void add(const SummaryFigures& later);
 
-    bool sessions;          // sessions follow each other in a file
-    std::int64_t files = 1; // the files these figures are of
-    std::int64_t coups = 0; // entered, failed entries included
-    std::int64_t failed = 0;
+    bool sessions;                 // sessions follow each other in a file
+    std::int64_t files = 1;        // the files these figures are of
+    std::int64_t coups = 0;        // entered, failed entries included
+    std::int64_t failed = 0;       // coups whose entry failed the conversion
+    std::int64_t failedFields = 0; // dialog fields whose text failed it, as a limit dialog's proposal may
     std::int64_t outsideRange = 0;
     Bets all;
     Bets shown;
@@ -71,9 +79,9 @@ private:
     bool sessionReachedLossLimit_ = false;
 };
 
-// The summary report: a table with one column per file, or per variant with its files added up, and a total column
-// when several files are played without variants; as text for people, in the user's language, or as CSV for
-// collecting many runs, one row per figure under a fixed key.
+// The summary report: for people, in the user's language, a table with one column per file, or per variant with its
+// files added up, and a total column when several files are played without variants; for collecting many runs, CSV
+// with a row per variant and file and a column per figure under a fixed key.
 class SummaryWriter
 {
 public:
@@ -83,8 +91,17 @@ public:
         SummaryFigures figures;
     };
 
+    // One row of summary-csv: the figures of one file played with one variant, or of all its files.
+    struct CsvRow
+    {
+        std::string variant;
+        std::string options; // the variant's options as given
+        std::string file;    // empty for the total of the variant's files
+        const SummaryFigures* figures;
+    };
+
     static void write(OutputBuffer& out, const std::vector<Column>& columns, bool withTotal);
-    static void writeCsv(OutputBuffer& out, const std::vector<Column>& columns, bool withTotal);
+    static void writeCsv(OutputBuffer& out, const std::vector<CsvRow>& rows);
 };
 
 } // namespace vantora::replay

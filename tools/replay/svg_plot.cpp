@@ -24,6 +24,7 @@ constexpr double LegendRow = 18;     // the height of a row of the legend
 constexpr double SingleHeight = 420; // the panel of a single curve
 constexpr double MinPanelHeight = 120;
 constexpr double PanelGap = 14;
+constexpr double NameBand = 18; // above a panel of several, for its name
 constexpr double Bottom = 64;
 
 constexpr std::array<std::string_view, 8> CurveColours{"#1f5fa8", "#e07b00", "#6a3d9a", "#008b8b",
@@ -268,7 +269,7 @@ struct LegendEntry
 class Painter
 {
 public:
-    explicit Painter(const std::vector<const PlotCurve*>& curves);
+    Painter(const std::vector<const PlotCurve*>& curves, const std::vector<std::string>& groups);
 
     std::string paint();
 
@@ -302,22 +303,25 @@ private:
         return panel.x(std::min(static_cast<double>(i) * per + (per - 1) / 2, panel.xMax));
     }
 
+    std::string_view colour(std::size_t c) const { return curveColour(curves_[c]->group()); }
+
     const std::vector<const PlotCurve*>& curves_;
+    const std::vector<std::string>& groups_;
     double xMax_ = 1;
-    std::vector<std::pair<double, double>> ranges_; // per curve, the balances shown, margin included
+    std::pair<double, double> range_; // the balances shown in every panel, margin included
     std::array<bool, LineKinds.size()> lineDrawn_{};
     std::vector<bool> shaded_;
     SvgText svg_;
 };
 
-Painter::Painter(const std::vector<const PlotCurve*>& curves) : curves_(curves), shaded_(curves.size())
+Painter::Painter(const std::vector<const PlotCurve*>& curves, const std::vector<std::string>& groups)
+    : curves_(curves), groups_(groups), shaded_(curves.size())
 {
-    for (const PlotCurve* curve : curves_) {
-        xMax_ = std::max(xMax_, static_cast<double>(curve->lastCoup()));
-    }
+    // One balance axis for all panels, so that a steep curve looks steep beside a flat one.
+    double low = std::numeric_limits<double>::max();
+    double high = std::numeric_limits<double>::lowest();
     for (std::size_t c = 0; c < curves_.size(); ++c) {
-        double low = std::numeric_limits<double>::max();
-        double high = std::numeric_limits<double>::lowest();
+        xMax_ = std::max(xMax_, static_cast<double>(curves_[c]->lastCoup()));
         for (const Bucket& b : curves_[c]->buckets()) {
             if (b.used) {
                 low = std::min(low, static_cast<double>(b.low));
@@ -325,16 +329,18 @@ Painter::Painter(const std::vector<const PlotCurve*>& curves) : curves_(curves),
             }
             shaded_[c] = shaded_[c] || b.virtualPlay;
         }
-        if (low > high) {
-            low = 0;
-            high = 1;
-        }
-        const double margin = std::max((high - low) * 0.05, 1.0);
-        ranges_.emplace_back(low - margin, high + margin);
+    }
+    if (low > high) {
+        low = 0;
+        high = 1;
+    }
+    const double margin = std::max((high - low) * 0.05, 1.0);
+    range_ = {low - margin, high + margin};
+    for (const PlotCurve* curve : curves_) {
         for (std::size_t k = 0; k < LineKinds.size(); ++k) {
-            for (const Bucket& b : curves_[c]->buckets()) {
+            for (const Bucket& b : curve->buckets()) {
                 const auto value = static_cast<double>(b.*LineKinds[k].value);
-                lineDrawn_[k] = lineDrawn_[k] || (b.used && value >= ranges_[c].first && value <= ranges_[c].second);
+                lineDrawn_[k] = lineDrawn_[k] || (b.used && value >= range_.first && value <= range_.second);
             }
         }
     }
@@ -343,11 +349,18 @@ Painter::Painter(const std::vector<const PlotCurve*>& curves) : curves_(curves),
 std::vector<LegendEntry> Painter::legendEntries() const
 {
     std::vector<LegendEntry> entries;
+    // The groups that have a curve, in their order.
+    std::vector<std::size_t> drawn;
+    for (const PlotCurve* curve : curves_) {
+        drawn.push_back(curve->group());
+    }
+    std::sort(drawn.begin(), drawn.end());
+    drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
     if (curves_.size() == 1) {
-        entries.push_back({LegendEntry::Kind::Line, {curveColour(0)}, tr("Balance")});
+        entries.push_back({LegendEntry::Kind::Line, {colour(0)}, tr("Balance")});
     } else {
-        for (std::size_t c = 0; c < curves_.size(); ++c) {
-            entries.push_back({LegendEntry::Kind::Line, {curveColour(c)}, curves_[c]->name()});
+        for (const std::size_t g : drawn) {
+            entries.push_back({LegendEntry::Kind::Line, {curveColour(g)}, g < groups_.size() ? groups_[g] : ""});
         }
     }
     for (std::size_t k = 0; k < LineKinds.size(); ++k) {
@@ -356,9 +369,12 @@ std::vector<LegendEntry> Painter::legendEntries() const
         }
     }
     LegendEntry swatches{LegendEntry::Kind::Swatches, {}, tr("virtual play")};
-    for (std::size_t c = 0; c < curves_.size(); ++c) {
-        if (shaded_[c]) {
-            swatches.colours.push_back(curveColour(c));
+    for (const std::size_t g : drawn) {
+        for (std::size_t c = 0; c < curves_.size(); ++c) {
+            if (shaded_[c] && curves_[c]->group() == g) {
+                swatches.colours.push_back(curveColour(g));
+                break;
+            }
         }
     }
     if (!swatches.colours.empty()) {
@@ -541,8 +557,8 @@ void Painter::frame(const Panel& panel)
 
 void Painter::panelName(const Panel& panel, std::string_view name, std::string_view colour)
 {
-    // Over whatever the panel shows there, on a white halo.
-    svg_.text(panel.left() + 6, panel.top + 14, "start", name,
+    // Above the frame, clear of the curves; the halo keeps it readable over a grid line.
+    svg_.text(panel.left(), panel.top - 5, "start", name,
               colourStyle("fill", colour,
                           " font-weight=\"bold\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\""));
 }
@@ -560,10 +576,11 @@ void Painter::axisLabels(double top, double bottom)
 std::string Painter::paint()
 {
     const auto rows = legendRows(legendEntries());
-    const double panelsTop = LegendTop + static_cast<double>(rows.size() - 1) * LegendRow + 12;
+    const double band = curves_.size() > 1 ? NameBand : 0;
+    const double panelsTop = LegendTop + static_cast<double>(rows.size() - 1) * LegendRow + 12 + band;
     const auto count = static_cast<double>(curves_.size());
     const double panelHeight = curves_.size() <= 1 ? SingleHeight : std::max(MinPanelHeight, SingleHeight / count);
-    const double panelsBottom = panelsTop + count * panelHeight + (count - 1) * PanelGap;
+    const double panelsBottom = panelsTop + count * panelHeight + (count - 1) * (PanelGap + band);
     const double height = std::max(panelsBottom, panelsTop + panelHeight) + Bottom;
 
     std::string& out = svg_.out();
@@ -582,10 +599,10 @@ std::string Painter::paint()
     legend(rows);
 
     for (std::size_t c = 0; c < curves_.size(); ++c) {
-        const double top = panelsTop + static_cast<double>(c) * (panelHeight + PanelGap);
-        const Panel panel{top, top + panelHeight, xMax_, ranges_[c].first, ranges_[c].second};
+        const double top = panelsTop + static_cast<double>(c) * (panelHeight + PanelGap + band);
+        const Panel panel{top, top + panelHeight, xMax_, range_.first, range_.second};
         const PlotCurve& curve = *curves_[c];
-        const std::string_view colour = curveColour(c);
+        const std::string_view colour = this->colour(c);
         axes(panel, c + 1 == curves_.size());
         shading(panel, curve, colour);
         lines(panel, curve);
@@ -603,9 +620,9 @@ std::string Painter::paint()
 
 } // namespace
 
-std::string SvgPlot::render(const std::vector<const PlotCurve*>& curves)
+std::string SvgPlot::render(const std::vector<const PlotCurve*>& curves, const std::vector<std::string>& groups)
 {
-    return Painter(curves).paint();
+    return Painter(curves, groups).paint();
 }
 
 } // namespace vantora::replay

@@ -17,13 +17,15 @@ namespace vantora::replay {
 class alignas(64) PlotCurve
 {
 public:
-    explicit PlotCurve(std::string name) : name_(std::move(name)) {}
+    // `group` picks the colour: the curves of one variant share it.
+    explicit PlotCurve(std::string name, std::size_t group = 0) : name_(std::move(name)), group_(group) {}
 
     // A session starts after `fileCoup` coups of the file.
     void beginSession(std::int64_t fileCoup, const SessionState& state) { add(fileCoup, state, nullptr); }
     void record(const Record& record) { add(record.fileCoup, *record.state, &record); }
 
     const std::string& name() const { return name_; }
+    std::size_t group() const { return group_; }
 
     struct Bucket
     {
@@ -54,19 +56,20 @@ private:
     void add(std::int64_t coup, const SessionState& state, const Record* record);
 
     std::string name_;
+    std::size_t group_;
     std::vector<Bucket> buckets_;
     std::int64_t coupsPerBucket_ = 1;
     std::int64_t lastCoup_ = 0;
 };
 
-// The picture of the balance curves as a self-contained SVG: one panel per curve, stacked, sharing the coup axis,
-// each with its own balance axis, the start balance, the limits and the play-start threshold as dashed lines where
-// they fall in range, markers where a limit dialog opened, and the stretches of virtual play shaded; a legend of
-// what is drawn.
+// The picture of the balance curves as a self-contained SVG: one panel per curve, stacked, sharing the coup axis and
+// one balance axis, each named above its frame, in the colour of its group; the start balance, the limits and the
+// play-start threshold as dashed lines where they fall in range, markers where a limit dialog opened, and the
+// stretches of virtual play shaded; a legend of what is drawn, with a line per group by its name.
 class SvgPlot
 {
 public:
-    static std::string render(const std::vector<const PlotCurve*>& curves);
+    static std::string render(const std::vector<const PlotCurve*>& curves, const std::vector<std::string>& groups);
 };
 
 } // namespace vantora::replay
