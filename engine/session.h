@@ -35,6 +35,9 @@
 #include "engine/session_port.h"
 #include "engine/session_state.h"
 
+#include <cstddef>
+#include <string_view>
+
 namespace vantora {
 
 // Drives one run of the program: owns the state and runs the commands of the main window and of the dialogs on it.
@@ -44,8 +47,8 @@ class Session
 public:
     explicit Session(SessionPort& port) : port_(port) {}
 
-    // Public on purpose: the steps work on it, the window renders it and edits the input, the check boxes and the
-    // dialog fields in it.
+    // Public on purpose: the steps work on it and the front ends render it. What the user types and switches comes
+    // in through typeInput, setGames and typeField, so that no front end writes to it.
     SessionState state;
 
     SessionPort& port() { return port_; }
@@ -62,6 +65,24 @@ public:
 
     // Enter in the main window: one spin cycle on the text of the input.
     void enterCoup();
+    // Enter on this text, typed into the input first.
+    void enterCoup(std::string_view typed)
+    {
+        typeInput(typed);
+        enterCoup();
+    }
+    // The text of the input as the user typed it, which the next command finds there.
+    void typeInput(std::string_view text) { state.InputBox.assign(text); }
+    // The check boxes of the games.
+    void setGames(const GameSwitches& games) { state.Games = games; }
+    // Types into the dialog's field at this place of its tab order (fieldsOf); a dialog without it takes nothing.
+    void typeField(Dialog dialog, std::size_t field, std::string_view text)
+    {
+        const auto fields = fieldsOf(dialog);
+        if (field < fields.size()) {
+            state.Fields.*fields[field] = text;
+        }
+    }
     // The "Reset" button.
     void reset();
     // The menu commands and "Hub ein": opens the dialog, as the user does.

@@ -5,16 +5,15 @@
 
 namespace vantora::script {
 
-std::optional<DialogButton> DialogAnswers::take(Dialog dialog, SessionState& state)
+std::optional<DialogButton> DialogAnswers::take(Dialog dialog, Session& session)
 {
     if (queue_.empty() || queue_.front().dialog != dialog) {
         return std::nullopt;
     }
-    Answer answer = std::move(queue_.front());
+    const Answer answer = std::move(queue_.front());
     queue_.pop_front();
-    const auto fields = fieldsOf(dialog);
-    for (std::size_t i = 0; i < std::min(fields.size(), answer.texts.size()); ++i) {
-        state.Fields.*fields[i] = std::move(answer.texts[i]);
+    for (std::size_t i = 0; i < answer.texts.size(); ++i) {
+        session.typeField(dialog, i, answer.texts[i]);
     }
     return answer.button;
 }
@@ -31,7 +30,7 @@ DialogButton DialogAnswers::answer(Dialog dialog, Session& session, DialogButton
             return button;
         }
         // The press failed and the dialog stays open: the next answer for it, or its close box.
-        button = take(dialog, session.state).value_or(DialogButton::CloseBox);
+        button = take(dialog, session).value_or(DialogButton::CloseBox);
     }
 }
 

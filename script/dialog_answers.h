@@ -17,8 +17,8 @@ public:
     bool empty() const { return queue_.empty(); }
     void clear() { queue_.clear(); }
 
-    // When the next answer is for this dialog: types its texts into the state's fields and returns its button.
-    std::optional<DialogButton> take(Dialog dialog, SessionState& state);
+    // When the next answer is for this dialog: types its texts into the dialog's fields and returns its button.
+    std::optional<DialogButton> take(Dialog dialog, Session& session);
 
     // Answers an open dialog from the queue until it closes, as the window's port would: the first press is the
     // next answer for it, or `first` when there is none; after a press that failed, the next answer for it or the

@@ -7,7 +7,7 @@ namespace vantora::script {
 
 DialogButton JournalPort::openDialog(Dialog dialog, Session& session)
 {
-    const std::optional<DialogButton> first = answers.take(dialog, session.state);
+    const std::optional<DialogButton> first = answers.take(dialog, session);
     unanswered = unanswered || !first;
     return answers.answer(dialog, session, first.value_or(DialogButton::CloseBox));
 }

@@ -39,13 +39,12 @@ void SessionRunner::startSession()
 
 void SessionRunner::typeInput(std::string_view text)
 {
-    session_->state.InputBox.assign(text);
+    session_->typeInput(text);
 }
 
 void SessionRunner::enterCoup(std::string_view typed, bool keep)
 {
-    session_->state.InputBox.assign(typed);
-    runKept(keep, [this] { session_->enterCoup(); });
+    runKept(keep, [this, typed] { session_->enterCoup(typed); });
     if (recording_) {
         record(Command::coup(std::string(typed)).line());
     }
@@ -75,7 +74,7 @@ bool SessionRunner::run(const Command& command, bool keep)
         if (session_->state.Games == command.gameSwitches()) {
             return true;
         }
-        session_->state.Games = command.gameSwitches();
+        session_->setGames(command.gameSwitches());
         break;
     case Command::Kind::Undo:
         if (!kept_.takeBack(*session_)) {

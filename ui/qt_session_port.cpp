@@ -42,12 +42,12 @@ void execModal(Modal& modal)
     }
 }
 
-void storeFields(const SessionDialog& shown, Dialog dialog, DialogFields& fields)
+// Types what the dialog's fields hold into the engine's, as the user typed it.
+void storeFields(const SessionDialog& shown, Dialog dialog, Session& session)
 {
     const QStringList texts = shown.fieldTexts();
-    const auto targets = fieldsOf(dialog);
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        fields.*targets[i] = texts.value(static_cast<qsizetype>(i)).toStdString();
+    for (std::size_t i = 0; i < fieldsOf(dialog).size(); ++i) {
+        session.typeField(dialog, i, texts.value(static_cast<qsizetype>(i)).toStdString());
     }
 }
 
@@ -84,7 +84,7 @@ DialogButton QtSessionPort::openDialog(Dialog dialog, Session& session)
     DialogButton closedBy = DialogButton::CloseBox;
     const auto connection =
         QObject::connect(&shown, &SessionDialog::buttonPressed, &shown, [&, dialog](DialogButton button) {
-            storeFields(shown, dialog, session.state.Fields);
+            storeFields(shown, dialog, session);
             window_->notePress(dialog, session.state.Fields, button);
             if (session.press(dialog, button)) {
                 closedBy = button;

@@ -75,7 +75,7 @@ void FileReplay::apply(const script::Command& command, Session& session, ReplayP
     } else if (command.kind() == script::Command::Kind::Reset) {
         session.reset();
     } else if (command.kind() == script::Command::Kind::Games) {
-        session.state.Games = command.gameSwitches();
+        session.setGames(command.gameSwitches());
     }
 }
 

@@ -58,7 +58,7 @@ void ReplayPort::beginRecord()
     errorCount_ = 0;
 }
 
-DialogButton ReplayPort::chooseButton(Dialog dialog, SessionState& state)
+DialogButton ReplayPort::chooseButton(Dialog dialog, Session& session)
 {
     if (typed_ && typed_->dialog == dialog) {
         Typed typed = std::move(*typed_);
@@ -66,10 +66,9 @@ DialogButton ReplayPort::chooseButton(Dialog dialog, SessionState& state)
         if (typed.closeBox) {
             return DialogButton::CloseBox;
         }
-        const auto fields = fieldsOf(dialog);
-        for (std::size_t i = 0; i < std::min(fields.size(), typed.texts.size()); ++i) {
+        for (std::size_t i = 0; i < typed.texts.size(); ++i) {
             if (typed.texts[i]) {
-                state.Fields.*fields[i] = typedText(*typed.texts[i]);
+                session.typeField(dialog, i, typedText(*typed.texts[i]));
             }
         }
         return DialogButton::Ok;
@@ -92,9 +91,9 @@ DialogButton ReplayPort::chooseButton(Dialog dialog, SessionState& state)
 DialogButton ReplayPort::openDialog(Dialog dialog, Session& session)
 {
     opened_.push_back(dialog);
-    std::optional<DialogButton> button = answers.take(dialog, session.state);
+    std::optional<DialogButton> button = answers.take(dialog, session);
     if (!button) {
-        button = chooseButton(dialog, session.state);
+        button = chooseButton(dialog, session);
     }
     // After an OK whose field did not convert (its error has been shown): the script's next answer, or the close box.
     return answers.answer(dialog, session, *button);

@@ -66,7 +66,7 @@ private:
         std::array<std::optional<std::string>, 2> texts;
     };
 
-    DialogButton chooseButton(Dialog dialog, SessionState& state);
+    DialogButton chooseButton(Dialog dialog, Session& session);
 
     std::optional<Typed> typed_;
     std::vector<Dialog> opened_;
