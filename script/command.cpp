@@ -112,7 +112,7 @@ struct Token
     std::string text;
 };
 
-std::optional<std::vector<Token>> tokens(std::string_view rest, std::string& error)
+std::optional<std::vector<Token>> tokens(std::string_view rest, std::string_view& error)
 {
     std::vector<Token> result;
     std::size_t i = 0;
@@ -197,17 +197,25 @@ bool isPlainCoup(std::string_view typed)
 // Reads :coup, :open, :answer or :undo.
 std::optional<Command> parseJournalCommand(std::string_view line, std::string_view word, CommandError& error)
 {
-    std::string reason;
-    auto args = tokens(line.substr(word.size()), reason);
-    const auto malformed = [&](std::string message) {
-        error = CommandError{CommandError::Kind::Malformed, CommandKind::Coup, std::string(word), std::move(message)};
-        return std::nullopt;
-    };
+    std::string_view detail;
+    auto args = tokens(line.substr(word.size()), detail);
     if (!args) {
-        return malformed("malformed command '" + std::string(line) + "': " + reason);
+        error = CommandError{CommandError::Kind::Malformed,
+                             CommandKind::Coup,
+                             std::string(word),
+                             "malformed command '" + std::string(line) + "': " + std::string(detail),
+                             {},
+                             detail};
+        return std::nullopt;
     }
     const auto wrong = [&](std::string_view usage) {
-        return malformed("malformed command '" + std::string(line) + "'; use " + std::string(usage));
+        error = CommandError{CommandError::Kind::Malformed,
+                             CommandKind::Coup,
+                             std::string(word),
+                             "malformed command '" + std::string(line) + "'; use " + std::string(usage),
+                             usage,
+                             {}};
+        return std::nullopt;
     };
     if (word == ":undo") {
         if (!args->empty()) {
@@ -260,7 +268,7 @@ std::optional<Command> Command::parse(std::string_view line, CommandError& error
         // The rest of the line after the one blank is typed as it stands, blanks included.
         const Kind kind = word == ":start-balance" ? Kind::StartBalance : Kind::PlayStart;
         if (blank == line.size()) {
-            error = CommandError{CommandError::Kind::MissingText, kind, std::string(word), {}};
+            error = CommandError{CommandError::Kind::MissingText, kind, std::string(word), {}, {}, {}};
             return std::nullopt;
         }
         Command command(kind);
@@ -269,7 +277,7 @@ std::optional<Command> Command::parse(std::string_view line, CommandError& error
     }
     const std::optional<Kind> kind = valueOf(WordCommands, word);
     if (!kind) {
-        error = CommandError{CommandError::Kind::UnknownCommand, Kind::Coup, std::string(word), {}};
+        error = CommandError{CommandError::Kind::UnknownCommand, Kind::Coup, std::string(word), {}, {}, {}};
         return std::nullopt;
     }
     const std::vector<std::string_view> args = words(line.substr(std::min(blank + 1, line.size())));
@@ -293,7 +301,7 @@ std::optional<Command> Command::parse(std::string_view line, CommandError& error
         }
     }
     if (!command) {
-        error = CommandError{CommandError::Kind::WrongArguments, *kind, std::string(word), {}};
+        error = CommandError{CommandError::Kind::WrongArguments, *kind, std::string(word), {}, {}, {}};
     }
     return command;
 }

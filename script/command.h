@@ -82,8 +82,10 @@ struct CommandError
     };
     Kind kind = Kind::UnknownCommand;
     CommandKind command = CommandKind::Coup;
-    std::string word; // the command word
-    std::string reason;
+    std::string word;        // the command word
+    std::string reason;      // for Malformed, the whole message, the line in it as it stands
+    std::string_view usage;  // for Malformed, the command's form when its arguments do not fit it
+    std::string_view detail; // for Malformed, what is wrong with a quoted text otherwise
 };
 
 // One command of a session script: a coup or one of the lines above. Read from its line and written back to exactly

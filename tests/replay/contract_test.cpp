@@ -244,7 +244,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "malformed command ':on-win-goal stop'; use :on-win-goal end|continue|close"},
         BadCommand{"WinPolicyHasNoEnd", ":on-win end", "malformed command ':on-win end'; use :on-win confirm|close"},
         BadCommand{"StartBalanceWithoutText", ":start-balance",
-                   "':start-balance' needs the text to type: :start-balance TEXT"}),
+                   "':start-balance' needs the text to type: :start-balance TEXT"},
+        BadCommand{"JournalCommandWithAControlCharacter", ":open hub \x01",
+                   "malformed command ':open hub \\x01'; use :open anfangssaldo|fiktiver-verlust|hub|beenden|info"},
+        BadCommand{"UnclosedText", ":coup \"1", "malformed command ':coup \"1': a text without its closing quote"}),
     vantora::testing::CaseName{});
 
 struct StatusCase

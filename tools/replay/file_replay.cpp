@@ -88,7 +88,9 @@ std::string FileReplay::messageOf(const script::CommandError& error, std::string
     case script::CommandError::Kind::MissingText:
         return format(tr("%s needs the text to type: %s TEXT"), {quotedEcho(error.word), error.word});
     case script::CommandError::Kind::Malformed:
-        return error.reason;
+        // The line echoed as every message echoes what the user gave, its control characters escaped.
+        return error.detail.empty() ? "malformed command " + quotedEcho(line) + "; use " + std::string(error.usage)
+                                    : "malformed command " + quotedEcho(line) + ": " + std::string(error.detail);
     case script::CommandError::Kind::WrongArguments:
         break;
     }
