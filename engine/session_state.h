@@ -93,7 +93,7 @@ struct SessionState
     // The numbers to bet one unit each on for the next coup; the number grid lights exactly these. Before the session
     // start it is the grid as laid out: every number but 1.
     NumberSet BetSet{NumberSet{}.set().reset(1)};
-    std::array<Coup, NumberCount> BetTable{}; // slot n holds n when n was bet at the last count
+    NumberSet BetTable{}; // the numbers that were bet at the last count
 
     Amount CoupStake = 0;
     Amount CoupWin = 0;

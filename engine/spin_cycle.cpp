@@ -119,7 +119,7 @@ void Session::startSession()
     st.SleeperCounters.fill(0);
     st.BetSet.reset();
     // No bet yet: otherwise a first coup of 0 after a failed first entry would be paid against slot 0.
-    st.BetTable.fill(EmptySlot);
+    st.BetTable.reset();
     st.CoupCount = 0;
     st.CoupStake = 0;
     // The "Anfangssaldo" field cannot have been edited yet; it still reads "1000".
