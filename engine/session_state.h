@@ -120,12 +120,12 @@ struct SessionState
                                    EmptySlot, EmptySlot, EmptySlot}; // EmptySlot reads "--"
 
     // Sleeper game
-    std::array<std::int32_t, NumberCount> SleeperCounters{};
+    NumberSet SleeperCounters{}; // the numbers seen in the window (counter 1), the others' counters are 0
     std::int32_t SleeperSeenCount = 0;
     std::array<SleeperMark, NumberCount> SleeperMarks{};
 
     // Favourite game
-    std::array<std::int32_t, NumberCount> FavouriteCounters{};
+    NumberSet FavouriteCounters{}; // the twins (counter 2), the others' counters are 0
 
     GameSwitches Games{};
     std::string InputBox{"00"};
