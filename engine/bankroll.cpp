@@ -1,18 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/integer_text.h"
-#include "engine/number_bits.h"
 #include "engine/session.h"
 #include "engine/steps.h"
 
 namespace vantora {
 
 namespace {
-
-void countBetTable(SessionState& st)
-{
-    spreadNumbers(
-        st.BetSet.to_ullong(), st.BetTable, [](Coup n) { return n; }, EmptySlot);
-}
 
 // Reads a dialog field; shows the error and returns nothing when it does not convert.
 std::optional<std::int32_t> readField(Session& s, const std::string& field)
@@ -35,7 +28,7 @@ void settleWin(Session& s)
 {
     SessionState& st = s.state;
     const Coup coup = st.SevenHistory[0];
-    if (isNumber(coup) && st.BetTable[coup] == coup) {
+    if (isNumber(coup) && st.BetTable.test(static_cast<std::size_t>(coup))) {
         st.CoupWin = 36;
     }
     // The first coup of a session never pays.
@@ -92,14 +85,14 @@ void countBet(Session& s)
 {
     SessionState& st = s.state;
     st.CoupStake = static_cast<Amount>(st.BetSet.count());
-    countBetTable(st);
+    st.BetTable = st.BetSet;
     st.Display.StakeDisplay.show(st.CoupStake);
 }
 
 void hideVirtualBet(Session& s)
 {
     SessionState& st = s.state;
-    countBetTable(st);
+    st.BetTable = st.BetSet;
     // Virtual play: the bet stays counted and booked, the grid just does not show it.
     const bool hide = st.Balance > st.PlayStartBalance;
     st.BetHidden = hide && st.BetSet.any();

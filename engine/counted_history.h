@@ -11,9 +11,9 @@
 namespace vantora {
 
 // A history of coups, newest first, that keeps count of how often each number stands at positions 1 to Window (the
-// values that are not numbers share one more count). A game that looks at such a window reads the counts instead of
-// walking the window every coup. The history changes only through the members below, so the counts always agree
-// with it.
+// values that are not numbers share one more count), and which numbers stand there at all and which exactly twice.
+// A game that looks at such a window reads these instead of walking the window or the counts every coup. The history
+// changes only through the members below, so they always agree with it.
 template <std::size_t Depth, std::size_t Window>
 class CountedHistory
 {
@@ -34,6 +34,10 @@ public:
 
     // How often each number stands in the window; entry NumberCount counts every other value.
     constexpr const Counts& windowCounts() const { return counts_; }
+    // The numbers that stand in the window.
+    NumberSet seenInWindow() const { return NumberSet(seen_); }
+    // The numbers that stand exactly twice in the window.
+    NumberSet twiceInWindow() const { return NumberSet(twice_); }
 
     // Writes the newest coup at position 0, just before the window.
     constexpr void setNewest(Coup coup) { coups_[0] = coup; }
@@ -41,8 +45,8 @@ public:
     // Moves every coup one position older; the oldest drops out.
     constexpr void shift()
     {
-        --counts_[countSlot(coups_[Window])];
-        ++counts_[countSlot(coups_[0])];
+        recount(countSlot(coups_[Window]), -1);
+        recount(countSlot(coups_[0]), +1);
         std::copy_backward(coups_.begin(), coups_.end() - 1, coups_.end());
     }
 
@@ -52,8 +56,10 @@ public:
         std::fill(coups_.begin() + static_cast<std::ptrdiff_t>(first),
                   coups_.begin() + static_cast<std::ptrdiff_t>(last), value);
         counts_.fill(0);
+        seen_ = 0;
+        twice_ = 0;
         for (std::size_t position = 1; position <= Window; ++position) {
-            ++counts_[countSlot(coups_[position])];
+            recount(countSlot(coups_[position]), +1);
         }
     }
 
@@ -66,8 +72,21 @@ private:
         return std::min(static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(NumberCount));
     }
 
+    // Adds change to a count and marks the number as seen or not, twice or not.
+    constexpr void recount(std::size_t slot, std::int32_t change)
+    {
+        const std::int32_t count = counts_[slot] += change;
+        if (slot < NumberCount) {
+            const std::uint64_t bit = std::uint64_t{1} << slot;
+            seen_ = count > 0 ? seen_ | bit : seen_ & ~bit;
+            twice_ = count == 2 ? twice_ | bit : twice_ & ~bit;
+        }
+    }
+
     std::array<Coup, Depth> coups_{};
     Counts counts_{};
+    std::uint64_t seen_ = 0;  // bit n: number n stands in the window
+    std::uint64_t twice_ = 0; // bit n: number n stands there exactly twice
 };
 
 } // namespace vantora

@@ -12,7 +12,8 @@ using Coup = std::int32_t;
 using Amount = std::int64_t;
 
 inline constexpr int NumberCount = 37; // the pockets 0 to 36
-// Stands for "no number" in every history and in the bet table. A coup typed as 37 is indistinguishable from it.
+// Stands for "no number" in every history and in the seven-number slots.
+// A coup typed as 37 is indistinguishable from it.
 inline constexpr Coup EmptySlot = 37;
 
 constexpr bool isNumber(Coup value) noexcept

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/number_bits.h"
 #include "engine/session.h"
 #include "engine/steps.h"
 
@@ -71,16 +70,9 @@ void runGames(Session& s)
 void signalSleepers(Session& s)
 {
     SessionState& st = s.state;
-    // Which numbers stand at positions 1 to 80: the history keeps their counts.
-    const auto& seen = st.SleeperHistory.windowCounts();
-    // The counters 0 or 1, and how many numbers were seen, in one pass.
-    std::int32_t seenCount = 0;
-    for (Coup n = 0; n < NumberCount; ++n) {
-        const auto counter = static_cast<std::int32_t>(seen[n] != 0);
-        st.SleeperCounters[n] = counter;
-        seenCount += counter;
-    }
-    st.SleeperSeenCount = seenCount;
+    // Which numbers stand at positions 1 to 80: the history keeps them.
+    st.SleeperCounters = st.SleeperHistory.seenInWindow();
+    st.SleeperSeenCount = static_cast<std::int32_t>(st.SleeperCounters.count());
     // From the 76th coup on, before the window of 80 is full.
     if (st.CoupCount > 75) {
         betSleepers(s);
@@ -95,10 +87,10 @@ void betSleepers(Session& s)
         st.SleeperMarks.fill(SleeperMark::NoSignal);
         return;
     }
-    for (Coup n = 0; n < NumberCount; ++n) {
-        st.SleeperMarks[n] = st.SleeperCounters[n] != 0 ? SleeperMark::Seen : SleeperMark::Sleeper;
+    for (std::size_t n = 0; n < NumberCount; ++n) {
+        st.SleeperMarks[n] = st.SleeperCounters.test(n) ? SleeperMark::Seen : SleeperMark::Sleeper;
     }
-    st.BetSet |= NumberSet(collectNumbers(st.SleeperCounters, [](std::int32_t seen) { return seen == 0; }));
+    st.BetSet |= ~st.SleeperCounters;
 }
 
 // "9  Vergleich der 7 Zahlen" (Button9Click)
@@ -135,15 +127,11 @@ void betSevenNumbers(Session& s)
 void findTwins(Session& s)
 {
     SessionState& st = s.state;
-    // How often each number stands at positions 1 to 24: the history keeps their counts.
-    const auto& counts = st.FavouriteHistory.windowCounts();
-    // Keep the twins only: a number seen once, or three times and more, drops out.
-    std::int32_t total = 0;
-    for (Coup n = 0; n < NumberCount; ++n) {
-        st.FavouriteCounters[n] = 2 * static_cast<std::int32_t>(counts[n] == 2);
-        total += st.FavouriteCounters[n];
-    }
-    if (total > 9) {
+    // Keep the twins only: a number seen once, or three times and more, drops out. The history keeps which numbers
+    // stand exactly twice at positions 1 to 24.
+    st.FavouriteCounters = st.FavouriteHistory.twiceInWindow();
+    // The counters add up to 2 for each twin.
+    if (2 * st.FavouriteCounters.count() > 9) {
         betTwins(s);
     }
 }
@@ -152,8 +140,8 @@ void findTwins(Session& s)
 void betTwins(Session& s)
 {
     SessionState& st = s.state;
-    st.BetSet |= NumberSet(collectNumbers(st.FavouriteCounters, [](std::int32_t count) { return count == 2; }));
-    st.FavouriteCounters.fill(0);
+    st.BetSet |= st.FavouriteCounters;
+    st.FavouriteCounters.reset();
 }
 
 } // namespace vantora

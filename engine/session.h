@@ -17,7 +17,6 @@
 //                      table, which gives each step of the cycle its name and its handler's name.
 //   integer_text.h     the strict integer conversion by which every typed number is read, its error text, and the
 //                      decimal text that the program writes into a field.
-//   number_bits.h      sets of numbers spread over per-number arrays and back, without branches.
 //   spin_cycle.cpp     the cycle's own steps, the shift, the permanence column, the session start and "Reset".
 //   bankroll.cpp       stake, win, balance, the limits with the Hub, the play-start threshold, and what the
 //                      dialogs' buttons do (Session::press hands each dialog to a function of its own).

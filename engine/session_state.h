@@ -93,7 +93,7 @@ struct SessionState
     // The numbers to bet one unit each on for the next coup; the number grid lights exactly these. Before the session
     // start it is the grid as laid out: every number but 1.
     NumberSet BetSet{NumberSet{}.set().reset(1)};
-    std::array<Coup, NumberCount> BetTable{}; // slot n holds n when n was bet at the last count
+    NumberSet BetTable{}; // the numbers that were bet at the last count
 
     Amount CoupStake = 0;
     Amount CoupWin = 0;
@@ -120,12 +120,12 @@ struct SessionState
                                    EmptySlot, EmptySlot, EmptySlot}; // EmptySlot reads "--"
 
     // Sleeper game
-    std::array<std::int32_t, NumberCount> SleeperCounters{};
+    NumberSet SleeperCounters{}; // the numbers seen in the window (counter 1), the others' counters are 0
     std::int32_t SleeperSeenCount = 0;
     std::array<SleeperMark, NumberCount> SleeperMarks{};
 
     // Favourite game
-    std::array<std::int32_t, NumberCount> FavouriteCounters{};
+    NumberSet FavouriteCounters{}; // the twins (counter 2), the others' counters are 0
 
     GameSwitches Games{};
     std::string InputBox{"00"};

@@ -116,10 +116,10 @@ void Session::startSession()
     st.SevenHistory.fill(EmptySlot);
     st.FavouriteHistory.fill(0, st.FavouriteHistory.size(), EmptySlot);
     st.SleeperHistory.fill(0, 51, EmptySlot); // 51 to 80 keep their 0
-    st.SleeperCounters.fill(0);
+    st.SleeperCounters.reset();
     st.BetSet.reset();
     // No bet yet: otherwise a first coup of 0 after a failed first entry would be paid against slot 0.
-    st.BetTable.fill(EmptySlot);
+    st.BetTable.reset();
     st.CoupCount = 0;
     st.CoupStake = 0;
     // The "Anfangssaldo" field cannot have been edited yet; it still reads "1000".

@@ -327,8 +327,8 @@ TEST_P(PlayStart, ShowsTheBetOnlyAtOrBelowTheThreshold)
     EXPECT_EQ(st.BetHidden, !c.shown);
     EXPECT_EQ(st.CoupStake, 5);
     EXPECT_EQ(st.Display.StakeDisplay, "5");
-    EXPECT_EQ(st.BetTable[3], 3);
-    EXPECT_EQ(st.BetTable[6], EmptySlot);
+    EXPECT_TRUE(st.BetTable.test(3));
+    EXPECT_FALSE(st.BetTable.test(6));
 
     session.state.InputBox = "3";
     session.enterCoup(); // a hit on the bet, shown or not

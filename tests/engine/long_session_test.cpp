@@ -433,8 +433,7 @@ protected:
         EXPECT_TRUE(st().InputBox.empty());
 
         // The settlement, against the bet counted by the previous cycle.
-        const bool hit =
-            isNumber(coup) && before.BetTable[static_cast<std::size_t>(coup)] == coup && model.coupCount >= 2;
+        const bool hit = isNumber(coup) && before.BetTable.test(static_cast<std::size_t>(coup)) && model.coupCount >= 2;
         ASSERT_EQ(st().CoupWin, hit ? 36 : 0) << "coup " << coup;
         model.stakeMinusWins += Wide{before.CoupStake} - Wide{st().CoupWin};
         ASSERT_EQ(st().StakeMinusWins, model.stakeMinusWins);
@@ -446,12 +445,7 @@ protected:
         }
 
         // The bet counted for the next coup, and what the grid shows of it.
-        NumberSet counted;
-        for (std::size_t n = 0; n < NumberCount; ++n) {
-            ASSERT_TRUE(before.BetTable[n] == EmptySlot || before.BetTable[n] == static_cast<Coup>(n));
-            counted.set(n, st().BetTable[n] == static_cast<Coup>(n));
-            ASSERT_TRUE(st().BetTable[n] == EmptySlot || st().BetTable[n] == static_cast<Coup>(n));
-        }
+        const NumberSet counted = st().BetTable;
         ASSERT_EQ(st().CoupStake, static_cast<Wide>(counted.count()));
         EXPECT_EQ(st().Display.StakeDisplay.text(), decimal(st().CoupStake));
         if (st().Balance > st().PlayStartBalance) {

@@ -51,8 +51,8 @@ TEST(SessionStart, GivesTheStartingValues)
     EXPECT_TRUE(allEqual(st.DisplayHistory, 0, 12, EmptySlot));
     EXPECT_TRUE(allEqual(st.SleeperHistory, 0, 50, EmptySlot));
     EXPECT_TRUE(allEqual(st.SleeperHistory, 51, 80, 0)); // the start fill that the sleeper game has to live with
-    EXPECT_TRUE(std::all_of(st.BetTable.begin(), st.BetTable.end(), [](Coup v) { return v == EmptySlot; }));
-    EXPECT_TRUE(std::all_of(st.SleeperCounters.begin(), st.SleeperCounters.end(), [](auto v) { return v == 0; }));
+    EXPECT_TRUE(st.BetTable.none());
+    EXPECT_TRUE(st.SleeperCounters.none());
 }
 
 TEST(SessionStart, OpensFiktiverVerlustAfterTheLimitsAndBeforeTheHistories)

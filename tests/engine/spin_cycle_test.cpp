@@ -106,8 +106,8 @@ TEST(SpinCycle, HistoriesKeepTheirDepth)
     EXPECT_EQ(p.st().SleeperHistory[52], EmptySlot);
 }
 
-// The sleeper and favourite histories keep counts of their windows; whatever the coups and commands, the counts
-// must agree with what the windows hold.
+// The sleeper and favourite histories keep counts of their windows, and which numbers stand there once or more and
+// exactly twice; whatever the coups and commands, these must agree with what the windows hold.
 TEST(SpinCycle, WindowCountsAgreeWithTheHistories)
 {
     const auto expectCountsAgree = [](const auto& history, std::size_t window) {
@@ -117,6 +117,14 @@ TEST(SpinCycle, WindowCountsAgreeWithTheHistories)
             ++counted[isNumber(v) ? static_cast<std::size_t>(v) : NumberCount];
         }
         EXPECT_EQ(history.windowCounts(), counted);
+        NumberSet seen;
+        NumberSet twice;
+        for (std::size_t n = 0; n < NumberCount; ++n) {
+            seen.set(n, counted[n] > 0);
+            twice.set(n, counted[n] == 2);
+        }
+        EXPECT_EQ(history.seenInWindow(), seen);
+        EXPECT_EQ(history.twiceInWindow(), twice);
     };
     Played p;
     p.st().Games = {true, true, true};

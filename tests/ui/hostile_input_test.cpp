@@ -165,7 +165,7 @@ struct Program : RealProgram
     void enterLosingCoup()
     {
         int coup = 0;
-        while (session.state.BetTable[static_cast<std::size_t>(coup)] == coup) {
+        while (session.state.BetTable.test(static_cast<std::size_t>(coup))) {
             ++coup;
         }
         enter(QString::number(coup));

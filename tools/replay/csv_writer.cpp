@@ -90,7 +90,7 @@ void CsvWriter::record(const Record& record, OutputBuffer& out)
         p = putNumber(p, st.*figure);
         *p++ = ',';
     }
-    p = putNumberList(p, ' ', [&](Coup n) { return st.BetTable[n] == n; });
+    p = putNumberList(p, ' ', [&](Coup n) { return st.BetTable.test(n); });
     *p++ = ',';
     p = putNumberList(p, ' ', [&](Coup n) { return st.BetSet.test(n); });
     p = put(p, boolField(record.isVirtual));

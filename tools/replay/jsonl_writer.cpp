@@ -143,7 +143,7 @@ void JsonlWriter::record(const Record& record, OutputBuffer& out)
     }
     p = put(p, BetKey);
     *p++ = '[';
-    p = putNumberList(p, ',', [&](Coup n) { return st.BetTable[n] == n; });
+    p = putNumberList(p, ',', [&](Coup n) { return st.BetTable.test(n); });
     *p++ = ']';
     p = put(p, ShownKey);
     *p++ = '[';
