@@ -301,7 +301,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const bool outsideRange =
             line.ends_with(" is not a number from 0 to 36; played as typed") || line.ends_with(" outside 0–36");
-        if (status == 0 && !outsideRange) {
+        const bool noCoup = line == "vantora-replay: -: warning: the file holds no coup";
+        if (status == 0 && !outsideRange && !noCoup) {
             fail("an error reported with status 0", line);
         }
         for (const char c : line) {

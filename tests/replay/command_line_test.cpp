@@ -118,6 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{"UnknownOption", {"--fast"}, "unknown option '--fast'"},
         UsageCase{"SingleDash", {"-x"}, "unknown option '-x'"},
+        UsageCase{"NearAKnownOption", {"--gmaes", "seven"}, "unknown option '--gmaes'; did you mean '--games'?"},
+        UsageCase{
+            "NearAKnownOptionWithAValue", {"--plott=a.svg"}, "unknown option '--plott=a.svg'; did you mean '--plot'?"},
+        UsageCase{"NearAKnownOptionInAVariant",
+                  {"--variant", "A=--sesions"},
+                  "variant 'A': unknown option '--sesions'; did you mean '--sessions'?"},
         UsageCase{"MissingValue", {"--games"}, "option '--games' needs a value"},
         UsageCase{"HubWithoutComma", {"--hub", "100"}, "invalid value '100' for --hub; expected MAXLOSS,GOAL"},
         UsageCase{"UnknownFormat",

@@ -104,6 +104,18 @@ TEST(Messages, OfOneVariantAloneNameItAndAreCountedApart)
     EXPECT_NE(swapped.err.find("-:8: variant 'B': '-4294967234"), std::string::npos) << swapped.err;
 }
 
+TEST(Messages, AFileWithoutACoupIsWarnedOfWithoutChangingTheStatus)
+{
+    ScriptFolder folder;
+    const std::string empty = folder.write("empty.txt", "");
+    const std::string commands = folder.write("commands.txt", "# no coup\n:games seven\n:reset\n");
+    const std::string journal = folder.write("journal.txt", ":coup \"17\"\n");
+    const auto result = run({empty, commands, journal});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "vantora-replay: " + empty + ": warning: the file holds no coup\nvantora-replay: " +
+                              commands + ": warning: the file holds no coup\n");
+}
+
 TEST(Messages, FollowTheLocale)
 {
     const testing::GermanLocale german;

@@ -458,6 +458,13 @@ TEST_P(UnwritablePlot, IsReportedWithItsReasonAndStatusTwo)
               "vantora-replay: " + GetParam().plot + ": cannot write the plot: " + GetParam().message + "\n");
 }
 
+TEST(Plot, WhereItCannotBeWrittenStopsTheRunBeforeItPlays)
+{
+    const auto result = run({"--plot", "/no/such/folder/plot.svg"}, "1\n");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "") << "nothing played";
+}
+
 INSTANTIATE_TEST_SUITE_P(Plot, UnwritablePlot,
                          ::testing::Values(WriteFailure{"NoSuchFolder", "/no/such/folder/plot.svg",
                                                         "No such file or directory"},

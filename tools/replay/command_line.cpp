@@ -56,6 +56,56 @@ const KnownOption* findOption(std::string_view name)
     return known == Options.end() ? nullptr : known;
 }
 
+// How many single characters must be put in, taken out, changed or swapped with the next to turn one text into the
+// other.
+std::size_t editDistance(std::string_view a, std::string_view b)
+{
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) {
+        d[i][0] = i;
+    }
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        d[0][j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            }
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// "unknown option", with the known option nearest to what was typed when one is near enough to be meant.
+std::string unknownOption(const std::string& arg)
+{
+    std::string message = format(tr("unknown option %s"), {quotedEcho(arg)});
+    const std::string_view name = std::string_view(arg).substr(0, arg.find('='));
+    if (!name.starts_with("--") || name.size() > 40) {
+        return message;
+    }
+    const KnownOption* nearest = nullptr;
+    std::size_t best = 3; // at most two slips, and fewer than half of the name's letters
+    for (const KnownOption& option : Options) {
+        const std::size_t distance = editDistance(name, option.name);
+        // A flag given a value is known by its name: nothing to suggest.
+        if (distance == 0) {
+            return message;
+        }
+        if (distance < best && 2 * distance < name.size() - 2) {
+            best = distance;
+            nearest = &option;
+        }
+    }
+    if (nearest != nullptr) {
+        message += format(tr("; did you mean %s?"), {quotedEcho(nearest->name)});
+    }
+    return message;
+}
+
 std::string badValue(std::string_view option, std::string_view value, std::string_view expected)
 {
     return format(tr("invalid value %s for %s; expected %s"), {quotedEcho(value), option, expected});
@@ -226,7 +276,7 @@ std::optional<Variant> readVariant(const std::string& text, const SessionSlots& 
         const std::string name = arg.substr(0, split);
         const KnownOption* known = arg.starts_with("--") ? findOption(name) : nullptr;
         if (known == nullptr || (!known->takesValue && split != std::string::npos)) {
-            error = prefix + format(tr("unknown option %s"), {quotedEcho(arg)});
+            error = prefix + unknownOption(arg);
             return std::nullopt;
         }
         if (!known->perSession) {
@@ -308,7 +358,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         const std::string name = arg == "-h" ? "--help" : arg.substr(0, equals);
         const KnownOption* known = findOption(name);
         if (known == nullptr || (!known->takesValue && equals != std::string::npos)) {
-            error = replay::format(tr("unknown option %s"), {quotedEcho(arg)});
+            error = unknownOption(arg);
             return std::nullopt;
         }
         std::string value;

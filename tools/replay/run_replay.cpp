@@ -73,6 +73,12 @@ std::string shortenedConversionError(std::string_view message)
     return echoed(message, Unlimited);
 }
 
+// A journal's coup, ":coup" and its text.
+bool isJournalCoup(std::string_view command)
+{
+    return command.starts_with(":coup") && (command.size() == 5 || command[5] == ' ' || command[5] == '\t');
+}
+
 // The names that stand for the files where a file names a column, a row or a panel: each file's name without its
 // folders, with as many of its folders as make it unique, and a number after one given twice.
 std::vector<std::string> shortLabels(const std::vector<std::string>& files)
@@ -270,6 +276,7 @@ struct FilePlay
     std::vector<std::size_t> played;             // per variant, blocks played
     std::vector<bool> busy;                      // per variant, a thread plays it
     std::vector<std::int64_t> failedConversions; // per variant, coups and dialog fields
+    bool holdsACoup = false;                     // some item read is a coup
     bool inputEnded = false;
     FileMessages messages;
     int status = 0;
@@ -541,6 +548,10 @@ void Run::finish(FilePlay& f)
             format(tr("%s: read error; the file was not played to its end"), {echoed(f.name, Unlimited)}));
         f.status = 2;
     }
+    if (!f.holdsACoup && f.status == 0) {
+        // Most likely the wrong file, and nothing else said so: the summary of nothing would read like a flat table.
+        f.messages.program(format(tr("%s: warning: the file holds no coup"), {echoed(f.name, Unlimited)}));
+    }
     f.messages.countLeftOut();
     f.done = true;
 }
@@ -665,6 +676,10 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
             f->reader->fill(block, nothingElse);
             lock.lock();
             f->inputEnded = f->reader->atEnd();
+            for (std::size_t i = 0; i < block.size() && !f->holdsACoup; ++i) {
+                const ScriptItem item = block[i];
+                f->holdsACoup = item.kind == ScriptItem::Kind::Coup || isJournalCoup(item.text);
+            }
             if (!block.empty()) {
                 ++f->read;
                 announce();
@@ -807,6 +822,27 @@ std::optional<std::string> writePicture(const std::string& path, const std::stri
     return reason(errno);
 }
 
+// Whether the picture can be written at `path`, found before anything is played: the file is opened for appending,
+// which leaves what it holds as it is, and taken away again if it was not there. Returns the reason when it cannot.
+std::optional<std::string> checkWritable(const std::string& path)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        return reason(EISDIR);
+    }
+    const bool existed = std::filesystem::exists(path, ec);
+    errno = 0;
+    std::ofstream file(path, std::ios::binary | std::ios::app);
+    if (!file.is_open()) {
+        return reason(errno);
+    }
+    file.close();
+    if (!existed) {
+        std::filesystem::remove(path, ec);
+    }
+    return std::nullopt;
+}
+
 // The options' typed values, checked once on a session of their own: a value that fails the conversion is a
 // usage error. The common options first, then what each variant adds.
 std::string checkOptionValues(const CommandLine& options)
@@ -873,6 +909,14 @@ int runReplay(const std::vector<std::string>& args, std::istream& in, std::ostre
         errors.append(tr("Try 'vantora-replay --help' for more."));
         errors.append('\n');
         return 2;
+    }
+
+    if (options->plotFile) {
+        if (const auto why = checkWritable(*options->plotFile)) {
+            errors.append(programMessage(
+                format(tr("%s: cannot write the plot: %s"), {echoed(*options->plotFile, Unlimited), *why})));
+            return 2;
+        }
     }
 
     Run run(*options, in, report, errors);
