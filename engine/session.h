@@ -10,8 +10,10 @@
 //                      favourite ones count their games' windows), the bet, the bankroll, the games' fields, what
 //                      the last cycle decided (the stake it settled, whether it hid its bet), and the texts that the
 //                      window shows and edits.
-//   session_port.h     SessionPort, the one way out: dialogs opened by caption, each dialog's fields (fieldsOf), the
-//                      error message, the focus.
+//   dialog_description.h  the one list of the dialogs and their buttons: caption, fields in tab order, buttons,
+//                      the words of the journal; AllDialogs, caption() and fieldsOf() are read from it.
+//   game_description.h the one list of the games: the switch, its check box's caption, its word in :games.
+//   session_port.h     SessionPort, the one way out: dialogs opened by caption, the error message, the focus.
 //   session.h          Session, the commands of the main window and of the dialog buttons (this file).
 //   steps.h            the steps, one small function each named for what it does (settleWin), and the SpinCycle
 //                      table, which gives each step of the cycle its name and its handler's name.

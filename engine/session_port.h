@@ -1,90 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/dialog_description.h"
 #include "engine/session_state.h"
 
-#include <cstdint>
-#include <span>
-#include <string>
 #include <string_view>
 
 namespace vantora {
 
 class Session;
-
-// The seven dialogs, each known to the user by its caption.
-enum class Dialog : std::uint8_t {
-    Anfangssaldo,
-    FiktiverVerlust,
-    Hub,
-    BeendenMitGewinn,
-    Verlustbegrenzung,
-    BeendenFrage,
-    Info,
-};
-
-inline constexpr Dialog AllDialogs[] = {
-    Dialog::Anfangssaldo,      Dialog::FiktiverVerlust, Dialog::Hub, Dialog::BeendenMitGewinn,
-    Dialog::Verlustbegrenzung, Dialog::BeendenFrage,    Dialog::Info};
-
-constexpr std::string_view caption(Dialog dialog) noexcept
-{
-    switch (dialog) {
-    case Dialog::Anfangssaldo:
-        return "Anfangssaldo";
-    case Dialog::FiktiverVerlust:
-        return "Fiktiver Verlust";
-    case Dialog::Hub:
-        return "Hub";
-    case Dialog::BeendenMitGewinn:
-        return "Beenden mit Gewinn";
-    case Dialog::Verlustbegrenzung:
-        return "Verlustbegrenzung";
-    case Dialog::BeendenFrage:
-        return "Beenden?";
-    case Dialog::Info:
-        return "Vantora 3.0";
-    }
-    return {};
-}
-
-// A dialog's input field: the text in DialogFields that it shows and edits.
-using DialogField = std::string DialogFields::*;
-
-namespace detail {
-inline constexpr DialogField AnfangssaldoFields[] = {&DialogFields::StartBalanceField};
-inline constexpr DialogField FiktiverVerlustFields[] = {&DialogFields::PlayStartField};
-inline constexpr DialogField HubFields[] = {&DialogFields::MaxLossField, &DialogFields::WinGoalField};
-} // namespace detail
-
-// The fields of a dialog in its tab order ("Hub": "Maximalverlust", then "Gewinnziel"); none for the dialogs that
-// only have buttons.
-constexpr std::span<const DialogField> fieldsOf(Dialog dialog) noexcept
-{
-    switch (dialog) {
-    case Dialog::Anfangssaldo:
-        return detail::AnfangssaldoFields;
-    case Dialog::FiktiverVerlust:
-        return detail::FiktiverVerlustFields;
-    case Dialog::Hub:
-        return detail::HubFields;
-    case Dialog::BeendenMitGewinn:
-    case Dialog::Verlustbegrenzung:
-    case Dialog::BeendenFrage:
-    case Dialog::Info:
-        break;
-    }
-    return {};
-}
-
-// How a dialog closed: by one of its buttons, or by the close box of its title bar.
-enum class DialogButton : std::uint8_t {
-    Ok,
-    Beenden,
-    Weiterspielen,
-    Schliessen,
-    CloseBox,
-};
 
 // The engine's only way out: the window program, the replay tool and the tests each implement it.
 class SessionPort

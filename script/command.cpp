@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "script/command.h"
 
+#include "engine/game_description.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -9,24 +11,6 @@
 namespace vantora::script {
 
 namespace {
-
-constexpr std::array<std::pair<Dialog, std::string_view>, 7> DialogWords{{
-    {Dialog::Anfangssaldo, "anfangssaldo"},
-    {Dialog::FiktiverVerlust, "fiktiver-verlust"},
-    {Dialog::Hub, "hub"},
-    {Dialog::BeendenMitGewinn, "beenden-mit-gewinn"},
-    {Dialog::Verlustbegrenzung, "verlustbegrenzung"},
-    {Dialog::BeendenFrage, "beenden"},
-    {Dialog::Info, "info"},
-}};
-
-constexpr std::array<std::pair<DialogButton, std::string_view>, 5> ButtonWords{{
-    {DialogButton::Ok, "ok"},
-    {DialogButton::Beenden, "beenden"},
-    {DialogButton::Weiterspielen, "weiterspielen"},
-    {DialogButton::Schliessen, "schliessen"},
-    {DialogButton::CloseBox, "close"},
-}};
 
 constexpr std::array<std::pair<LimitPolicy, std::string_view>, 3> LimitPolicyWords{{
     {LimitPolicy::End, "end"},
@@ -65,11 +49,37 @@ std::string_view wordOf(const std::array<std::pair<Value, std::string_view>, N>&
     return found != table.end() ? found->second : std::string_view();
 }
 
-// The dialogs that a command of the main window opens: the menu commands and "Hub ein".
-bool opensFromWindow(Dialog dialog)
+// The entry of a description table that has the word, or the table's end.
+template <typename Table>
+auto describedBy(const Table& table, std::string_view word)
 {
-    return dialog == Dialog::Anfangssaldo || dialog == Dialog::FiktiverVerlust || dialog == Dialog::Hub ||
-           dialog == Dialog::BeendenFrage || dialog == Dialog::Info;
+    return std::find_if(table.begin(), table.end(), [&](const auto& entry) { return entry.word == word; });
+}
+
+// The words of a usage text, such as "anfangssaldo|hub|info".
+template <typename Table, typename Keep>
+std::string wordChoice(const Table& table, Keep keep)
+{
+    std::string choice;
+    for (const auto& entry : table) {
+        if (keep(entry)) {
+            choice += choice.empty() ? "" : "|";
+            choice += entry.word;
+        }
+    }
+    return choice;
+}
+
+std::optional<Dialog> dialogOf(std::string_view word)
+{
+    const auto* found = describedBy(DialogDescriptions, word);
+    return found != DialogDescriptions.end() ? std::optional(found->dialog) : std::nullopt;
+}
+
+std::optional<DialogButton> buttonOf(std::string_view word)
+{
+    const auto* found = describedBy(ButtonDescriptions, word);
+    return found != ButtonDescriptions.end() ? std::optional(found->button) : std::nullopt;
 }
 
 void appendQuoted(std::string& out, std::string_view text)
@@ -230,23 +240,24 @@ std::optional<Command> parseJournalCommand(std::string_view line, std::string_vi
         return Command::coup(std::move((*args)[0].text));
     }
     const std::optional<Dialog> dialog =
-        !args->empty() && !(*args)[0].quoted ? valueOf(DialogWords, (*args)[0].text) : std::nullopt;
+        !args->empty() && !(*args)[0].quoted ? dialogOf((*args)[0].text) : std::nullopt;
     if (word == ":open") {
-        if (args->size() != 1 || !dialog || !opensFromWindow(*dialog)) {
-            return wrong(":open anfangssaldo|fiktiver-verlust|hub|beenden|info");
+        if (args->size() != 1 || !dialog || !describe(*dialog).userOpens) {
+            return wrong(":open " + wordChoice(DialogDescriptions, [](const auto& d) { return d.userOpens; }));
         }
         return Command::open(*dialog);
     }
     // :answer DIALOG ["TEXT"...] BUTTON, with no texts or one for each field of the dialog.
     const std::size_t texts = args->size() >= 2 ? args->size() - 2 : 0;
     const std::optional<DialogButton> button =
-        args->size() >= 2 && !args->back().quoted ? valueOf(ButtonWords, args->back().text) : std::nullopt;
+        args->size() >= 2 && !args->back().quoted ? buttonOf(args->back().text) : std::nullopt;
     bool allQuoted = true;
     for (std::size_t i = 1; i + 1 < args->size(); ++i) {
         allQuoted = allQuoted && (*args)[i].quoted;
     }
     if (!dialog || !button || !allQuoted || (texts != 0 && texts != fieldsOf(*dialog).size())) {
-        return wrong(":answer DIALOG [\"TEXT\" for each field] ok|beenden|weiterspielen|schliessen|close");
+        return wrong(":answer DIALOG [\"TEXT\" for each field] " +
+                     wordChoice(ButtonDescriptions, [](const auto&) { return true; }));
     }
     Answer answer{*dialog, {}, *button};
     for (std::size_t i = 1; i + 1 < args->size(); ++i) {
@@ -388,23 +399,21 @@ Command Command::answer(Dialog dialog, const DialogFields& fields, DialogButton 
 
 std::optional<GameSwitches> Command::parseGames(std::string_view list)
 {
-    GameSwitches games{false, false, false};
+    GameSwitches games;
+    for (const GameDescription& game : GameDescriptions) {
+        games.*game.on = false;
+    }
     if (list == "none") {
         return games;
     }
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = std::min(list.find(',', start), list.size());
-        const std::string_view name = list.substr(start, comma - start);
-        if (name == "seven") {
-            games.SevenNumberGame = true;
-        } else if (name == "sleeper") {
-            games.SleeperGame = true;
-        } else if (name == "favourite") {
-            games.FavouriteGame = true;
-        } else {
+        const auto* game = describedBy(GameDescriptions, list.substr(start, comma - start));
+        if (game == GameDescriptions.end()) {
             return std::nullopt;
         }
+        games.*game->on = true;
         if (comma == list.size()) {
             return games;
         }
@@ -435,15 +444,12 @@ std::string Command::line() const
         return line;
     case Kind::Games: {
         line = ":games ";
-        const auto add = [&](bool on, std::string_view name) {
-            if (on) {
+        for (const GameDescription& game : GameDescriptions) {
+            if (games_.*game.on) {
                 line += line.size() > 7 ? "," : "";
-                line += name;
+                line += game.word;
             }
-        };
-        add(games_.SevenNumberGame, "seven");
-        add(games_.SleeperGame, "sleeper");
-        add(games_.FavouriteGame, "favourite");
+        }
         if (line.size() == 7) {
             line += "none";
         }
@@ -469,7 +475,7 @@ std::string Command::line() const
             appendQuoted(line, text);
         }
         line += ' ';
-        line += wordOf(ButtonWords, answer_.button);
+        line += describe(answer_.button).word;
         return line;
     case Kind::Reset:
         return ":reset";
@@ -492,7 +498,7 @@ std::string journalHeader(std::string_view version, std::string_view startTime)
 
 std::string_view dialogWord(Dialog dialog)
 {
-    return wordOf(DialogWords, dialog);
+    return describe(dialog).word;
 }
 
 } // namespace vantora::script

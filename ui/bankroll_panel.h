@@ -5,6 +5,8 @@
 
 #include <QFrame>
 
+#include <array>
+
 class QLabel;
 
 namespace vantora::ui {
@@ -26,14 +28,12 @@ private:
     {
         QString caption;
         QLabel* value = nullptr;
+        QString unit;
     };
-    Row addRow(int top, const QString& caption, const QString& objectName, int valueLeft, int valueWidth, int unitLeft);
     static void showValue(const Row& row, const QString& text);
 
-    Row startBalance_;
-    Row stake_;
-    Row win_;
-    Row balance_;
+    // Start balance, stake, win and balance, in the order of the layout.
+    std::array<Row, 4> rows_{};
 };
 
 } // namespace vantora::ui

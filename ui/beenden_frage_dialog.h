@@ -8,10 +8,8 @@ namespace vantora::ui {
 // "Beenden?": asks before the program ends.
 class BeendenFrageDialog : public SessionDialog
 {
-    Q_OBJECT
-
 public:
-    explicit BeendenFrageDialog(QWidget* parent = nullptr);
+    explicit BeendenFrageDialog(QWidget* parent = nullptr) : SessionDialog(Dialog::BeendenFrage, parent) {}
 };
 
 } // namespace vantora::ui

@@ -8,10 +8,8 @@ namespace vantora::ui {
 // "Beenden mit Gewinn": the win goal is reached; end the program or go on with a new goal.
 class BeendenMitGewinnDialog : public SessionDialog
 {
-    Q_OBJECT
-
 public:
-    explicit BeendenMitGewinnDialog(QWidget* parent = nullptr);
+    explicit BeendenMitGewinnDialog(QWidget* parent = nullptr) : SessionDialog(Dialog::BeendenMitGewinn, parent) {}
 };
 
 } // namespace vantora::ui

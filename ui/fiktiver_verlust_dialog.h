@@ -8,16 +8,8 @@ namespace vantora::ui {
 // "Fiktiver Verlust": the balance from which the bets are shown.
 class FiktiverVerlustDialog : public SessionDialog
 {
-    Q_OBJECT
-
 public:
-    explicit FiktiverVerlustDialog(QWidget* parent = nullptr);
-
-    QStringList fieldTexts() const override;
-    void setFieldTexts(const QStringList& texts) override;
-
-private:
-    InputLine* field_;
+    explicit FiktiverVerlustDialog(QWidget* parent = nullptr) : SessionDialog(Dialog::FiktiverVerlust, parent) {}
 };
 
 } // namespace vantora::ui

@@ -9,17 +9,8 @@ namespace vantora::ui {
 // "Maximalverlust", "Gewinnziel".
 class HubDialog : public SessionDialog
 {
-    Q_OBJECT
-
 public:
-    explicit HubDialog(QWidget* parent = nullptr);
-
-    QStringList fieldTexts() const override;
-    void setFieldTexts(const QStringList& texts) override;
-
-private:
-    InputLine* maxLoss_;
-    InputLine* winGoal_;
+    explicit HubDialog(QWidget* parent = nullptr) : SessionDialog(Dialog::Hub, parent) {}
 };
 
 } // namespace vantora::ui

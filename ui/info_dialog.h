@@ -8,10 +8,8 @@ namespace vantora::ui {
 // "Vantora 3.0": the product information.
 class InfoDialog : public SessionDialog
 {
-    Q_OBJECT
-
 public:
-    explicit InfoDialog(QWidget* parent = nullptr);
+    explicit InfoDialog(QWidget* parent = nullptr) : SessionDialog(Dialog::Info, parent) {}
 };
 
 } // namespace vantora::ui

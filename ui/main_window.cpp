@@ -5,8 +5,8 @@
 #include "script/command.h"
 #include "ui/bankroll_panel.h"
 #include "ui/engine_text.h"
-#include "ui/fonts.h"
 #include "ui/input_line.h"
+#include "ui/layout_builder.h"
 #include "ui/menu_item_name.h"
 #include "ui/number_grid.h"
 #include "ui/permanence_column.h"
@@ -28,43 +28,16 @@
 #include <QShortcut>
 #include <QWindow>
 
-#include <algorithm>
-
 namespace vantora::ui {
-
-namespace {
-
-// The menu item that stands between "Datei" and "Info" and does nothing.
-const QString BlankItem(29, QLatin1Char(' '));
-
-QCheckBox* addCheckBox(const QString& text, const QString& objectName, QRect geometry, QWidget* parent)
-{
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(objectName);
-    // Widened where a substitute font needs more room than the caption had; nothing lies to their right.
-    geometry.setWidth(std::max(geometry.width(), box->sizeHint().width()));
-    box->setGeometry(geometry);
-    return box;
-}
-
-QPushButton* addButton(const QString& text, const QString& objectName, QRect geometry, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
 
 MainWindow::MainWindow(Session& session, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowCloseButtonHint),
       session_(session), runner_(session)
 {
-    setWindowTitle(QStringLiteral("vantora Crest Version"));
-    setFont(sansSerifFont());
+    const layout::MainWindowLayout& plan = layout::MainWindow;
+    setWindowTitle(toQString(plan.caption));
+    setFont(toQFont(layout::WindowFont));
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -72,37 +45,36 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
                          MainWindowOuter.height() - 2 * FrameBorder - TitleBarHeight - MenuBarHeight);
     setCentralWidget(client);
 
-    auto* inputLabel = new QLabel(QStringLiteral("Eingabe"), client);
-    inputLabel->setFont(sansSerifFont(8, true));
-    inputLabel->setGeometry(16, 12, 47, 13);
-    input_ = new InputLine(QStringLiteral("00"), client);
-    input_->setObjectName(QStringLiteral("inputBox"));
-    input_->setAccessibleName(inputLabel->text());
-    input_->setGeometry(67, 8, 33, 21);
-    reset_ = addButton(QStringLiteral("Reset"), QStringLiteral("resetButton"), {112, 6, 65, 25}, client);
-    sevenNumberGame_ =
-        addCheckBox(QStringLiteral("Vantora"), QStringLiteral("sevenNumberGame"), {16, 40, 145, 17}, client);
-    // Lies over the right part of the "Vantora" box, whose caption stays clear of it.
-    hub_ = addButton(QStringLiteral("Hub ein"), QStringLiteral("hubButton"), {112, 34, 65, 25}, client);
-    sleeperGame_ =
-        addCheckBox(QStringLiteral("Restanten setzen"), QStringLiteral("sleeperGame"), {16, 64, 113, 17}, client);
-    favouriteGame_ =
-        addCheckBox(QStringLiteral("Favoriten setzen"), QStringLiteral("favouriteGame"), {16, 88, 97, 17}, client);
-    setTabOrder(input_, reset_);
-    setTabOrder(reset_, sevenNumberGame_);
-    setTabOrder(sevenNumberGame_, hub_);
-    setTabOrder(hub_, sleeperGame_);
-    setTabOrder(sleeperGame_, favouriteGame_);
+    const std::vector<QWidget*> controls = makeControls(plan.controls, client);
+    QWidget* previous = nullptr;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const layout::Control& control = plan.controls[i];
+        QWidget* widget = controls[i];
+        if (control.kind == layout::Kind::Field) {
+            input_ = static_cast<InputLine*>(widget);
+        } else if (control.kind == layout::Kind::CheckBox) {
+            games_.at(static_cast<std::size_t>(control.game - GameDescriptions.data())) =
+                static_cast<QCheckBox*>(widget);
+        } else if (control.kind == layout::Kind::Button && control.opens) {
+            connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this, opens(*control.opens));
+        } else if (control.kind == layout::Kind::Button) {
+            reset_ = static_cast<QPushButton*>(widget);
+        }
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            if (previous != nullptr) {
+                setTabOrder(previous, widget);
+            }
+            previous = widget;
+        }
+    }
 
     permanence_ = new PermanenceColumn(client);
-    permanence_->move(8, 112);
+    permanence_->move(toQRect(plan.permanence.place).topLeft());
     grid_ = new NumberGrid(client);
-    grid_->move(72, 112);
+    grid_->move(toQRect(plan.grid.place).topLeft());
     bankroll_ = new BankrollPanel(client);
-    bankroll_->move(8, 464);
-    date_ = new QLabel(client);
-    date_->setObjectName(QStringLiteral("dateDisplay"));
-    date_->move(72, 552);
+    bankroll_->move(toQRect(plan.bankroll.place).topLeft());
+    date_ = static_cast<QLabel*>(makeControl(plan.date, client));
 
     // A click where nothing lies puts the focus into the input.
     for (QWidget* area : {client, static_cast<QWidget*>(permanence_), static_cast<QWidget*>(grid_)}) {
@@ -110,7 +82,6 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     }
 
     connect(reset_, &QPushButton::clicked, this, [this] { runCommand(script::Command::reset()); });
-    connect(hub_, &QPushButton::clicked, this, [this] { runCommand(script::Command::open(Dialog::Hub)); });
     buildMenu();
     // Ctrl+Z where the input does not take it for its own typing (see eventFilter).
     auto* undo = new QShortcut(QKeySequence::Undo, this);
@@ -125,19 +96,29 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     render();
 }
 
+std::function<void()> MainWindow::opens(Dialog dialog)
+{
+    return [this, dialog] { runCommand(script::Command::open(dialog)); };
+}
+
 void MainWindow::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
-    const auto opens = [this](Dialog dialog) { return [this, dialog] { runCommand(script::Command::open(dialog)); }; };
-    QMenu* file = bar->addMenu(QStringLiteral("Datei"));
-    file->addAction(QStringLiteral("1. Anfangssaldo eingeben"), this, opens(Dialog::Anfangssaldo));
-    file->addAction(QStringLiteral("2. Spielbeginn festlegen"), this, opens(Dialog::FiktiverVerlust));
-    file->addAction(QStringLiteral("Beenden"), this, opens(Dialog::BeendenFrage));
-    auto* blank = new QAction(BlankItem, bar);
-    nameMenuItem(*blank, QStringLiteral("Abstand"));
-    bar->addAction(blank);
-    bar->addAction(QStringLiteral("Info"), this, opens(Dialog::Info));
+    for (const layout::MenuItem& item : layout::MainWindow.menu) {
+        if (!item.items.empty()) {
+            QMenu* menu = bar->addMenu(toQString(item.caption));
+            for (const layout::MenuItem& entry : item.items) {
+                menu->addAction(toQString(entry.caption), this, opens(entry.opens.value()));
+            }
+        } else if (item.opens) {
+            bar->addAction(toQString(item.caption), this, opens(*item.opens));
+        } else {
+            auto* blank = new QAction(toQString(item.caption), bar);
+            nameMenuItem(*blank, toQString(item.accessibleName));
+            bar->addAction(blank);
+        }
+    }
     // F10 does what Alt does: the menu bar takes the keyboard with "Datei" marked. Qt offers that only to a tap of
     // Alt, so F10 plays one to the widget that has the focus.
     auto* f10 = new QShortcut(Qt::Key_F10, this);
@@ -159,8 +140,11 @@ void MainWindow::runCommand(const script::Command& command)
     }
     runner_.takeLines();
     runner_.typeInput(input_->text().toStdString());
-    runner_.run(script::Command::games(
-        {sevenNumberGame_->isChecked(), sleeperGame_->isChecked(), favouriteGame_->isChecked()}));
+    GameSwitches games;
+    for (std::size_t i = 0; i < games_.size(); ++i) {
+        games.*GameDescriptions[i].on = games_[i]->isChecked();
+    }
+    runner_.run(script::Command::games(games));
     // The answers of the command's dialogs are noted as they are pressed, before the command's own line.
     runner_.run(command);
     render();
@@ -204,9 +188,9 @@ void MainWindow::render()
     if (input_->text() != input) {
         input_->setText(input);
     }
-    sevenNumberGame_->setChecked(st.Games.SevenNumberGame);
-    sleeperGame_->setChecked(st.Games.SleeperGame);
-    favouriteGame_->setChecked(st.Games.FavouriteGame);
+    for (std::size_t i = 0; i < games_.size(); ++i) {
+        games_[i]->setChecked(st.Games.*GameDescriptions[i].on);
+    }
     permanence_->render(st.Display.HistoryColumn);
     grid_->render(st.BetSet, st.Display.CoupDisplay);
     bankroll_->render(st.Display);

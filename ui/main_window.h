@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/game_description.h"
 #include "engine/session_port.h"
 #include "engine/take_back.h"
 #include "script/command.h"
 #include "script/session_runner.h"
 
 #include <QMainWindow>
+
+#include <array>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -58,6 +62,8 @@ protected:
 
 private:
     void buildMenu();
+    // The command of a menu item or button that opens the dialog.
+    std::function<void()> opens(Dialog dialog);
     void runCommand(const script::Command& command);
     void writeJournal();
     void startSession();
@@ -66,10 +72,7 @@ private:
     Session& session_;
     InputLine* input_;
     QPushButton* reset_;
-    QPushButton* hub_;
-    QCheckBox* sevenNumberGame_;
-    QCheckBox* sleeperGame_;
-    QCheckBox* favouriteGame_;
+    std::array<QCheckBox*, GameDescriptions.size()> games_{}; // in the order of the games' descriptions
     PermanenceColumn* permanence_;
     NumberGrid* grid_;
     BankrollPanel* bankroll_;

@@ -27,7 +27,8 @@ public:
 
 private:
     std::array<QLabel*, NumberCount> cells_{};
-    QLabel* coupDisplay_;
+    QLabel* coupDisplay_ = nullptr;
+    QString coupCaption_;
 };
 
 } // namespace vantora::ui

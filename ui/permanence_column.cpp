@@ -2,7 +2,7 @@
 #include "ui/permanence_column.h"
 
 #include "ui/engine_text.h"
-#include "ui/fonts.h"
+#include "ui/layout_builder.h"
 
 #include <QAccessibleWidget>
 #include <QLabel>
@@ -10,19 +10,6 @@
 namespace vantora::ui {
 
 namespace {
-
-QColor colourOf(CellColour colour)
-{
-    switch (colour) {
-    case CellColour::Red:
-        return QColor(255, 0, 0);
-    case CellColour::Lime:
-        return QColor(0, 255, 0);
-    case CellColour::Black:
-        break;
-    }
-    return QColor(0, 0, 0);
-}
 
 // A cell as an item of the list, read by its text.
 class CellItem : public QAccessibleWidget
@@ -55,17 +42,14 @@ PermanenceColumn::PermanenceColumn(QWidget* parent) : QFrame(parent)
 {
     static const bool listForScreenReaders = (QAccessible::installFactory(accessibleColumn), true);
     Q_UNUSED(listForScreenReaders);
-    setObjectName(QStringLiteral("permanencePanel"));
-    setAccessibleName(QStringLiteral("Permanenz"));
+    const layout::PanelLayout& panel = layout::MainWindow.permanence;
+    setObjectName(toQString(panel.name));
+    setAccessibleName(toQString(panel.accessibleName));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setFixedSize(49, 209);
-    for (int k = 0; k < static_cast<int>(cells_.size()); ++k) {
-        auto* cell = new QLabel(this);
-        cell->setObjectName(QStringLiteral("historyCell%1").arg(k + 1));
-        cell->setGeometry(8, 8 + 16 * k, 33, 13);
-        cell->setAlignment(Qt::AlignCenter);
-        cell->setFont(sansSerifFont(8, true));
-        cells_[static_cast<std::size_t>(k)] = cell;
+    setFixedSize(panel.place.width, panel.place.height);
+    const std::vector<QWidget*> widgets = makeControls(panel.controls, this);
+    for (std::size_t k = 0; k < cells_.size(); ++k) {
+        cells_[k] = static_cast<QLabel*>(widgets.at(k));
     }
     render(Displays{}.HistoryColumn);
 }
@@ -77,7 +61,7 @@ void PermanenceColumn::render(const std::array<Coup, 12>& coups)
         QLabel* label = cells_[k];
         label->setText(toQString(cell.text));
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colourOf(cell.colour));
+        palette.setColor(QPalette::WindowText, toQColor(layout::colourOf(cell.colour)));
         label->setPalette(palette);
     }
 }

@@ -2,17 +2,11 @@
 #include "ui/qt_session_port.h"
 
 #include "engine/session.h"
-#include "ui/anfangssaldo_dialog.h"
 #include "ui/application_title.h"
-#include "ui/beenden_frage_dialog.h"
-#include "ui/beenden_mit_gewinn_dialog.h"
 #include "ui/engine_text.h"
 #include "ui/error_message_box.h"
-#include "ui/fiktiver_verlust_dialog.h"
-#include "ui/hub_dialog.h"
-#include "ui/info_dialog.h"
 #include "ui/main_window.h"
-#include "ui/verlustbegrenzung_dialog.h"
+#include "ui/session_dialog.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -57,17 +51,11 @@ void QtSessionPort::attach(MainWindow& window)
 {
     window_ = &window;
     title_ = ui::applicationTitle(QCoreApplication::applicationFilePath());
-    const auto place = [this](Dialog dialog, SessionDialog* shown) {
-        dialogs_[static_cast<std::size_t>(dialog)] = shown;
+    for (const Dialog dialog : AllDialogs) {
+        auto* shown = new SessionDialog(dialog, &window);
         shown->setObjectName(toQString(caption(dialog)));
-    };
-    place(Dialog::Anfangssaldo, new AnfangssaldoDialog(&window));
-    place(Dialog::BeendenFrage, new BeendenFrageDialog(&window));
-    place(Dialog::Info, new InfoDialog(&window));
-    place(Dialog::FiktiverVerlust, new FiktiverVerlustDialog(&window));
-    place(Dialog::Hub, new HubDialog(&window));
-    place(Dialog::BeendenMitGewinn, new BeendenMitGewinnDialog(&window));
-    place(Dialog::Verlustbegrenzung, new VerlustbegrenzungDialog(&window));
+        dialogs_[static_cast<std::size_t>(dialog)] = shown;
+    }
 }
 
 SessionDialog& QtSessionPort::dialog(Dialog dialog) const

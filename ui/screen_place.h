@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "layout/window_layout.h"
+
 #include <QPoint>
 #include <QRect>
 
@@ -8,7 +10,8 @@ namespace vantora::ui {
 
 // The main window's place and outer size on the screen the layout was made for. Its dialogs open at places of their
 // own, left of it.
-inline constexpr QRect MainWindowOuter{952, 2, 196, 631};
+inline constexpr QRect MainWindowOuter{layout::MainWindow.outer.x, layout::MainWindow.outer.y,
+                                       layout::MainWindow.outer.width, layout::MainWindow.outer.height};
 
 // Where a window opens whose place and outer size were given for that screen (outer), when the screen offers the
 // area available. Every window keeps its place as long as the main window lies fully on the area. Otherwise the main

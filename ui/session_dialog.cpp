@@ -1,73 +1,64 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/session_dialog.h"
 
-#include "ui/fonts.h"
+#include "ui/engine_text.h"
 #include "ui/input_line.h"
+#include "ui/layout_builder.h"
 #include "ui/screen_place.h"
 #include "ui/window_frame.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 
 namespace vantora::ui {
 
-namespace {
-
-QString buttonName(DialogButton button)
+SessionDialog::SessionDialog(Dialog dialog, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      layout_(layout::layoutOf(dialog))
 {
-    switch (button) {
-    case DialogButton::Ok:
-        return QStringLiteral("okButton");
-    case DialogButton::Beenden:
-        return QStringLiteral("beendenButton");
-    case DialogButton::Weiterspielen:
-        return QStringLiteral("weiterspielenButton");
-    case DialogButton::Schliessen:
-        return QStringLiteral("schliessenButton");
-    case DialogButton::CloseBox:
-        break;
-    }
-    return {};
-}
-
-} // namespace
-
-SessionDialog::SessionDialog(const QString& caption, QRect outer, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-{
-    setWindowTitle(caption);
-    setFont(sansSerifFont());
+    setWindowTitle(toQString(caption(dialog)));
+    setFont(toQFont(layout::WindowFont));
+    const QRect outer = toQRect(layout_.outer);
     setFixedSize(clientSize(outer.size()));
     move(placeOnScreen(outer));
+    const DialogFields start;
+    for (const layout::Control& control : layout_.controls) {
+        QWidget* widget = makeControl(control, this);
+        if (control.field != nullptr) {
+            auto* field = static_cast<InputLine*>(widget);
+            field->setText(toQString(start.*control.field));
+            fields_.push_back(field);
+        }
+        if (control.button) {
+            connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
+                    [this, button = *control.button] { emit buttonPressed(button); });
+        }
+    }
 }
 
-QLabel* SessionDialog::addText(const QString& text, QPoint position)
+QStringList SessionDialog::fieldTexts() const
 {
-    auto* label = new QLabel(text, this);
-    label->move(position);
-    label->adjustSize();
-    return label;
+    QStringList texts;
+    for (const InputLine* field : fields_) {
+        texts << field->text();
+    }
+    return texts;
 }
 
-InputLine* SessionDialog::addField(const QString& objectName, QRect geometry)
+void SessionDialog::setFieldTexts(const QStringList& texts)
 {
-    auto* field = new InputLine(this);
-    field->setObjectName(objectName);
-    field->setGeometry(geometry);
-    return field;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        fields_[i]->setText(texts.value(static_cast<qsizetype>(i)));
+    }
 }
 
-QPushButton* SessionDialog::addButton(const QString& text, DialogButton button, QRect geometry)
+void SessionDialog::changeEvent(QEvent* event)
 {
-    auto* push = new QPushButton(text, this);
-    push->setObjectName(buttonName(button));
-    push->setGeometry(geometry);
-    push->setAutoDefault(false);
-    push->setDefault(false);
-    connect(push, &QPushButton::clicked, this, [this, button] { emit buttonPressed(button); });
-    return push;
+    QDialog::changeEvent(event);
+    if (layout_.fieldFocusedOnActivation && event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        fields_.front()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void SessionDialog::keyPressEvent(QKeyEvent* event)

@@ -8,10 +8,8 @@ namespace vantora::ui {
 // "Verlustbegrenzung": the loss limit is reached; end the program or go on with a new limit.
 class VerlustbegrenzungDialog : public SessionDialog
 {
-    Q_OBJECT
-
 public:
-    explicit VerlustbegrenzungDialog(QWidget* parent = nullptr);
+    explicit VerlustbegrenzungDialog(QWidget* parent = nullptr) : SessionDialog(Dialog::Verlustbegrenzung, parent) {}
 };
 
 } // namespace vantora::ui
