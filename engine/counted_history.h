@@ -2,11 +2,13 @@
 #pragma once
 
 #include "engine/coup.h"
+#include "engine/shifting_history.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace vantora {
 
@@ -21,7 +23,7 @@ class CountedHistory
 
 public:
     using value_type = Coup;
-    using const_iterator = typename std::array<Coup, Depth>::const_iterator;
+    using const_iterator = typename ShiftingHistory<Depth>::const_iterator;
     using Counts = std::array<std::int32_t, NumberCount + 1>;
 
     // Every position holds 0, as a fresh array would.
@@ -29,8 +31,8 @@ public:
 
     constexpr Coup operator[](std::size_t position) const { return coups_[position]; }
     static constexpr std::size_t size() { return Depth; }
-    constexpr const_iterator begin() const { return coups_.begin(); }
-    constexpr const_iterator end() const { return coups_.end(); }
+    constexpr const_iterator begin() const { return std::as_const(coups_).begin(); }
+    constexpr const_iterator end() const { return std::as_const(coups_).end(); }
 
     // How often each number stands in the window; entry NumberCount counts every other value.
     constexpr const Counts& windowCounts() const { return counts_; }
@@ -47,14 +49,13 @@ public:
     {
         recount(countSlot(coups_[Window]), -1);
         recount(countSlot(coups_[0]), +1);
-        std::copy_backward(coups_.begin(), coups_.end() - 1, coups_.end());
+        coups_.shift();
     }
 
     // Writes value at positions first to last − 1.
     constexpr void fill(std::size_t first, std::size_t last, Coup value)
     {
-        std::fill(coups_.begin() + static_cast<std::ptrdiff_t>(first),
-                  coups_.begin() + static_cast<std::ptrdiff_t>(last), value);
+        std::fill(coups_.begin() + first, coups_.begin() + last, value);
         counts_.fill(0);
         seen_ = 0;
         twice_ = 0;
@@ -83,7 +84,7 @@ private:
         }
     }
 
-    std::array<Coup, Depth> coups_{};
+    ShiftingHistory<Depth> coups_{};
     Counts counts_{};
     std::uint64_t seen_ = 0;  // bit n: number n stands in the window
     std::uint64_t twice_ = 0; // bit n: number n stands there exactly twice

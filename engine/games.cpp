@@ -15,7 +15,7 @@ constexpr std::array<std::size_t, 8> NewestPositions{0, 2, 3, 4, 5, 6, 7, 8};
 
 // How many of the newest coups, counted from the newest, are pairwise different (at most 8). Every pair is compared,
 // without a branch: where the first repeat comes cannot be guessed.
-std::size_t differentNewest(const std::array<Coup, 51>& history)
+std::size_t differentNewest(const ShiftingHistory<51>& history)
 {
     std::array<Coup, NewestPositions.size()> newest{};
     for (std::size_t j = 0; j < newest.size(); ++j) {
@@ -34,7 +34,7 @@ std::size_t differentNewest(const std::array<Coup, 51>& history)
 
 // How many positions from [0] on hold a coup before the first EmptySlot (at most 8). The newest coup stands at both
 // [0] and [1], so these are the newest coups but one.
-std::size_t presentNewest(const std::array<Coup, 51>& history)
+std::size_t presentNewest(const ShiftingHistory<51>& history)
 {
     std::uint32_t empty = 1U << 8;
     for (std::size_t i = 0; i < 8; ++i) {

@@ -85,10 +85,10 @@ struct SessionState
 {
     // The permanence, newest first. Step 18 writes position 0, step 8 shifts. The sleeper game looks at positions 1
     // to 80, the favourite game at 1 to 24.
-    std::array<Coup, 51> SevenHistory{};
+    ShiftingHistory<51> SevenHistory{};
     CountedHistory<81, 80> SleeperHistory{};
     CountedHistory<51, 24> FavouriteHistory{};
-    std::array<Coup, 13> DisplayHistory{};
+    ShiftingHistory<13> DisplayHistory{};
 
     // The numbers to bet one unit each on for the next coup; the number grid lights exactly these. Before the session
     // start it is the grid as laid out: every number but 1.

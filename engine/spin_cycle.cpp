@@ -8,16 +8,6 @@
 
 namespace vantora {
 
-namespace {
-
-template <std::size_t Depth>
-void shiftOlder(std::array<Coup, Depth>& history)
-{
-    std::copy_backward(history.begin(), history.end() - 1, history.end());
-}
-
-} // namespace
-
 // "OK" (Button1Click): the whole spin cycle. A failed entry at step 18 ends it there.
 void runSpinCycle(Session& s)
 {
@@ -64,10 +54,10 @@ void readCoup(Session& s)
 
 void shiftHistories(Session& s)
 {
-    shiftOlder(s.state.SevenHistory);
+    s.state.SevenHistory.shift();
     s.state.SleeperHistory.shift();
     s.state.FavouriteHistory.shift();
-    shiftOlder(s.state.DisplayHistory);
+    s.state.DisplayHistory.shift();
 }
 
 // "26 Zahl 5 au 0 setzen" (Button26Click)

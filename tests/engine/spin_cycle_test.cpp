@@ -143,6 +143,38 @@ TEST(SpinCycle, WindowCountsAgreeWithTheHistories)
     }
 }
 
+// A history moves its start instead of its coups, and copies them back now and then; read as an array it must hold
+// what a plain array moved position by position holds, across those copies, and so must a copy taken at any point.
+TEST(SpinCycle, ShiftingHistoryReadsAsAMovedArray)
+{
+    ShiftingHistory<13> history;
+    std::array<Coup, 13> plain{};
+    std::optional<ShiftingHistory<13>> copy;
+    std::array<Coup, 13> plainAtCopy{};
+    for (Coup k = 1; k <= 200; ++k) {
+        SCOPED_TRACE(k);
+        history[0] = k;
+        plain[0] = k;
+        if (k % 45 == 0) {
+            history.fill(EmptySlot);
+            plain.fill(EmptySlot);
+        }
+        history.shift();
+        std::copy_backward(plain.begin(), plain.end() - 1, plain.end());
+        ASSERT_TRUE(std::equal(history.begin(), history.end(), plain.begin(), plain.end()));
+        if (k % 29 == 0) {
+            copy = history;
+            plainAtCopy = plain;
+        }
+        if (copy) {
+            copy->shift();
+            std::copy_backward(plainAtCopy.begin(), plainAtCopy.end() - 1, plainAtCopy.end());
+            ASSERT_TRUE(std::equal(copy->begin(), copy->end(), plainAtCopy.begin(), plainAtCopy.end()));
+            EXPECT_EQ(*copy == history, plainAtCopy == plain);
+        }
+    }
+}
+
 // What step 18 makes of a typed text: stored unchanged when it converts, otherwise the error message.
 struct InputCase
 {
