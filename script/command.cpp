@@ -243,7 +243,10 @@ std::optional<Command> parseJournalCommand(std::string_view line, std::string_vi
         !args->empty() && !(*args)[0].quoted ? dialogOf((*args)[0].text) : std::nullopt;
     if (word == ":open") {
         if (args->size() != 1 || !dialog || !describe(*dialog).userOpens) {
-            return wrong(":open " + wordChoice(DialogDescriptions, [](const auto& d) { return d.userOpens; }));
+            // The usage stays in the error: it is made once and kept.
+            static const std::string usage =
+                ":open " + wordChoice(DialogDescriptions, [](const auto& d) { return d.userOpens; });
+            return wrong(usage);
         }
         return Command::open(*dialog);
     }
@@ -256,8 +259,9 @@ std::optional<Command> parseJournalCommand(std::string_view line, std::string_vi
         allQuoted = allQuoted && (*args)[i].quoted;
     }
     if (!dialog || !button || !allQuoted || (texts != 0 && texts != fieldsOf(*dialog).size())) {
-        return wrong(":answer DIALOG [\"TEXT\" for each field] " +
-                     wordChoice(ButtonDescriptions, [](const auto&) { return true; }));
+        static const std::string usage = ":answer DIALOG [\"TEXT\" for each field] " +
+                                         wordChoice(ButtonDescriptions, [](const auto&) { return true; });
+        return wrong(usage);
     }
     Answer answer{*dialog, {}, *button};
     for (std::size_t i = 1; i + 1 < args->size(); ++i) {
