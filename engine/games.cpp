@@ -13,23 +13,18 @@ namespace {
 // both hold the newest.
 constexpr std::array<std::size_t, 8> NewestPositions{0, 2, 3, 4, 5, 6, 7, 8};
 
-// How many of the newest coups, counted from the newest, are pairwise different (at most 8). Every pair is compared,
-// without a branch: where the first repeat comes cannot be guessed.
+// How many of the newest coups, counted from the newest, are pairwise different (at most 8).
 std::size_t differentNewest(const ShiftingHistory<51>& history)
 {
-    std::array<Coup, NewestPositions.size()> newest{};
-    for (std::size_t j = 0; j < newest.size(); ++j) {
-        newest[j] = history[NewestPositions[j]];
-    }
-    std::uint32_t repeated = 1U << newest.size();
-    for (std::size_t j = 1; j < newest.size(); ++j) {
-        bool repeat = false;
+    for (std::size_t j = 1; j < NewestPositions.size(); ++j) {
+        const Coup coup = history[NewestPositions[j]];
         for (std::size_t i = 0; i < j; ++i) {
-            repeat |= newest[i] == newest[j];
+            if (history[NewestPositions[i]] == coup) {
+                return j;
+            }
         }
-        repeated |= static_cast<std::uint32_t>(repeat) << j;
     }
-    return static_cast<std::size_t>(std::countr_zero(repeated));
+    return NewestPositions.size();
 }
 
 // How many positions from [0] on hold a coup before the first EmptySlot (at most 8). The newest coup stands at both

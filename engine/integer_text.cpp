@@ -25,15 +25,13 @@ int digitValue(char c, int base) noexcept
 
 std::optional<std::int32_t> toInteger(std::string_view text) noexcept
 {
-    // A coup is typed as one or two decimal digits: those are read without a loop, so that a coup of one digit
-    // after one of two costs no mispredicted branch.
-    if (text.size() - 1 < 2) {
-        const auto first = static_cast<unsigned>(text.front() - '0');
-        const auto last = static_cast<unsigned>(text.back() - '0');
-        if (first < 10 && last < 10) {
-            const unsigned tens = text.size() == 2 ? first : 0;
-            return static_cast<std::int32_t>(tens * 10 + last);
-        }
+    // A coup is typed as one or two decimal digits, which need none of the general path.
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text.size() == 1 && isDigit(text[0])) {
+        return text[0] - '0';
+    }
+    if (text.size() == 2 && isDigit(text[0]) && isDigit(text[1])) {
+        return (text[0] - '0') * 10 + (text[1] - '0');
     }
     std::size_t i = 0;
     const std::size_t n = text.size();
