@@ -58,6 +58,26 @@ std::string reason(int error)
     return error != 0 ? std::strerror(error) : tr("unknown error");
 }
 
+// A file's name as the messages show it: as the user wrote it, with what a terminal must not see escaped. On
+// Windows the backslash separates folders, and no file name holds one: there it stays as written.
+std::string shownPath(std::string_view path)
+{
+#ifdef _WIN32
+    std::string shown;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = path.find('\\', start);
+        appendEchoed(shown, path.substr(start, end - start), Unlimited);
+        if (end == std::string_view::npos) {
+            return shown;
+        }
+        shown += '\\';
+        start = end + 1;
+    }
+#else
+    return echoed(path, Unlimited);
+#endif
+}
+
 // The conversion error as the program shows it, with the text it echoes escaped and cut like any echoed input.
 std::string shortenedConversionError(std::string_view message)
 {
@@ -150,7 +170,7 @@ std::vector<std::string> shortLabels(const std::vector<std::string>& files)
 class FileMessages
 {
 public:
-    explicit FileMessages(std::string_view file) : file_(echoed(file, Unlimited)), counts_(1) {}
+    explicit FileMessages(std::string_view file) : file_(shownPath(file)), counts_(1) {}
 
     // The variants whose messages name them, in their order.
     void nameVariants(const std::vector<Variant>& variants)
@@ -362,7 +382,7 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
         }
         if (!f->file.is_open()) {
             const std::string why = errno != 0 ? std::strerror(errno) : tr("cannot open it");
-            f->messages.program(format(tr("%s: cannot read: %s"), {echoed(path, Unlimited), why}));
+            f->messages.program(format(tr("%s: cannot read: %s"), {shownPath(path), why}));
             f->status = 2;
             f->done = true;
             return f;
@@ -544,8 +564,7 @@ void Run::finish(FilePlay& f)
     }
     f.lanes.clear();
     if (f.in != nullptr && f.in->bad()) {
-        f.messages.program(
-            format(tr("%s: read error; the file was not played to its end"), {echoed(f.name, Unlimited)}));
+        f.messages.program(format(tr("%s: read error; the file was not played to its end"), {shownPath(f.name)}));
         f.status = 2;
     }
     if (!f.holdsACoup && f.status == 0) {
@@ -925,8 +944,8 @@ int runReplay(const std::vector<std::string>& args, std::istream& in, std::ostre
     status = reportWritten(status);
     if (options->plotFile) {
         if (const auto why = writePicture(*options->plotFile, run.plot())) {
-            errors.append(programMessage(
-                format(tr("%s: cannot write the plot: %s"), {echoed(*options->plotFile, Unlimited), *why})));
+            errors.append(
+                programMessage(format(tr("%s: cannot write the plot: %s"), {shownPath(*options->plotFile), *why})));
             status = 2;
         }
     }
