@@ -569,7 +569,7 @@ void Run::finish(FilePlay& f)
     }
     if (!f.holdsACoup && f.status == 0) {
         // Most likely the wrong file, and nothing else said so: the summary of nothing would read like a flat table.
-        f.messages.program(format(tr("%s: warning: the file holds no coup"), {echoed(f.name, Unlimited)}));
+        f.messages.program(format(tr("%s: warning: the file holds no coup"), {shownPath(f.name)}));
     }
     f.messages.countLeftOut();
     f.done = true;
@@ -932,8 +932,8 @@ int runReplay(const std::vector<std::string>& args, std::istream& in, std::ostre
 
     if (options->plotFile) {
         if (const auto why = checkWritable(*options->plotFile)) {
-            errors.append(programMessage(
-                format(tr("%s: cannot write the plot: %s"), {echoed(*options->plotFile, Unlimited), *why})));
+            errors.append(
+                programMessage(format(tr("%s: cannot write the plot: %s"), {shownPath(*options->plotFile), *why})));
             return 2;
         }
     }
