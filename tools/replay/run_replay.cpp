@@ -103,11 +103,19 @@ bool isJournalCoup(std::string_view command)
 // folders, with as many of its folders as make it unique, and a number after one given twice.
 std::vector<std::string> shortLabels(const std::vector<std::string>& files)
 {
+#ifdef _WIN32
+    // Windows takes either slash between folders.
+    static constexpr std::string_view separators = "/\\";
+    static constexpr std::string_view joint = "\\";
+#else
+    static constexpr std::string_view separators = "/";
+    static constexpr std::string_view joint = "/";
+#endif
     const auto pieces = [](const std::string& path) {
         std::vector<std::string> parts;
         std::size_t start = 0;
         while (start <= path.size()) {
-            const std::size_t end = std::min(path.find('/', start), path.size());
+            const std::size_t end = std::min(path.find_first_of(separators, start), path.size());
             if (end > start) {
                 parts.push_back(path.substr(start, end - start));
             }
@@ -127,7 +135,7 @@ std::vector<std::string> shortLabels(const std::vector<std::string>& files)
     const auto label = [&](std::size_t k) {
         std::string text;
         for (std::size_t p = parts[k].size() - taken[k]; p < parts[k].size(); ++p) {
-            text += text.empty() ? "" : "/";
+            text += text.empty() ? std::string_view() : joint;
             text += parts[k][p];
         }
         return text;
