@@ -37,10 +37,16 @@ if [ "$preset" = windows ]; then
     wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
     wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
     mkdir -p "$WINEPREFIX"
-    "$wineserver" -p
+    # Already running from an earlier run of this prefix: that one serves.
+    "$wineserver" -p 2>/dev/null || true
     trap '"$wineserver" -k 2>/dev/null || true' EXIT
-    # The prefix is made once, before the first test, which would otherwise spend its time on that.
-    "$wine" wineboot --init >build-windows/wineboot.log 2>&1
+    # The prefix is made once, before the first test, which would otherwise spend its time on that. Without Wine's
+    # 32-bit half wineboot fails to start a 32-bit helper, which a 64-bit prefix does not need.
+    "$wine" wineboot --init >build-windows/wineboot.log 2>&1 || [ -f "$WINEPREFIX/system.reg" ] ||
+        { cat build-windows/wineboot.log && exit 1; }
+    # The Linux tool, whose outputs the Windows tool's must equal byte for byte.
+    [ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null
+    cmake --build build --target vantora-replay
 fi
 export QT_QPA_PLATFORM=offscreen
 ctest --preset "$preset" --output-on-failure

@@ -20,6 +20,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Debian puts wine64 outside the PATH unless the package wine is installed too.
 find_program(VANTORA_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+# Every run goes to the build's own Wine prefix, quietly, without Wine offering to fetch Mono or Gecko.
 if(VANTORA_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${VANTORA_WINE})
+    set(VANTORA_WINEPREFIX ${CMAKE_BINARY_DIR}/wine)
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        env WINEPREFIX=${VANTORA_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= ${VANTORA_WINE})
 endif()

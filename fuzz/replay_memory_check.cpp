@@ -15,6 +15,13 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+// windows.h first: psapi.h needs its types.
+#include <windows.h>
+//
+#include <psapi.h>
+#endif
+
 namespace {
 
 constexpr int Skipped = 77;
@@ -106,9 +113,18 @@ protected:
     }
 };
 
-// The peak resident memory of this process so far, in KiB.
+// The peak resident memory of this process so far, in KiB: the kernel's high-water mark, on Windows the process's
+// own counter of its peak working set.
 long peakKiB()
 {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) == 0) {
+        return -1;
+    }
+    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+#else
     std::ifstream status("/proc/self/status");
     std::string key;
     while (status >> key) {
@@ -120,6 +136,7 @@ long peakKiB()
         status.ignore(1 << 10, '\n');
     }
     return -1;
+#endif
 }
 
 long play(std::streambuf& source, long coups, const std::string& plot)

@@ -222,7 +222,7 @@ TEST_P(BadCommands, StopTheFileWithStatusTwoAndNoRecord)
     const auto out = result.lines();
     ASSERT_EQ(out.size(), 2U); // line 1 of bad.txt and good.txt
     EXPECT_EQ(field(out[0], "input"), "\"17\"");
-    EXPECT_EQ(field(out[1], "file"), "\"" + good + "\"");
+    EXPECT_EQ(field(out[1], "file"), testing::jsonPath(good));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -295,7 +295,8 @@ TEST(SeveralFiles, EachIsASessionOfItsOwnAndTheStatusIsTheHighest)
     const auto out = result.lines();
     ASSERT_EQ(out.size(), 8U);
     EXPECT_EQ(field(out[5], "ended"), "true");
-    testing::expectFields(out[6], {{"file", "\"" + failing + "\""}, {"line", "1"}, {"count", "1"}, {"ended", "false"}});
+    testing::expectFields(out[6],
+                          {{"file", testing::jsonPath(failing)}, {"line", "1"}, {"count", "1"}, {"ended", "false"}});
     // The options apply to every file's session.
     testing::expectFields(out[7], {{"count", "2"}, {"upper", "1010"}, {"balance", "1000"}});
 }

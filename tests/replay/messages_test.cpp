@@ -25,13 +25,20 @@ const std::string Outside = "' is not a number from 0 to 36; played as typed\n";
 TEST(Messages, EchoedTextsAreEscapedAndCutAfterEightyCharacters)
 {
     ScriptFolder folder;
+#ifdef _WIN32
+    // Windows allows no control character in a file's name.
+    const std::string name = "there.txt";
+    const std::string shown = folder.path(name);
+#else
+    const std::string name = "tab\there.txt";
+    const std::string shown = folder.path("tab\\there.txt");
+#endif
     // The escape character counts as one: with "c" and 78 sevens the piece is cut after 80 characters.
-    const std::string file = folder.write("tab\there.txt", "\x1b"
-                                                           "c" +
-                                                               std::string(100, '7') + "x\n:\x07\x7f\xff\n");
+    const std::string file = folder.write(name, "\x1b"
+                                                "c" +
+                                                    std::string(100, '7') + "x\n:\x07\x7f\xff\n");
     const auto result = run({file});
     EXPECT_EQ(result.status, 2);
-    const std::string shown = folder.path("tab\\there.txt");
     EXPECT_EQ(result.err, shown +
                               ":1: '\\x1b"
                               "c" +

@@ -140,6 +140,16 @@ inline void expectFields(std::string_view record, const Fields& expected)
     }
 }
 
+// A file's name as a record holds it: a JSON string, in which Windows' backslashes are escaped.
+inline std::string jsonPath(std::string_view path)
+{
+    std::string json = "\"";
+    for (const char c : path) {
+        json += c == '\\' ? "\\\\" : std::string(1, c);
+    }
+    return json + "\"";
+}
+
 // The tool's texts in German while the object lives, as under a German user's locale. Outside it the tests run in
 // the C locale, in English. On Linux that is the locale de_DE.UTF-8 (scripts/install-deps.sh makes it); Windows has
 // no locale for messages, and the tool takes its language from LANGUAGE there.

@@ -452,6 +452,11 @@ class UnwritablePlot : public ::testing::TestWithParam<WriteFailure>
 
 TEST_P(UnwritablePlot, IsReportedWithItsReasonAndStatusTwo)
 {
+#ifdef _WIN32
+    if (GetParam().plot == "/dev/full") {
+        GTEST_SKIP() << "Windows has no device on which every write fails for a full disk";
+    }
+#endif
     const auto result = run({"--plot", GetParam().plot}, "1\n");
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err,

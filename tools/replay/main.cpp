@@ -4,8 +4,28 @@
 
 #include <iostream>
 
+#ifdef _WIN32
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
+
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    // The reports are bytes, as on Linux: no "\r" added before each "\n", and a Ctrl-Z in the input is no end.
+    for (std::FILE* stream : {stdin, stdout, stderr}) {
+        _setmode(_fileno(stream), _O_BINARY);
+    }
+    // The texts are UTF-8 (the program's manifest makes that its code page): a console shows them as that while the
+    // tool runs, and is given its own code page back at the end.
+    static const UINT consoleCodePage = GetConsoleOutputCP();
+    if (consoleCodePage != 0 && consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
+        std::atexit([] { SetConsoleOutputCP(consoleCodePage); });
+    }
+#endif
     // The user's locale: the language of the tool's texts and the decimal point of its figures.
     vantora::replay::useUserLocale();
     // Large reads and writes: the tool buffers itself.

@@ -107,11 +107,10 @@ std::optional<MessageCatalog> MessageCatalog::parse(std::string bytes)
 std::optional<MessageCatalog> MessageCatalog::load(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.eof() || in.bad()) {
+    if (!in) {
         return std::nullopt;
     }
-    return parse(std::move(bytes));
+    return parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 const char* MessageCatalog::find(std::string_view text) const

@@ -3,8 +3,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
+
+#ifdef _WIN32
+#include <io.h>
+#include <iostream>
+#include <windows.h>
+#endif
 
 namespace vantora::replay {
 
@@ -41,13 +48,31 @@ void OutputBuffer::makeRoom(std::size_t bytes)
     capacity_ = capacity;
 }
 
+namespace {
+
+// Whether writing to the stream failed because it is a pipe that nobody reads any more. Windows' C library calls that
+// EINVAL, an error that writing to a pipe has no other cause for; Windows' own error code is not kept for it.
+bool readerGone([[maybe_unused]] const std::ostream* out)
+{
+#ifdef _WIN32
+    const int descriptor = out == &std::cout ? 1 : out == &std::cerr ? 2 : -1;
+    const auto handle = descriptor < 0 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    return (errno == EPIPE || errno == EINVAL) && handle != INVALID_HANDLE_VALUE &&
+           GetFileType(handle) == FILE_TYPE_PIPE;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
 void OutputBuffer::flush()
 {
     if (out_ == nullptr) {
         return;
     }
+    errno = 0;
     if (size_ > 0 && !failed_) {
-        errno = 0;
         out_->write(data_.get(), static_cast<std::streamsize>(size_));
     }
     size_ = 0;
@@ -56,6 +81,11 @@ void OutputBuffer::flush()
         if (out_->fail()) {
             failed_ = true;
             failure_ = errno;
+            // On Linux SIGPIPE has ended the program by now, quietly; on Windows it ends here, with the status that a
+            // shell shows on Linux for that (128 + 13).
+            if (readerGone(out_)) {
+                std::_Exit(ClosedPipeStatus);
+            }
         }
     }
 }

@@ -94,8 +94,10 @@ public:
             flush();
         }
     }
-    // Writes the text out and flushes the stream; without a stream it does nothing.
+    // Writes the text out and flushes the stream; without a stream it does nothing. On Windows a stream into a pipe
+    // that nobody reads any more ends the program with ClosedPipeStatus, as SIGPIPE does on Linux.
     void flush();
+    static constexpr int ClosedPipeStatus = 141;
 
     // Whether writing to the stream failed; then `failure` is the reason (an errno value, or 0 when unknown), and
     // what is written from then on is dropped.

@@ -58,6 +58,26 @@ std::string reason(int error)
     return error != 0 ? std::strerror(error) : tr("unknown error");
 }
 
+// A file's name as the messages show it: as the user wrote it, with what a terminal must not see escaped. On
+// Windows the backslash separates folders, and no file name holds one: there it stays as written.
+std::string shownPath(std::string_view path)
+{
+#ifdef _WIN32
+    std::string shown;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = path.find('\\', start);
+        appendEchoed(shown, path.substr(start, end - start), Unlimited);
+        if (end == std::string_view::npos) {
+            return shown;
+        }
+        shown += '\\';
+        start = end + 1;
+    }
+#else
+    return echoed(path, Unlimited);
+#endif
+}
+
 // The conversion error as the program shows it, with the text it echoes escaped and cut like any echoed input.
 std::string shortenedConversionError(std::string_view message)
 {
@@ -83,11 +103,19 @@ bool isJournalCoup(std::string_view command)
 // folders, with as many of its folders as make it unique, and a number after one given twice.
 std::vector<std::string> shortLabels(const std::vector<std::string>& files)
 {
+#ifdef _WIN32
+    // Windows takes either slash between folders.
+    static constexpr std::string_view separators = "/\\";
+    static constexpr std::string_view joint = "\\";
+#else
+    static constexpr std::string_view separators = "/";
+    static constexpr std::string_view joint = "/";
+#endif
     const auto pieces = [](const std::string& path) {
         std::vector<std::string> parts;
         std::size_t start = 0;
         while (start <= path.size()) {
-            const std::size_t end = std::min(path.find('/', start), path.size());
+            const std::size_t end = std::min(path.find_first_of(separators, start), path.size());
             if (end > start) {
                 parts.push_back(path.substr(start, end - start));
             }
@@ -107,7 +135,7 @@ std::vector<std::string> shortLabels(const std::vector<std::string>& files)
     const auto label = [&](std::size_t k) {
         std::string text;
         for (std::size_t p = parts[k].size() - taken[k]; p < parts[k].size(); ++p) {
-            text += text.empty() ? "" : "/";
+            text += text.empty() ? std::string_view() : joint;
             text += parts[k][p];
         }
         return text;
@@ -150,7 +178,7 @@ std::vector<std::string> shortLabels(const std::vector<std::string>& files)
 class FileMessages
 {
 public:
-    explicit FileMessages(std::string_view file) : file_(echoed(file, Unlimited)), counts_(1) {}
+    explicit FileMessages(std::string_view file) : file_(shownPath(file)), counts_(1) {}
 
     // The variants whose messages name them, in their order.
     void nameVariants(const std::vector<Variant>& variants)
@@ -362,7 +390,7 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
         }
         if (!f->file.is_open()) {
             const std::string why = errno != 0 ? std::strerror(errno) : tr("cannot open it");
-            f->messages.program(format(tr("%s: cannot read: %s"), {echoed(path, Unlimited), why}));
+            f->messages.program(format(tr("%s: cannot read: %s"), {shownPath(path), why}));
             f->status = 2;
             f->done = true;
             return f;
@@ -544,13 +572,12 @@ void Run::finish(FilePlay& f)
     }
     f.lanes.clear();
     if (f.in != nullptr && f.in->bad()) {
-        f.messages.program(
-            format(tr("%s: read error; the file was not played to its end"), {echoed(f.name, Unlimited)}));
+        f.messages.program(format(tr("%s: read error; the file was not played to its end"), {shownPath(f.name)}));
         f.status = 2;
     }
     if (!f.holdsACoup && f.status == 0) {
         // Most likely the wrong file, and nothing else said so: the summary of nothing would read like a flat table.
-        f.messages.program(format(tr("%s: warning: the file holds no coup"), {echoed(f.name, Unlimited)}));
+        f.messages.program(format(tr("%s: warning: the file holds no coup"), {shownPath(f.name)}));
     }
     f.messages.countLeftOut();
     f.done = true;
@@ -913,8 +940,8 @@ int runReplay(const std::vector<std::string>& args, std::istream& in, std::ostre
 
     if (options->plotFile) {
         if (const auto why = checkWritable(*options->plotFile)) {
-            errors.append(programMessage(
-                format(tr("%s: cannot write the plot: %s"), {echoed(*options->plotFile, Unlimited), *why})));
+            errors.append(
+                programMessage(format(tr("%s: cannot write the plot: %s"), {shownPath(*options->plotFile), *why})));
             return 2;
         }
     }
@@ -925,8 +952,8 @@ int runReplay(const std::vector<std::string>& args, std::istream& in, std::ostre
     status = reportWritten(status);
     if (options->plotFile) {
         if (const auto why = writePicture(*options->plotFile, run.plot())) {
-            errors.append(programMessage(
-                format(tr("%s: cannot write the plot: %s"), {echoed(*options->plotFile, Unlimited), *why})));
+            errors.append(
+                programMessage(format(tr("%s: cannot write the plot: %s"), {shownPath(*options->plotFile), *why})));
             status = 2;
         }
     }
