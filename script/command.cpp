@@ -223,7 +223,7 @@ std::optional<Command> parseJournalCommand(std::string_view line, std::string_vi
                              CommandKind::Coup,
                              std::string(word),
                              "malformed command '" + std::string(line) + "'; use " + std::string(usage),
-                             usage,
+                             std::string(usage),
                              {}};
         return std::nullopt;
     };

@@ -84,7 +84,7 @@ struct CommandError
     CommandKind command = CommandKind::Coup;
     std::string word;        // the command word
     std::string reason;      // for Malformed, the whole message, the line in it as it stands
-    std::string_view usage;  // for Malformed, the command's form when its arguments do not fit it
+    std::string usage;       // for Malformed, the command's form when its arguments do not fit it
     std::string_view detail; // for Malformed, what is wrong with a quoted text otherwise
 };
 
