@@ -265,6 +265,22 @@ std::vector<std::string> optionsOf(std::string_view& input)
     return args;
 }
 
+// Whether a jsonl record begins as the tool writes one: the variant's name when variants are played, then the file
+// and the line.
+bool startsAsRecord(std::string_view line)
+{
+    constexpr std::string_view variantKey = "{\"variant\":\"";
+    constexpr std::string_view fileKey = "\"file\":\"-\",\"line\":";
+    if (!line.starts_with(variantKey)) {
+        return line.starts_with("{") && line.substr(1).starts_with(fileKey);
+    }
+    std::size_t i = variantKey.size();
+    while (i < line.size() && line[i] != '"') {
+        i += line[i] == '\\' ? 2 : 1;
+    }
+    return i < line.size() && line.substr(i + 1).starts_with(",") && line.substr(i + 2).starts_with(fileKey);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -328,7 +344,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fail("a jsonl record without its line end", report.substr(start));
             }
             const std::string_view line = std::string_view(report).substr(start, end - start);
-            if (!line.starts_with("{\"file\":\"-\",\"line\":") || !JsonCheck(line).isObject()) {
+            if (!startsAsRecord(line) || !JsonCheck(line).isObject()) {
                 fail("a jsonl record that is not a JSON object", line);
             }
             start = end + 1;
