@@ -255,8 +255,11 @@ TEST(ShortLabels, TellFilesApartWithAsFewFoldersAsNeeded)
     const std::string x = folder.write("x/t.txt", "1\n");
     const std::string y = folder.write("y/t.txt", "1\n");
     const std::string other = folder.write("u.txt", "1\n");
+    // A label joins its folders as the system writes paths.
+    const auto native = [](const char* label) { return std::filesystem::path(label).make_preferred().string(); };
     EXPECT_EQ(summaryRow(run({x, y, other, x}).out, ""),
-              (std::vector<std::string>{"x/t.txt", "(1)", "y/t.txt", "u.txt", "x/t.txt", "(2)", "Total"}));
+              (std::vector<std::string>{native("x/t.txt"), "(1)", native("y/t.txt"), "u.txt", native("x/t.txt"), "(2)",
+                                        "Total"}));
 }
 
 // The standard error, in percent, of the result per unit staked of bets given as (stake, result): that of the mean
