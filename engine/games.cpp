@@ -2,8 +2,9 @@
 #include "engine/session.h"
 #include "engine/steps.h"
 
-#include <algorithm>
-#include <bit>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 
 namespace vantora {
 
@@ -17,11 +18,11 @@ constexpr std::array<std::size_t, 8> NewestPositions{0, 2, 3, 4, 5, 6, 7, 8};
 // [0] and [1], so these are the newest coups but one.
 std::size_t presentNewest(const ShiftingHistory<51>& history)
 {
-    std::uint32_t empty = 1U << 8;
-    for (std::size_t i = 0; i < 8; ++i) {
-        empty |= static_cast<std::uint32_t>(history[i] == EmptySlot) << i;
+    std::size_t present = 0;
+    while (present < 8 && history[present] != EmptySlot) {
+        ++present;
     }
-    return static_cast<std::size_t>(std::countr_zero(empty));
+    return present;
 }
 
 // The largest K (at most 8) for which the seven-number signal stands: positions [0] to [K−1] present and the K newest
