@@ -73,7 +73,7 @@ void signalSleepers(Session& s)
     SessionState& st = s.state;
     // Which numbers stand at positions 1 to 80: the history keeps them.
     st.SleeperCounters = st.SleeperHistory.seenInWindow();
-    st.SleeperSeenCount = static_cast<std::int32_t>(st.SleeperCounters.count());
+    st.SleeperSeenCount = st.SleeperHistory.seenCount();
     // From the 76th coup on, before the window of 80 is full.
     if (st.CoupCount > 75) {
         betSleepers(s);
@@ -132,7 +132,7 @@ void findTwins(Session& s)
     // stand exactly twice at positions 1 to 24.
     st.FavouriteCounters = st.FavouriteHistory.twiceInWindow();
     // The counters add up to 2 for each twin.
-    if (2 * st.FavouriteCounters.count() > 9) {
+    if (2 * st.FavouriteHistory.twiceCount() > 9) {
         betTwins(s);
     }
 }
