@@ -86,9 +86,11 @@ private:
         const std::int32_t before = counts_[slot];
         const std::int32_t count = counts_[slot] += change;
         if (slot < NumberCount) {
+            // Each bit is cleared and set again to what the count says: whether a coup entered or left cannot be
+            // guessed, so this is written without a branch.
             const std::uint64_t bit = std::uint64_t{1} << slot;
-            seen_ = count > 0 ? seen_ | bit : seen_ & ~bit;
-            twice_ = count == 2 ? twice_ | bit : twice_ & ~bit;
+            seen_ = (seen_ & ~bit) | (std::uint64_t{count > 0} << slot);
+            twice_ = (twice_ & ~bit) | (std::uint64_t{count == 2} << slot);
             seenCount_ += static_cast<std::int32_t>(count > 0) - static_cast<std::int32_t>(before > 0);
             twiceCount_ += static_cast<std::int32_t>(count == 2) - static_cast<std::int32_t>(before == 2);
         }
