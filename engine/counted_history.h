@@ -86,8 +86,8 @@ private:
         const std::int32_t before = counts_[slot];
         const std::int32_t count = counts_[slot] += change;
         if (slot < NumberCount) {
-            // Each bit is cleared and set again to what the count says: whether a coup entered or left cannot be
-            // guessed, so this is written without a branch.
+            // Each bit is cleared and set again to what the count says, without a branch: whether a number becomes
+            // or stops being seen or a twin cannot be guessed from one coup to the next.
             const std::uint64_t bit = std::uint64_t{1} << slot;
             seen_ = (seen_ & ~bit) | (std::uint64_t{count > 0} << slot);
             twice_ = (twice_ & ~bit) | (std::uint64_t{count == 2} << slot);
