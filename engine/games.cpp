@@ -2,6 +2,7 @@
 #include "engine/session.h"
 #include "engine/steps.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,11 +19,8 @@ constexpr std::array<std::size_t, 8> NewestPositions{0, 2, 3, 4, 5, 6, 7, 8};
 // [0] and [1], so these are the newest coups but one.
 std::size_t presentNewest(const ShiftingHistory<51>& history)
 {
-    std::size_t present = 0;
-    while (present < 8 && history[present] != EmptySlot) {
-        ++present;
-    }
-    return present;
+    const auto newest = history.begin();
+    return static_cast<std::size_t>(std::find(newest, newest + 8, EmptySlot) - newest);
 }
 
 // The largest K (at most 8) for which the seven-number signal stands: positions [0] to [K−1] present and the K newest
