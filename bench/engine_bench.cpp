@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's figures: one spin cycle with every game on, against the bare shift of the four histories that every
-// cycle does, measured in the same run.
+// cycle does, measured in the same run; and the cycle with no game or one game on, to show what each game costs.
 
 #include "engine/session.h"
 #include "engine/steps.h"
@@ -39,13 +39,14 @@ std::vector<std::string> permanence(std::size_t length)
     return coups;
 }
 
-void BM_SpinCycleAllGames(benchmark::State& state)
+// Spin cycles on a fair wheel with these games on, bets shown as while really playing.
+void playCycles(benchmark::State& state, const GameSwitches& games)
 {
     const std::vector<std::string> coups = permanence(4096);
     SilentPort port;
     Session session(port);
     session.startSession();
-    session.state.Games = {true, true, true};
+    session.state.Games = games;
     session.state.PlayStartBalance = 1'000'000'000; // bets shown, as while really playing
     std::size_t next = 0;
     auto play = [&] {
@@ -62,7 +63,21 @@ void BM_SpinCycleAllGames(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_SpinCycleAllGames(benchmark::State& state)
+{
+    playCycles(state, {true, true, true});
+}
 BENCHMARK(BM_SpinCycleAllGames);
+
+// The cycle with no game (0) or one game on: 1 the seven-number game, 2 the sleepers, 3 the twins. What a game costs
+// includes what its bets bring about: wins, and the restarts of the seven-number history.
+void BM_CycleWithOneGame(benchmark::State& state)
+{
+    const auto game = state.range(0);
+    playCycles(state, {game == 1, game == 2, game == 3});
+}
+BENCHMARK(BM_CycleWithOneGame)->DenseRange(0, 3);
 
 // The bare shift: the four histories, of the session's depths, each moved one position older and nothing else.
 void BM_HistoryShift(benchmark::State& state)

@@ -13,7 +13,8 @@
 namespace vantora {
 
 // A history of coups, newest first, that keeps count of how often each number stands at positions 1 to Window (the
-// values that are not numbers share one more count), and which numbers stand there at all and which exactly twice.
+// values that are not numbers share one more count), which numbers stand there at all and which exactly twice, and
+// how many of each.
 // A game that looks at such a window reads these instead of walking the window or the counts every coup. The history
 // changes only through the members below, so they always agree with it.
 template <std::size_t Depth, std::size_t Window>
@@ -40,6 +41,9 @@ public:
     NumberSet seenInWindow() const { return NumberSet(seen_); }
     // The numbers that stand exactly twice in the window.
     NumberSet twiceInWindow() const { return NumberSet(twice_); }
+    // How many numbers stand in the window, and how many exactly twice.
+    constexpr std::int32_t seenCount() const { return seenCount_; }
+    constexpr std::int32_t twiceCount() const { return twiceCount_; }
 
     // Writes the newest coup at position 0, just before the window.
     constexpr void setNewest(Coup coup) { coups_[0] = coup; }
@@ -59,6 +63,8 @@ public:
         counts_.fill(0);
         seen_ = 0;
         twice_ = 0;
+        seenCount_ = 0;
+        twiceCount_ = 0;
         for (std::size_t position = 1; position <= Window; ++position) {
             recount(countSlot(coups_[position]), +1);
         }
@@ -73,21 +79,29 @@ private:
         return std::min(static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(NumberCount));
     }
 
-    // Adds change to a count and marks the number as seen or not, twice or not.
+    // Adds change to a count and marks the number as seen or not, twice or not, counting the numbers that become or
+    // stop being either.
     constexpr void recount(std::size_t slot, std::int32_t change)
     {
+        const std::int32_t before = counts_[slot];
         const std::int32_t count = counts_[slot] += change;
         if (slot < NumberCount) {
+            // Each bit is cleared and set again to what the count says, without a branch: whether a number becomes
+            // or stops being seen or a twin cannot be guessed from one coup to the next.
             const std::uint64_t bit = std::uint64_t{1} << slot;
-            seen_ = count > 0 ? seen_ | bit : seen_ & ~bit;
-            twice_ = count == 2 ? twice_ | bit : twice_ & ~bit;
+            seen_ = (seen_ & ~bit) | (std::uint64_t{count > 0} << slot);
+            twice_ = (twice_ & ~bit) | (std::uint64_t{count == 2} << slot);
+            seenCount_ += static_cast<std::int32_t>(count > 0) - static_cast<std::int32_t>(before > 0);
+            twiceCount_ += static_cast<std::int32_t>(count == 2) - static_cast<std::int32_t>(before == 2);
         }
     }
 
     ShiftingHistory<Depth> coups_{};
     Counts counts_{};
-    std::uint64_t seen_ = 0;  // bit n: number n stands in the window
-    std::uint64_t twice_ = 0; // bit n: number n stands there exactly twice
+    std::uint64_t seen_ = 0;      // bit n: number n stands in the window
+    std::uint64_t twice_ = 0;     // bit n: number n stands there exactly twice
+    std::int32_t seenCount_ = 0;  // the numbers of seen_
+    std::int32_t twiceCount_ = 0; // the numbers of twice_
 };
 
 } // namespace vantora

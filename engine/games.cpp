@@ -3,7 +3,9 @@
 #include "engine/steps.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 
 namespace vantora {
 
@@ -13,36 +15,38 @@ namespace {
 // both hold the newest.
 constexpr std::array<std::size_t, 8> NewestPositions{0, 2, 3, 4, 5, 6, 7, 8};
 
-// How many of the newest coups, counted from the newest, are pairwise different (at most 8).
-std::size_t differentNewest(const ShiftingHistory<51>& history)
-{
-    for (std::size_t j = 1; j < NewestPositions.size(); ++j) {
-        const Coup coup = history[NewestPositions[j]];
-        for (std::size_t i = 0; i < j; ++i) {
-            if (history[NewestPositions[i]] == coup) {
-                return j;
-            }
-        }
-    }
-    return NewestPositions.size();
-}
-
 // How many positions from [0] on hold a coup before the first EmptySlot (at most 8). The newest coup stands at both
 // [0] and [1], so these are the newest coups but one.
 std::size_t presentNewest(const ShiftingHistory<51>& history)
 {
-    std::uint32_t empty = 1U << 8;
-    for (std::size_t i = 0; i < 8; ++i) {
-        empty |= static_cast<std::uint32_t>(history[i] == EmptySlot) << i;
-    }
-    return static_cast<std::size_t>(std::countr_zero(empty));
+    const auto newest = history.begin();
+    return static_cast<std::size_t>(std::find(newest, newest + 8, EmptySlot) - newest);
 }
 
-// The seven-number signal for K: positions [0] to [K−1] present and the K newest coups pairwise different. The K-th
-// newest is not tested for presence; as EmptySlot it differs from every coup.
-std::int32_t sevenSignal(std::size_t present, std::size_t different, std::size_t k)
+// The largest K (at most 8) for which the seven-number signal stands: positions [0] to [K−1] present and the K newest
+// coups pairwise different. The K-th newest is not tested for presence: EmptySlot stands for no coup and repeats
+// none. A number is looked up among the numbers already seen; any other value is compared with the newer coups.
+std::size_t newestRun(const ShiftingHistory<51>& history)
 {
-    return static_cast<std::int32_t>(present >= k && different >= k);
+    const std::size_t present = presentNewest(history);
+    NumberSet seen;
+    for (std::size_t j = 0; j < present; ++j) {
+        const Coup coup = history[NewestPositions[j]];
+        if (isNumber(coup)) {
+            const auto number = static_cast<std::size_t>(coup);
+            if (seen[number]) {
+                return j;
+            }
+            seen[number] = true;
+        } else if (coup != EmptySlot) {
+            for (std::size_t i = 0; i < j; ++i) {
+                if (history[NewestPositions[i]] == coup) {
+                    return j;
+                }
+            }
+        }
+    }
+    return present;
 }
 
 } // namespace
@@ -67,7 +71,7 @@ void signalSleepers(Session& s)
     SessionState& st = s.state;
     // Which numbers stand at positions 1 to 80: the history keeps them.
     st.SleeperCounters = st.SleeperHistory.seenInWindow();
-    st.SleeperSeenCount = static_cast<std::int32_t>(st.SleeperCounters.count());
+    st.SleeperSeenCount = st.SleeperHistory.seenCount();
     // From the 76th coup on, before the window of 80 is full.
     if (st.CoupCount > 75) {
         betSleepers(s);
@@ -92,11 +96,10 @@ void betSleepers(Session& s)
 void compareSevenNumbers(Session& s)
 {
     SessionState& st = s.state;
-    const std::size_t present = presentNewest(st.SevenHistory);
-    const std::size_t different = differentNewest(st.SevenHistory);
-    st.SevenSignal6 = sevenSignal(present, different, 6);
-    st.SevenSignal7 = sevenSignal(present, different, 7);
-    st.SevenSignal8 = sevenSignal(present, different, 8);
+    const std::size_t run = newestRun(st.SevenHistory);
+    st.SevenSignal6 = static_cast<std::int32_t>(run >= 6);
+    st.SevenSignal7 = static_cast<std::int32_t>(run >= 7);
+    st.SevenSignal8 = static_cast<std::int32_t>(run >= 8);
     betSevenNumbers(s);
 }
 
@@ -104,18 +107,19 @@ void compareSevenNumbers(Session& s)
 void betSevenNumbers(Session& s)
 {
     SessionState& st = s.state;
-    // The signals are nested, so the widest one decides how many of the newest coups are bet.
+    // The signals are nested, so the widest one decides how many of the newest coups are bet. Step 13 emptied the
+    // slots and the bet.
     const std::size_t slots = st.SevenSignal8 != 0 ? 7 : st.SevenSignal7 != 0 ? 6 : st.SevenSignal6 != 0 ? 5 : 0;
-    // Written without branches: how many slots are filled changes from coup to coup and cannot be guessed.
-    std::uint64_t lit = 0;
-    for (std::size_t j = 0; j < st.SevenSlots.size(); ++j) {
-        const Coup v = st.SevenHistory[NewestPositions[j]];
-        st.SevenSlots[j] = j < slots && v < EmptySlot ? v : st.SevenSlots[j];
-        // A negative coup stands in its slot but matches no cell.
-        const Coup slot = st.SevenSlots[j];
-        lit |= isNumber(slot) ? std::uint64_t{1} << slot : 0;
+    for (std::size_t j = 0; j < slots; ++j) {
+        const Coup coup = st.SevenHistory[NewestPositions[j]];
+        if (coup < EmptySlot) {
+            st.SevenSlots[j] = coup;
+            // A negative coup stands in its slot but matches no cell.
+            if (isNumber(coup)) {
+                st.BetSet[static_cast<std::size_t>(coup)] = true;
+            }
+        }
     }
-    st.BetSet |= NumberSet(lit);
 }
 
 // "5 Zwillinge ermitteln" (Button5Click)
@@ -126,7 +130,7 @@ void findTwins(Session& s)
     // stand exactly twice at positions 1 to 24.
     st.FavouriteCounters = st.FavouriteHistory.twiceInWindow();
     // The counters add up to 2 for each twin.
-    if (2 * st.FavouriteCounters.count() > 9) {
+    if (2 * st.FavouriteHistory.twiceCount() > 9) {
         betTwins(s);
     }
 }

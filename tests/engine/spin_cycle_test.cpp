@@ -125,6 +125,8 @@ TEST(SpinCycle, WindowCountsAgreeWithTheHistories)
         }
         EXPECT_EQ(history.seenInWindow(), seen);
         EXPECT_EQ(history.twiceInWindow(), twice);
+        EXPECT_EQ(history.seenCount(), static_cast<std::int32_t>(seen.count()));
+        EXPECT_EQ(history.twiceCount(), static_cast<std::int32_t>(twice.count()));
     };
     Played p;
     p.st().Games = {true, true, true};
