@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Starts the real vantora.exe under Wine on an X display with openbox and types into it with real key events: the
+# session start, coups and a text that is not a number. Checks the main window's title, its topmost state, that its
+# title bar offers a close box and neither a minimise nor a maximise box (the hints Wine makes from the window's
+# style), its place and size, and the error box; then plays on and photographs the window with the Hub open beside
+# it, as the Linux window's picture shows it. Uses the display of ./test.sh --windows when it has one, else starts
+# its own. Exits with 77, which ctest reports as skipped, when a tool it needs is missing.
+# Usage: real_window.sh PICTURE WINE... PROGRAM
+set -euo pipefail
+picture=$1
+shift
+limit=40
+title="vantora Crest Version"
+
+for need in Xvfb:xvfb openbox:openbox xprop:x11-utils xwininfo:x11-utils xdotool:xdotool import:imagemagick; do
+    if ! command -v "${need%%:*}" >/dev/null; then
+        echo "SKIP: ${need%%:*} is not installed (Debian package ${need#*:})"
+        exit 77
+    fi
+done
+. "$(dirname "$0")/../../scripts/background.sh"
+
+if [ -z "${DISPLAY:-}" ]; then
+    exec {fd}<> <(:)
+    Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    pids+=($!)
+    read -r -t "$limit" -u "$fd" number || {
+        echo "FAIL: Xvfb did not start"
+        exit 1
+    }
+    export DISPLAY=:$number
+fi
+if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+    HOME=$work XDG_CONFIG_HOME=$work/.config openbox >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' || {
+        echo "FAIL: openbox did not start"
+        exit 1
+    }
+fi
+
+"$@" >"$work/vantora.log" 2>&1 &
+pids+=($!)
+visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true; }
+shown() { [ -n "$(visible "$1")" ]; }
+gone() { [ -z "$(visible "$1")" ]; }
+status=0
+fail() {
+    echo "FAIL: $*"
+    status=1
+}
+
+wait_for shown "Fiktiver Verlust" || {
+    echo "FAIL: the session start's dialog did not appear within $limit s"
+    cat "$work/vantora.log"
+    exit 1
+}
+# Activated as a click on its title bar would; the field has the focus with its text selected: 800 replaces it, Tab
+# goes to OK, Space presses it.
+activate() {
+    xdotool windowactivate --sync "$(visible "$1")" 2>/dev/null || true
+    sleep 0.3
+}
+activate "Fiktiver Verlust"
+xdotool type --delay 40 800
+xdotool key Tab space
+wait_for gone "Fiktiver Verlust" || fail "\"Fiktiver Verlust\" stays open"
+main=$(visible "$title")
+[ -n "$main" ] || {
+    echo "FAIL: no main window \"$title\""
+    exit 1
+}
+wait_for sh -c "xprop -id $main _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" ||
+    fail "the main window is not kept above the others: $(xprop -id "$main" _NET_WM_STATE)"
+
+# Motif hints: flags, functions (1 all, 2 resize, 4 move, 8 minimise, 16 maximise, 32 close), decorations.
+hints=$(xprop -id "$main" _MOTIF_WM_HINTS | sed 's/.*= //')
+functions=$(($(cut -d, -f2 <<<"$hints")))
+[ $((functions & 32)) -ne 0 ] || fail "no close box: Motif functions $functions"
+[ $((functions & (1 | 2 | 8 | 16))) -eq 0 ] || fail "a minimise, maximise or resize function: Motif functions $functions"
+allowed=$(xprop -id "$main" _NET_WM_ALLOWED_ACTIONS)
+grep -q MAXIMIZE <<<"$allowed" && fail "openbox offers to maximise: $allowed"
+
+# The client area with the menu bar, placed as inside the classic frame of a window at 952, 2.
+geometry=$(xwininfo -id "$main")
+left=$(sed -n 's/ *Absolute upper-left X: *//p' <<<"$geometry")
+top=$(sed -n 's/ *Absolute upper-left Y: *//p' <<<"$geometry")
+width=$(sed -n 's/ *Width: *//p' <<<"$geometry")
+height=$(sed -n 's/ *Height: *//p' <<<"$geometry")
+[ "$left,$top,$width,$height" = "955,24,190,606" ] ||
+    fail "client and menu bar at $left,$top size ${width}x$height, not 955,24 size 190x606"
+
+# The input has the focus: coups, then a text that is not a number.
+for coup in 17 4 32; do
+    xdotool type --delay 40 "$coup"
+    xdotool key Return
+    sleep 0.3
+done
+xdotool type --delay 40 abc
+xdotool key Return
+wait_for shown vantora || fail "no error box captioned \"vantora\" for abc"
+sleep 0.3
+import -window "$(visible vantora)" "$work/error.png" 2>/dev/null || true
+xdotool key Return
+wait_for gone vantora || fail "the error box stays open"
+grep -q _NET_WM_STATE_ABOVE <<<"$(xprop -id "$main" _NET_WM_STATE)" || fail "the main window left the topmost band"
+
+# On as the Linux window's picture plays it: the input still holds abc, selected after the error.
+for coup in 0 21 9 26 3 35 12 28 7 19 26 5; do
+    xdotool key ctrl+a
+    xdotool type --delay 40 "$coup"
+    xdotool key Return
+    sleep 0.3
+    if shown "Fiktiver Verlust"; then
+        # Opened again after a win, with the focus where it was left; its OK clicked as the Linux picture's is.
+        activate "Fiktiver Verlust"
+        xdotool mousemove --window "$(visible "Fiktiver Verlust")" 93 130 click 1
+        wait_for gone "Fiktiver Verlust" || fail "\"Fiktiver Verlust\" stays open after a win"
+        sleep 0.3
+    fi
+done
+xdotool key Tab Tab Tab space
+wait_for shown Hub || fail "\"Hub ein\" did not open the Hub"
+sleep 0.5
+# Both windows with their frames, as the Linux picture frames them.
+import -window root -crop 430x640+712+0 +repage "$picture"
+echo "picture: $picture"
+xdotool key Tab Tab space
+wait_for gone Hub || fail "the Hub stays open"
+[ $status -eq 0 ] && echo "title, topmost band, title bar, place and size, error box: as they should be"
+exit $status
