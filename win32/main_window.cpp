@@ -322,7 +322,15 @@ void MainWindow::runCommand(const script::Command& command)
 
 void MainWindow::writeJournal()
 {
-    runner_.takeLines();
+    if (!runner_.flush()) {
+        showWarning(runner_.journal()->failure());
+    }
+}
+
+void MainWindow::showWarning(std::string_view message) const
+{
+    const HWND owner = IsWindow(window_) && IsWindowVisible(window_) ? window_ : nullptr;
+    MessageBoxW(owner, toWide(message).c_str(), applicationTitle().c_str(), MB_OK | MB_ICONWARNING);
 }
 
 void MainWindow::takeBack()

@@ -49,6 +49,12 @@ public:
     void keepTopmost();
 
     script::SessionRunner& runner() { return runner_; }
+    // The journal that the commands are written to; none by default.
+    void setJournal(script::SessionJournal* journal) { runner_.setJournal(journal); }
+    // The states that Ctrl+Z takes back; a resumed session brings its own.
+    TakeBack& kept() { return runner_.kept(); }
+    // A message of the program that is not an error, such as a journal that cannot be written.
+    void showWarning(std::string_view message) const;
     // A button or the close box pressed in a dialog, with the texts its fields then held: noted for the journal.
     void notePress(Dialog dialog, const DialogFields& fields, DialogButton button);
     // Ctrl+Z: takes back the last command still kept.

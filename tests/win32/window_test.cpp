@@ -5,6 +5,7 @@
 
 #include "engine/session.h"
 #include "modal_driver.h"
+#include "script/session_journal.h"
 #include "win32/application_title.h"
 #include "win32/main_window.h"
 #include "win32/text.h"
@@ -12,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace vantora::win32 {
@@ -366,6 +369,51 @@ TEST_F(WindowTest, EnterOnResetRunsResetAndOnACheckBoxTheCycle)
     key(control("sleeperGame"), VK_RETURN);
     EXPECT_EQ(session_.state.CoupCount, 6);
     EXPECT_EQ(session_.state.Display.HistoryColumn[0], 7);
+}
+
+// A port for a session that is only resumed, never shown.
+class UnseenPort : public SessionPort
+{
+public:
+    DialogButton openDialog(Dialog /*dialog*/, Session& /*session*/) override { return DialogButton::CloseBox; }
+    void showError(std::string_view /*message*/) override {}
+    void focusInput() override {}
+};
+
+TEST_F(WindowTest, TheJournalIsWrittenAsThePlayerPlaysAndResumesToTheSameState)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vantora-window-test-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::remove_all(folder);
+    auto journal = std::make_unique<script::SessionJournal>();
+    ASSERT_TRUE(journal->startNew(folder, "test"));
+    window_->setJournal(journal.get());
+    start(press("OK", {"900"}));
+    driver_->then(press("OK", {"300", "400"}));
+    clickMain("hubButton");
+    for (const char* coup : {"1", "2", "3", "4", "5"}) {
+        enter(coup);
+    }
+    driver_->then(press("OK"));
+    enter("3");
+    clickMain("resetButton");
+    key(control("inputBox"), 'Z', true);
+    enter("17");
+    EXPECT_EQ(driver_->unanswered, 0);
+
+    UnseenPort unseen;
+    Session resumed(unseen);
+    TakeBack kept;
+    const auto outcome = script::resumeSession(folder, std::nullopt, resumed, kept);
+    ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(outcome));
+    EXPECT_EQ(std::get<std::filesystem::path>(outcome), journal->path());
+    EXPECT_EQ(resumed.state, session_.state);
+    EXPECT_EQ(resumed.state.PlayStartBalance, session_.state.PlayStartBalance);
+    EXPECT_EQ(resumed.state.CoupCount, 7);
+    window_->setJournal(nullptr);
+    journal.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 struct TitleCase
