@@ -25,7 +25,8 @@ DWORD styleOf(const layout::Control& control)
         style |= SS_NOPREFIX | SS_NOTIFY;
         switch (control.align) {
         case layout::Align::Left:
-            style |= SS_LEFT;
+            // One line, as in every window of the program; a text that needs more room is cut, not wrapped.
+            style |= SS_LEFTNOWORDWRAP;
             break;
         case layout::Align::Right:
             style |= SS_RIGHT;
@@ -166,7 +167,8 @@ void placeControl(const BuiltControl& built, FontSet& fonts)
         const SIZE text = textSize(dc, font, windowText(built.window));
         ReleaseDC(built.window, dc);
         if (fitsCaption) {
-            place.right = place.left + text.cx;
+            // A pixel more than the text's extent, which a bitmap font's last glyph may need.
+            place.right = place.left + text.cx + scale(1);
             place.bottom = place.top + text.cy;
         } else {
             // The box, the gap after it and the caption.

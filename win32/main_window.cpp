@@ -182,10 +182,12 @@ void MainWindow::placeAll(UINT dpi, const RECT& area)
     int width = clientWidth + frame.right - frame.left;
     int height = clientHeight + frame.bottom - frame.top;
     SetWindowPos(window_, nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    // A menu bar that takes more than one line takes its room from the client.
+    // A menu bar that takes more than one line takes its room from the client, and the frame the system draws may not
+    // be the one it reported for the dpi: the client keeps its size.
     RECT client;
     GetClientRect(window_, &client);
-    if (client.bottom != clientHeight) {
+    if (client.right != clientWidth || client.bottom != clientHeight) {
+        width += clientWidth - client.right;
         height += clientHeight - client.bottom;
         SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     }

@@ -100,8 +100,16 @@ void SessionDialog::place(UINT dpi, const RECT& workArea)
     const int clientHeight = scale(layout_.outer.height - 2 * layout::FrameBorder - layout::TitleBarHeight);
     const RECT frame = frameAround(static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)),
                                    static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)), false, dpi);
-    SetWindowPos(window_, nullptr, at.x, at.y, clientWidth + frame.right - frame.left,
-                 clientHeight + frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const int width = clientWidth + frame.right - frame.left;
+    const int height = clientHeight + frame.bottom - frame.top;
+    SetWindowPos(window_, nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Where the frame the system draws is not the one it reported for the dpi, the client keeps its size.
+    RECT client;
+    GetClientRect(window_, &client);
+    if (client.right != clientWidth || client.bottom != clientHeight) {
+        SetWindowPos(window_, nullptr, 0, 0, width + clientWidth - client.right, height + clientHeight - client.bottom,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    }
 }
 
 void SessionDialog::show()

@@ -4,12 +4,19 @@
 # session start, coups and a text that is not a number. Checks the main window's title, its topmost state, that its
 # title bar offers a close box and neither a minimise nor a maximise box (the hints Wine makes from the window's
 # style), its place and size, and the error box; then plays on and photographs the window with the Hub open beside
-# it, as the Linux window's picture shows it. Uses the display of ./test.sh --windows when it has one, else starts
-# its own. Exits with 77, which ctest reports as skipped, when a tool it needs is missing.
-# Usage: real_window.sh PICTURE WINE... PROGRAM
+# it, as the Linux window's picture shows it. The journal the window wrote in the prefix's %APPDATA% replays with the
+# Linux vantora-replay exactly as with the Windows one. Uses the display of ./test.sh --windows when it has one, else
+# starts its own. Exits with 77, which ctest reports as skipped, when a tool it needs is missing.
+# Usage: real_window.sh PICTURE WINEPREFIX LINUX_REPLAY WINDOWS_REPLAY WINE... PROGRAM
 set -euo pipefail
 picture=$1
-shift
+prefix=$2
+linux_replay=$3
+windows_replay=$4
+shift 4
+wine=("${@:1:$#-1}")
+journals=$(echo "$prefix"/drive_c/users/*/AppData/Roaming/vantora/sessions)
+before=$(ls "$journals" 2>/dev/null | wc -l)
 limit=40
 title="vantora Crest Version"
 
@@ -129,4 +136,23 @@ echo "picture: $picture"
 xdotool key Tab Tab space
 wait_for gone Hub || fail "the Hub stays open"
 [ $status -eq 0 ] && echo "title, topmost band, title bar, place and size, error box: as they should be"
+
+# The evening's journal, written as it was played: the same records through both tools.
+journals=$(echo "$prefix"/drive_c/users/*/AppData/Roaming/vantora/sessions)
+journal=$(ls -t "$journals"/*.vantora 2>/dev/null | head -1 || true)
+if [ -z "$journal" ] || [ "$(ls "$journals" | wc -l)" -le "$before" ]; then
+    fail "no new journal in $journals"
+elif [ ! -x "$linux_replay" ]; then
+    echo "the Linux vantora-replay ($linux_replay) is not built: the journal was not compared"
+else
+    "$linux_replay" --format jsonl - <"$journal" >"$work/linux.jsonl" || true
+    "${wine[@]}" "$windows_replay" --format jsonl - <"$journal" >"$work/windows.jsonl" || true
+    if [ ! -s "$work/linux.jsonl" ] || ! cmp -s "$work/linux.jsonl" "$work/windows.jsonl"; then
+        fail "the journal replays differently on Linux and Windows (or not at all): $journal"
+    elif [ "$(grep -c '"coup"' "$work/linux.jsonl" || true)" -lt 15 ]; then
+        fail "the journal holds fewer than the 15 coups played: $journal"
+    else
+        echo "the journal $(basename "$journal") replays alike with both tools: $(wc -l <"$work/linux.jsonl") records"
+    fi
+fi
 exit $status

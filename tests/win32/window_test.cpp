@@ -7,7 +7,9 @@
 #include "modal_driver.h"
 #include "script/session_journal.h"
 #include "win32/application_title.h"
+#include "win32/layout_builder.h"
 #include "win32/main_window.h"
+#include "win32/session_dialog.h"
 #include "win32/text.h"
 #include "win32/win32_session_port.h"
 
@@ -414,6 +416,34 @@ TEST_F(WindowTest, TheJournalIsWrittenAsThePlayerPlaysAndResumesToTheSameState)
     journal.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+}
+
+// At 120 and 144 dpi a dialog grows as one: its client, each control's place and the font, so that every text keeps
+// its room.
+TEST_F(WindowTest, ADialogScalesAsOneWithTheDpi)
+{
+    const RECT area{0, 0, 4000, 3000};
+    for (const UINT dpi : {96U, 120U, 144U}) {
+        SCOPED_TRACE(dpi);
+        const Scale scale{dpi};
+        SessionDialog& hub = port_.dialog(Dialog::Hub);
+        hub.place(dpi, area);
+        RECT client;
+        GetClientRect(hub.window(), &client);
+        const layout::Rect outer = layout::layoutOf(Dialog::Hub).outer;
+        EXPECT_EQ(client.right, scale(outer.width - 2 * layout::FrameBorder));
+        EXPECT_EQ(client.bottom, scale(outer.height - 2 * layout::FrameBorder - layout::TitleBarHeight));
+        HWND ok = hub.control("okButton");
+        RECT place;
+        GetWindowRect(ok, &place);
+        MapWindowPoints(HWND_DESKTOP, hub.window(), reinterpret_cast<POINT*>(&place), 2);
+        EXPECT_EQ(place.left, scale(64));
+        EXPECT_EQ(place.right - place.left, scale(75));
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(ok, WM_GETFONT, 0, 0));
+        LOGFONTW described{};
+        GetObjectW(font, sizeof(described), &described);
+        EXPECT_EQ(described.lfHeight, -MulDiv(8, static_cast<int>(dpi), 72));
+    }
 }
 
 struct TitleCase
