@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real vantora.exe under Wine on an X display with openbox and types into it with real key events: the
-# session start, coups and a text that is not a number. Checks the main window's title, its topmost state, that its
+# session start, coups, a text that is not a number and the menu by F10 and by Alt. Checks the main window's title, its topmost state, that its
 # title bar offers a close box and neither a minimise nor a maximise box (the hints Wine makes from the window's
 # style), its place and size, and the error box; then plays on and photographs the window with the Hub open beside
 # it, as the Linux window's picture shows it. The journal the window wrote in the prefix's %APPDATA% replays with the
@@ -135,7 +135,25 @@ import -window root -crop 430x640+712+0 +repage "$picture"
 echo "picture: $picture"
 xdotool key Tab Tab space
 wait_for gone Hub || fail "the Hub stays open"
-[ $status -eq 0 ] && echo "title, topmost band, title bar, place and size, error box: as they should be"
+
+# The menu from the keyboard: F10, or Alt pressed and released alone, then the arrows and Enter.
+xdotool key F10
+sleep 0.3
+xdotool key Return
+sleep 0.3
+xdotool key Return
+wait_for shown Anfangssaldo || fail "F10, Enter, Enter did not open \"Anfangssaldo\""
+sleep 0.3
+xdotool key Tab space
+wait_for gone Anfangssaldo || fail "\"Anfangssaldo\" stays open"
+xdotool key alt
+sleep 0.3
+xdotool key Right Right Return
+wait_for shown "Vantora 3.0" || fail "Alt, Right, Right, Enter did not open \"Vantora 3.0\""
+sleep 0.3
+xdotool key space
+wait_for gone "Vantora 3.0" || fail "\"Vantora 3.0\" stays open"
+[ $status -eq 0 ] && echo "title, topmost band, title bar, place and size, error box, the menu by F10 and Alt: as they should be"
 
 # The evening's journal, written as it was played: the same records through both tools.
 journals=$(echo "$prefix"/drive_c/users/*/AppData/Roaming/vantora/sessions)
