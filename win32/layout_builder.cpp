@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32/layout_builder.h"
 
+#include "win32/accessible_name.h"
 #include "win32/text.h"
 
 #include <algorithm>
@@ -127,6 +128,9 @@ HWND makeControl(const layout::Control& control, HWND parent, int id)
     HWND window =
         CreateWindowExW(extended, classOf(control.kind), toWide(control.caption).c_str(), styleOf(control), 0, 0, 0, 0,
                         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    if (window != nullptr && !control.accessibleName.empty()) {
+        setAccessibleName(window, control.accessibleName);
+    }
     if (window != nullptr && control.colour) {
         const COLORREF colour = RGB(control.colour->red, control.colour->green, control.colour->blue);
         SetPropW(window, ColourProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(colour) + 1));

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32/main_window.h"
 
+#include "layout/accessible_names.h"
 #include "layout/screen_place.h"
+#include "win32/accessible_name.h"
 #include "win32/application_title.h"
 #include "win32/session_dialog.h"
 #include "win32/text.h"
@@ -208,12 +210,21 @@ void MainWindow::render()
         SendMessageW(games_[i], BM_SETCHECK, st.Games.*GameDescriptions[i].on ? BST_CHECKED : BST_UNCHECKED, 0);
     }
     const Displays& shown = st.Display;
-    setWindowText(bankrollValues_[0], shown.StartBalanceDisplay);
-    setWindowText(bankrollValues_[1], shown.StakeDisplay.text());
-    setWindowText(bankrollValues_[2], shown.WinDisplay.text());
-    setWindowText(bankrollValues_[3], shown.BalanceDisplay.text());
+    const std::array<std::string, 4> values{shown.StartBalanceDisplay, std::string(shown.StakeDisplay.text()),
+                                            std::string(shown.WinDisplay.text()),
+                                            std::string(shown.BalanceDisplay.text())};
+    for (std::size_t row = 0; row < values.size(); ++row) {
+        setWindowText(bankrollValues_[row], values[row]);
+        // Read with the caption before it and the unit after it.
+        const std::span<const layout::Control> cells = bankroll_->layout().controls;
+        setAccessibleName(bankrollValues_[row],
+                          layout::withCaption(cells[3 * row].caption, values[row], cells[3 * row + 2].caption));
+    }
     permanence_->redraw();
     grid_->redraw();
+    const std::string bets = layout::betsName(st.BetSet);
+    SetWindowTextW(grid_->window(), toWide(bets).c_str());
+    setAccessibleName(grid_->window(), bets);
 }
 
 void MainWindow::paintPermanence(HDC dc)

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <oleacc.h>
 #include <string>
 #include <variant>
 #include <vector>
@@ -444,6 +445,64 @@ TEST_F(WindowTest, ADialogScalesAsOneWithTheDpi)
         GetObjectW(font, sizeof(described), &described);
         EXPECT_EQ(described.lfHeight, -MulDiv(8, static_cast<int>(dpi), 72));
     }
+}
+
+// What a screen reader asks the system for a window: its accessible object's name.
+std::string accessibleName(HWND window)
+{
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object)))) {
+        return "(no accessible object)";
+    }
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::string text = "(no name)";
+    if (SUCCEEDED(object->get_accName(self, &name)) && name != nullptr) {
+        text = toUtf8(name);
+        SysFreeString(name);
+    }
+    object->Release();
+    return text;
+}
+
+TEST_F(WindowTest, ScreenReadersReadThePanelsAndTheInputByTheirNames)
+{
+    start();
+    for (const char* coup : {"1", "2", "3", "4", "5"}) {
+        enter(coup);
+    }
+    EXPECT_EQ(accessibleName(control("inputBox")), "Eingabe");
+    EXPECT_EQ(accessibleName(window_->grid().window()), "Setzen: 1, 2, 3, 4, 5");
+    EXPECT_EQ(accessibleName(window_->permanence().window()), "Permanenz");
+}
+
+TEST_F(WindowTest, ScreenReadersReadFieldsAndDisplaysByTheNamesOfTheDescription)
+{
+    start();
+    for (const char* coup : {"1", "2", "3", "4", "5"}) {
+        enter(coup);
+    }
+    // The names given beside a control's own text need the system's annotation service, which Wine 8 lacks.
+    IAccPropServices* annotations = nullptr;
+    CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                     reinterpret_cast<void**>(&annotations));
+    const bool annotated =
+        annotations != nullptr && SUCCEEDED(annotations->SetHwndPropStr(control("stakeDisplay"), OBJID_CLIENT,
+                                                                        CHILDID_SELF, PROPID_ACC_NAME, L"probe"));
+    if (annotations != nullptr) {
+        annotations->Release();
+    }
+    if (!annotated) {
+        GTEST_SKIP() << "this system keeps no names given beside a control's text (IAccPropServices)";
+    }
+    window_->render();
+    EXPECT_EQ(accessibleName(port_.dialog(Dialog::FiktiverVerlust).control("playStartField")),
+              "Endsaldo eingeben, ab wann gespielt werden soll");
+    EXPECT_EQ(accessibleName(control("stakeDisplay")), "Einsatz Coup: 5 Stücke");
 }
 
 struct TitleCase
