@@ -48,7 +48,8 @@ if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; the
 fi
 
 "$@" >"$work/vantora.log" 2>&1 &
-pids+=($!)
+program=$!
+pids+=($program)
 visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true; }
 shown() { [ -n "$(visible "$1")" ]; }
 gone() { [ -z "$(visible "$1")" ]; }
@@ -172,5 +173,26 @@ else
     else
         echo "the journal $(basename "$journal") replays alike with both tools: $(wc -l <"$work/linux.jsonl") records"
     fi
+fi
+
+# Ended as a crash would end it, and started again with --resume: the same evening, without the session start's
+# dialog, its next coup written to the same journal.
+if [ -n "$journal" ]; then
+    kill "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+    wait_for gone "$title" || fail "the main window stays after its program was ended"
+    lines=$(wc -l <"$journal")
+    "$@" --resume >"$work/resumed.log" 2>&1 &
+    pids+=($!)
+    wait_for shown "$title" || fail "the resumed window did not appear"
+    sleep 1
+    shown "Fiktiver Verlust" && fail "the resumed session started anew with \"Fiktiver Verlust\""
+    xdotool windowactivate --sync "$(visible "$title")" 2>/dev/null || true
+    sleep 0.3
+    xdotool type --delay 40 8
+    xdotool key Return
+    wait_for sh -c "[ \$(wc -l <'$journal') -gt $lines ]" || fail "the resumed session did not go on in $journal"
+    [ "$(tail -1 "$journal")" = 8 ] || fail "the resumed session's coup is not the journal's last line: $(tail -1 "$journal")"
+    [ $status -eq 0 ] && echo "resumed with --resume, the next coup in the same journal"
 fi
 exit $status
