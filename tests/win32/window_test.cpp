@@ -505,6 +505,49 @@ TEST_F(WindowTest, ScreenReadersReadFieldsAndDisplaysByTheNamesOfTheDescription)
     EXPECT_EQ(accessibleName(control("stakeDisplay")), "Einsatz Coup: 5 Stücke");
 }
 
+// A session without a window that keeps the error message it was asked to show.
+class MessagePort : public UnseenPort
+{
+public:
+    void showError(std::string_view message) override { shown = message; }
+    std::string shown;
+};
+
+// Texts as the user may type or paste them, through the UTF-16 of the controls into the engine's UTF-8 and back into
+// the error box: the box says what the engine says for the same text.
+TEST_F(WindowTest, TypedTextsReachTheEngineAndTheErrorBoxWhole)
+{
+    const std::vector<std::pair<const char*, std::wstring>> texts{
+        {"umlaut", L"f\u00fcnf"},
+        {"outside the basic plane", L"7\U0001F3B2"},
+        {"lone surrogate", std::wstring(L"1") + wchar_t(0xD800) + L"2"},
+        {"tab and blanks", L"\t 12 "},
+        {"long", std::wstring(3000, L'9') + L"x"},
+    };
+    start();
+    for (const auto& [name, typed] : texts) {
+        SCOPED_TRACE(name);
+        MessagePort engineOnly;
+        Session plain(engineOnly);
+        plain.startSession();
+        plain.enterCoup(toUtf8(typed));
+
+        std::string message;
+        std::string caption;
+        driver_->then(readError(&message, &caption));
+        if (GetFocus() != control("inputBox")) {
+            SetFocus(control("inputBox"));
+        }
+        SetWindowTextW(control("inputBox"), typed.c_str());
+        PostMessageW(control("inputBox"), WM_KEYDOWN, VK_RETURN, 1);
+        driver_->run([this] { pumpWindow(); });
+        EXPECT_FALSE(message.empty());
+        EXPECT_EQ(message, engineOnly.shown);
+        EXPECT_EQ(session_.state.InputBox, toUtf8(typed));
+    }
+    EXPECT_EQ(driver_->unanswered, 0);
+}
+
 struct TitleCase
 {
     const char* name;
