@@ -3,8 +3,9 @@
 # Installs what is missing, builds everything and runs every test.
 #   ./test.sh              the normal build in build/, and clang-tidy over the engine and vantora-replay
 #   ./test.sh --sanitize   the same with AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/
-#   ./test.sh --windows    the engine, vantora-replay and their tests cross-built for 64-bit Windows in
-#                          build-windows/, the tests run under Wine (with a Wine prefix of its own in build-windows/wine)
+#   ./test.sh --windows    the engine, vantora-replay, the Windows window vantora.exe and their tests cross-built for
+#                          64-bit Windows in build-windows/, the tests run under Wine (with a Wine prefix of its own in
+#                          build-windows/wine) on a virtual X display of their own with openbox as window manager
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -37,9 +38,22 @@ if [ "$preset" = windows ]; then
     wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
     wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
     mkdir -p "$WINEPREFIX"
+    # The windows of the tests need an X display: a virtual one of their own, which Xvfb numbers and tells through a
+    # descriptor, with openbox, without which Wine waits a second for every window it hides.
+    display_pids=()
+    mkdir -p -m 1777 /tmp/.X11-unix 2>/dev/null || true
+    exec {display_fd}<> <(:)
+    Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >build-windows/xvfb.log 2>&1 &
+    display_pids+=($!)
+    read -r -t 30 -u "$display_fd" display_number || { cat build-windows/xvfb.log && exit 1; }
+    export DISPLAY=:$display_number
+    mkdir -p build-windows/openbox
+    HOME=$PWD/build-windows/openbox XDG_CONFIG_HOME=$PWD/build-windows/openbox/.config openbox \
+        >build-windows/openbox.log 2>&1 &
+    display_pids+=($!)
     # Already running from an earlier run of this prefix: that one serves.
     "$wineserver" -p 2>/dev/null || true
-    trap '"$wineserver" -k 2>/dev/null || true' EXIT
+    trap '"$wineserver" -k 2>/dev/null || true; kill "${display_pids[@]}" 2>/dev/null || true' EXIT
     # The prefix is made once, before the first test, which would otherwise spend its time on that. Without Wine's
     # 32-bit half wineboot fails to start a 32-bit helper, which a 64-bit prefix does not need.
     "$wine" wineboot --init >build-windows/wineboot.log 2>&1 || [ -f "$WINEPREFIX/system.reg" ] ||

@@ -3,7 +3,8 @@
 # Installs the Debian packages that building and testing need, when they are missing, and the German locale that
 # the tests of vantora-replay's translation run under.
 # Usage: scripts/install-deps.sh [--windows] [extra packages...]
-#   --windows   also what the Windows build needs: MinGW-w64, Wine to run its tests, GoogleTest's sources and NSIS
+#   --windows   also what the Windows build needs: MinGW-w64, Wine to run its tests, GoogleTest's sources, NSIS, and
+#               xdotool and ImageMagick to type into the window and photograph it
 # Quiet when everything is present. As root it uses apt-get, otherwise sudo when there is one; without either it
 # prints the command to run and fails.
 set -euo pipefail
@@ -11,7 +12,7 @@ set -euo pipefail
 windows=()
 if [ "${1:-}" = --windows ]; then
     shift
-    windows=(g++-mingw-w64-x86-64-posix wine64 googletest nsis zip unzip)
+    windows=(g++-mingw-w64-x86-64-posix wine64 googletest nsis zip unzip xdotool imagemagick)
 fi
 packages=(
     cmake ninja-build g++ pkg-config

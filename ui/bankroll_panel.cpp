@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/bankroll_panel.h"
 
+#include "layout/accessible_names.h"
 #include "ui/engine_text.h"
 #include "ui/layout_builder.h"
 
@@ -37,7 +38,8 @@ void BankrollPanel::render(const Displays& displays)
 void BankrollPanel::showValue(const Row& row, const QString& text)
 {
     row.value->setText(text);
-    row.value->setAccessibleName(row.caption + u' ' + text + u' ' + row.unit);
+    row.value->setAccessibleName(
+        toQString(layout::withCaption(row.caption.toStdString(), text.toStdString(), row.unit.toStdString())));
 }
 
 } // namespace vantora::ui

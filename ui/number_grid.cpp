@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/number_grid.h"
 
+#include "layout/accessible_names.h"
 #include "ui/engine_text.h"
 #include "ui/layout_builder.h"
 
@@ -30,18 +31,13 @@ NumberGrid::NumberGrid(QWidget* parent) : QFrame(parent)
 
 void NumberGrid::render(const NumberSet& bets, const NumberDisplay& coupCount)
 {
-    QStringList lit;
     for (std::size_t n = 0; n < cells_.size(); ++n) {
         cells_[n]->setVisible(bets.test(n));
-        if (bets.test(n)) {
-            lit << QString::number(n);
-        }
     }
-    setAccessibleName(lit.isEmpty() ? QStringLiteral("Setzen: keine Zahl")
-                                    : QStringLiteral("Setzen: ") + lit.join(QStringLiteral(", ")));
-    const QString count = toQString(coupCount.text());
-    coupDisplay_->setText(count);
-    coupDisplay_->setAccessibleName(coupCaption_ + u' ' + count);
+    setAccessibleName(toQString(layout::betsName(bets)));
+    const DisplayText count = coupCount.text();
+    coupDisplay_->setText(toQString(count));
+    coupDisplay_->setAccessibleName(toQString(layout::withCaption(coupCaption_.toStdString(), count)));
 }
 
 } // namespace vantora::ui
