@@ -63,4 +63,11 @@ if [ "$preset" = windows ]; then
     cmake --build build --target vantora-replay
 fi
 export QT_QPA_PLATFORM=offscreen
-ctest --preset "$preset" --output-on-failure
+retry=()
+if [ "$preset" = windows ]; then
+    # Now and then a test program under Wine ends at its start, within a hundredth of a second and without a word
+    # (twice in some thousand runs of tests that pass alone); such a test runs once more. One that fails for a reason
+    # of its own fails again.
+    retry=(--repeat until-pass:2)
+fi
+ctest --preset "$preset" --output-on-failure "${retry[@]}"
