@@ -101,6 +101,16 @@ std::function<void()> MainWindow::opens(Dialog dialog)
     return [this, dialog] { runCommand(script::Command::open(dialog)); };
 }
 
+std::function<void()> MainWindow::opensFromMenu(Dialog dialog)
+{
+    // Chosen by the keyboard, the command leaves the focus in the menu bar, which would take the next coup's digits
+    // and let its Enter run a cycle on an empty input; after the dialog the focus is in the input, as after a click.
+    return [this, dialog] {
+        runCommand(script::Command::open(dialog));
+        focusInput();
+    };
+}
+
 void MainWindow::buildMenu()
 {
     QMenuBar* bar = menuBar();
@@ -109,10 +119,10 @@ void MainWindow::buildMenu()
         if (!item.items.empty()) {
             QMenu* menu = bar->addMenu(toQString(item.caption));
             for (const layout::MenuItem& entry : item.items) {
-                menu->addAction(toQString(entry.caption), this, opens(entry.opens.value()));
+                menu->addAction(toQString(entry.caption), this, opensFromMenu(entry.opens.value()));
             }
         } else if (item.opens) {
-            bar->addAction(toQString(item.caption), this, opens(*item.opens));
+            bar->addAction(toQString(item.caption), this, opensFromMenu(*item.opens));
         } else {
             auto* blank = new QAction(toQString(item.caption), bar);
             nameMenuItem(*blank, toQString(item.accessibleName));

@@ -64,6 +64,7 @@ private:
     void buildMenu();
     // The command of a menu item or button that opens the dialog.
     std::function<void()> opens(Dialog dialog);
+    std::function<void()> opensFromMenu(Dialog dialog);
     void runCommand(const script::Command& command);
     void writeJournal();
     void startSession();
