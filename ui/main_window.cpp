@@ -90,7 +90,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
 
     setFixedSize(client->width(), menuBar()->sizeHint().height() + client->height());
     move(placeOnScreen(MainWindowOuter));
-    // The title bar's boxes are decided when the window is first shown.
+    // The title bar's boxes are decided when the window is first shown, and again whenever its flags change.
     winId();
     markAsToolbar(*windowHandle());
     render();
@@ -245,7 +245,6 @@ void MainWindow::makeTopmost()
     overrideWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     if (QWindow* window = windowHandle()) {
         window->setFlags(windowFlags());
-        markAsToolbar(*window);
     }
 }
 
