@@ -215,9 +215,9 @@ inline constexpr Control BeendenFrageControls[] = {
 
 inline constexpr Control InfoControls[] = {
     text("Vantora 3.0 - Crest Version ", 24, 16),
-    text("Ein Programm der", 24, 32),
-    text("Vantora-Entwickler", 48, 48),
-    text("Alle Rechte vorbehalten", 48, 64),
+    text("Freie Software der", 24, 32),
+    text("Vantora-Autoren", 48, 48),
+    text("Lizenz: GPL-3.0-or-later", 48, 64),
     button(DialogButton::Schliessen, {56, 80, 75, 25}),
 };
 
