@@ -88,6 +88,8 @@ DialogButton QtSessionPort::openDialog(Dialog dialog, Session& session)
 
 void QtSessionPort::showError(std::string_view message)
 {
+    // What ran before the failure stays done, and the main window shows it while the message waits.
+    window_->render();
     QWidget* parent = QApplication::activeModalWidget();
     if (parent == nullptr) {
         parent = window_;

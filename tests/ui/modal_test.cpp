@@ -244,6 +244,34 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&p.window));
     }
 
+    // While a message or a dialog of a cycle waits, the main window shows what the steps before it did: after a failed
+    // entry the new count and no bet; after a win, when "Fiktiver Verlust" opens, the count, the win and no bet.
+    void windowShowsTheCycleWhileItWaits()
+    {
+        Program p;
+        QVERIFY(p.startConfirmed());
+        const auto grid = [&p] { return p.window.findChild<QWidget*>("gridPanel")->accessibleName(); };
+        for (const char* coup : {"1", "2", "3", "4", "5"}) {
+            p.enter(coup);
+        }
+        QCOMPARE(grid(), QString("Setzen: 1, 2, 3, 4, 5"));
+        QStringList duringError, duringThreshold;
+        const auto shown = [&p, &grid] { return QStringList{p.text("coupDisplay"), p.text("winDisplay"), grid()}; };
+        p.driver.then([&](QWidget& box) {
+            duringError = shown();
+            box.close();
+        });
+        p.enter("x");
+        p.driver.then([&](QWidget& threshold) {
+            duringThreshold = shown();
+            threshold.close();
+        });
+        p.enter("1");
+        QCOMPARE(p.driver.shown, (QStringList{"Fiktiver Verlust", "ui_modal_test", "Fiktiver Verlust"}));
+        QCOMPARE(duringError, (QStringList{"6", "0", "Setzen: keine Zahl"}));
+        QCOMPARE(duringThreshold, (QStringList{"7", "36", "Setzen: keine Zahl"}));
+    }
+
     void lossLimitInsideACycle_data()
     {
         QTest::addColumn<bool>("goOn");
