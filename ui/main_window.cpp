@@ -15,6 +15,7 @@
 #include "ui/window_frame.h"
 #include "ui/x11_window_type.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -250,6 +251,17 @@ void MainWindow::makeTopmost()
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
+    // A digit or a minus sign typed while a button or a check box has the focus (after "Hub ein", after a click on a
+    // game's box) is the start of the next coup: it goes into the input, which takes the focus and with it replaces
+    // what it held. Space and Enter keep their meaning there.
+    const QString typed = event->text();
+    const bool startsCoup = typed.size() == 1 && (typed.front().isDigit() || typed.front() == u'-') &&
+                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (startsCoup && qobject_cast<QAbstractButton*>(focusWidget()) != nullptr) {
+        focusInput();
+        QCoreApplication::sendEvent(input_, event);
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!enter || (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
         QMainWindow::keyPressEvent(event);
