@@ -7,6 +7,7 @@
 #include "ui/engine_text.h"
 #include "ui/input_line.h"
 #include "ui/layout_builder.h"
+#include "ui/menu_bar_style.h"
 #include "ui/menu_item_name.h"
 #include "ui/number_grid.h"
 #include "ui/permanence_column.h"
@@ -116,6 +117,9 @@ void MainWindow::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
+    auto* style = new MenuBarStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
     for (const layout::MenuItem& item : layout::MainWindow.menu) {
         if (!item.items.empty()) {
             QMenu* menu = bar->addMenu(toQString(item.caption));

@@ -489,6 +489,48 @@ private slots:
         QCOMPARE(p.session.state.CoupCount, Amount{0});
     }
 
+    void menuBarMarksWhereTheKeyboardIs_data()
+    {
+        QTest::addColumn<bool>("alt");
+        QTest::newRow("F10") << false;
+        QTest::newRow("Alt") << true;
+    }
+
+    // F10 or Alt marks "Datei" visibly, and only it; Esc takes the mark away again.
+    void menuBarMarksWhereTheKeyboardIs()
+    {
+        QFETCH(bool, alt);
+        Program p;
+        QVERIFY(p.start());
+        QMenuBar* bar = p.window.menuBar();
+        const QRect datei = bar->actionGeometry(bar->actions().front());
+        const QImage before = bar->grab().toImage();
+        if (alt) {
+            QTest::keyPress(p.input(), Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(p.input(), Qt::Key_Alt, Qt::AltModifier);
+        } else {
+            QTest::keyClick(p.input(), Qt::Key_F10);
+        }
+        QCOMPARE(bar->activeAction(), bar->actions().front());
+        const QImage marked = bar->grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        const QImage after = bar->grab().toImage();
+
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < before.height(); ++y) {
+            for (int x = 0; x < before.width(); ++x) {
+                if (before.pixel(x, y) != marked.pixel(x, y)) {
+                    ++(datei.contains(x, y) ? inside : outside);
+                }
+            }
+        }
+        QVERIFY2(inside > datei.width() * datei.height() / 2, qPrintable(QString::number(inside)));
+        QCOMPARE(outside, 0);
+        QCOMPARE(after, before);
+        QVERIFY(p.input()->hasFocus());
+    }
+
     // Qt's own texts are German too, whatever the locale: the input's context menu.
     void toolkitTextsAreGerman()
     {
