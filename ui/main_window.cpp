@@ -239,6 +239,7 @@ void MainWindow::startSession()
     }
     makeTopmost();
     date_->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    date_->setAccessibleName(toQString(layout::MainWindow.date.accessibleName) + QStringLiteral(": ") + date_->text());
     date_->adjustSize();
     render();
 }

@@ -20,6 +20,7 @@ SessionDialog::SessionDialog(Dialog dialog, QWidget* parent)
       layout_(layout::layoutOf(dialog))
 {
     setWindowTitle(toQString(caption(dialog)));
+    setAccessibleDescription(toQString(layout::descriptionOf(layout_)));
     setFont(toQFont(layout::WindowFont));
     const QRect outer = toQRect(layout_.outer);
     setFixedSize(clientSize(outer.size()));
