@@ -80,6 +80,9 @@ bool SessionRunner::run(const Command& command, bool keep)
         if (!kept_.takeBack(*session_)) {
             return false;
         }
+        // The input is left empty for the next coup. Back in it, the text of the coup taken back would take the
+        // digits typed next after it ("23", taken back, then "32" played 2332).
+        session_->typeInput({});
         break;
     default:
         return true;

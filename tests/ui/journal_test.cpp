@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -175,10 +176,14 @@ private slots:
             p.undo();
             p.states.push_back(p.session.state);
             SessionState expected = beforeTwo;
-            expected.InputBox = "23"; // as typed when Enter was pressed
+            expected.InputBox.clear(); // empty for the next coup, not the "23" taken back
             QVERIFY(p.session.state == expected);
-            QCOMPARE(p.input()->text(), QStringLiteral("23"));
-            p.enter(QStringLiteral("32"));
+            QCOMPARE(p.input()->text(), QString());
+            // Typed into the input after the take-back, "32" is the coup played.
+            QTest::keyClicks(p.input(), QStringLiteral("32"));
+            QTest::keyClick(p.input(), Qt::Key_Return);
+            p.states.push_back(p.session.state);
+            QCOMPARE(p.window.findChild<QLabel*>("historyCell1")->text(), QStringLiteral("32"));
             states = p.states;
             last = p.session.state;
         }
