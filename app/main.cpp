@@ -4,9 +4,10 @@
 
 #include "app/platform_choice.h"
 #include "engine/session.h"
+#include "script/session_journal.h"
+#include "ui/journal_messages.h"
 #include "ui/main_window.h"
 #include "ui/qt_session_port.h"
-#include "ui/session_journal.h"
 #include "ui/toolkit_translation.h"
 
 #include <QApplication>
@@ -16,8 +17,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <span>
+#include <variant>
 
 int main(int argc, char* argv[])
 {
@@ -64,26 +67,24 @@ int main(int argc, char* argv[])
     port.attach(window);
 
     // A resumed session goes on in its own journal; a journal that does not replay is left as it is.
-    std::optional<QString> resumed;
+    std::optional<std::filesystem::path> resumed;
     if (options.isSet(resume)) {
-        const std::optional<QString> file =
-            files.isEmpty() ? vantora::ui::SessionJournal::latest() : std::optional<QString>(files.first());
-        if (!file) {
-            vantora::ui::showResumeRefusal(
-                {vantora::ui::SessionJournal::folder(), 0, QStringLiteral("Dort liegt keine Sitzung.")}, nullptr);
-        } else if (const auto refusal = vantora::ui::resumeJournal(*file, session, window.kept())) {
-            vantora::ui::showResumeRefusal(*refusal, nullptr);
+        const auto named = files.isEmpty() ? std::nullopt : std::optional(vantora::ui::toPath(files.first()));
+        const auto outcome =
+            vantora::script::resumeSession(vantora::ui::journalFolder(), named, session, window.kept());
+        if (const auto* refusal = std::get_if<vantora::script::ResumeRefusal>(&outcome)) {
+            vantora::ui::showResumeRefusal(refusal->message(), nullptr);
         } else {
-            resumed = file;
+            resumed = std::get<std::filesystem::path>(outcome);
         }
     }
-    vantora::ui::SessionJournal journal;
-    journal.setParent(&window);
+    vantora::script::SessionJournal journal;
     if (!options.isSet(noJournal)) {
-        if (resumed) {
-            journal.continueIn(*resumed);
-        } else {
-            journal.startNew(QApplication::applicationVersion());
+        const bool opened =
+            resumed ? journal.continueIn(*resumed)
+                    : journal.startNew(vantora::ui::journalFolder(), QApplication::applicationVersion().toStdString());
+        if (!opened) {
+            vantora::ui::showJournalFailure(journal.failure(), &window);
         }
         window.setJournal(&journal);
     }

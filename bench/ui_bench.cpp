@@ -9,9 +9,10 @@
 //   - for information, what building and showing the main window costs in a warm process, against a bare window.
 
 #include "engine/session.h"
+#include "script/session_journal.h"
+#include "ui/journal_messages.h"
 #include "ui/main_window.h"
 #include "ui/qt_session_port.h"
-#include "ui/session_journal.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -81,10 +82,9 @@ void enterToRepaint(bool journalOn)
 {
     Program program;
     QTemporaryDir folder;
-    ui::SessionJournal journal;
+    script::SessionJournal journal;
     if (journalOn) {
-        qputenv("XDG_DATA_HOME", folder.path().toLocal8Bit());
-        journal.startNew(QStringLiteral("bench"));
+        journal.startNew(ui::toPath(folder.path()), "bench");
         program.window.setJournal(&journal);
     }
     program.show();

@@ -32,6 +32,12 @@ std::vector<std::string> SessionRunner::takeLines()
     return std::exchange(lines_, {});
 }
 
+bool SessionRunner::flush()
+{
+    const std::vector<std::string> lines = takeLines();
+    return journal_ == nullptr || journal_->write(lines);
+}
+
 void SessionRunner::startSession()
 {
     session_->startSession();

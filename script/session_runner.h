@@ -4,6 +4,7 @@
 #include "engine/session.h"
 #include "engine/take_back.h"
 #include "script/command.h"
+#include "script/session_journal.h"
 
 #include <cstddef>
 #include <string>
@@ -35,6 +36,16 @@ public:
     // Whether the journal's lines are made; a player that writes no journal spares their cost.
     void setRecording(bool on) { recording_ = on; }
     bool recording() const { return recording_; }
+    // The journal that flush() writes the lines to; none by default. Setting one turns recording on.
+    void setJournal(SessionJournal* journal)
+    {
+        journal_ = journal;
+        recording_ = journal != nullptr;
+    }
+    SessionJournal* journal() const { return journal_; }
+    // Writes the lines made since the last call to the journal, once their command has run to its end. False when
+    // the journal failed just now, so that the front end says so, once, with the journal's failure().
+    bool flush();
     // A press in a dialog, with the texts its fields then held, as the port reports it.
     void notePress(Dialog dialog, const DialogFields& fields, DialogButton button);
     // The lines made since the last call, for the journal.
@@ -74,6 +85,7 @@ private:
     TakeBack kept_;
     bool recording_ = false;
     std::vector<std::string> lines_;
+    SessionJournal* journal_ = nullptr;
 };
 
 } // namespace vantora::script

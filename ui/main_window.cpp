@@ -6,13 +6,13 @@
 #include "ui/bankroll_panel.h"
 #include "ui/engine_text.h"
 #include "ui/input_line.h"
+#include "ui/journal_messages.h"
 #include "ui/layout_builder.h"
 #include "ui/menu_bar_style.h"
 #include "ui/menu_item_name.h"
 #include "ui/number_grid.h"
 #include "ui/permanence_column.h"
 #include "ui/screen_place.h"
-#include "ui/session_journal.h"
 #include "ui/window_frame.h"
 #include "ui/x11_window_type.h"
 
@@ -172,9 +172,8 @@ void MainWindow::runCommand(const script::Command& command)
 
 void MainWindow::writeJournal()
 {
-    const std::vector<std::string> lines = runner_.takeLines();
-    if (journal_ != nullptr) {
-        journal_->write(lines);
+    if (!runner_.flush()) {
+        showJournalFailure(runner_.journal()->failure(), this);
     }
 }
 

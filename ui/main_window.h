@@ -22,7 +22,6 @@ class BankrollPanel;
 class InputLine;
 class NumberGrid;
 class PermanenceColumn;
-class SessionJournal;
 
 // The main window: the coup input, the three game switches, "Reset" and "Hub ein", the permanence column, the number
 // grid, the bankroll panel, the date and the menu. It holds no rule and no value of the game: every command hands
@@ -43,11 +42,7 @@ public:
     void focusInput();
 
     // The journal that the commands are written to; none by default.
-    void setJournal(SessionJournal* journal)
-    {
-        journal_ = journal;
-        runner_.setRecording(journal != nullptr);
-    }
+    void setJournal(script::SessionJournal* journal) { runner_.setJournal(journal); }
     // The states that Ctrl+Z takes back; a resumed session brings its own.
     TakeBack& kept() { return runner_.kept(); }
     // A button or the close box pressed in a dialog, with the texts its fields then held: noted for the journal.
@@ -80,7 +75,6 @@ private:
     QLabel* date_;
 
     script::SessionRunner runner_;
-    SessionJournal* journal_ = nullptr;
     bool started_ = false;
 };
 

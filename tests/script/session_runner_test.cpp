@@ -4,7 +4,7 @@
 
 #include "script/journal_player.h"
 #include "script/session_runner.h"
-#include "tests/support/fake_port.h"
+#include "tests/support/noting_port.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +15,7 @@
 namespace vantora::script {
 namespace {
 
-// A user who answers from a script, as FakePort does, and tells the runner the press that closed each dialog, as the
-// window's port tells it every press.
-class NotingPort : public testing::FakePort
-{
-public:
-    SessionRunner* runner = nullptr;
-
-    DialogButton openDialog(Dialog dialog, Session& session) override
-    {
-        const DialogButton button = FakePort::openDialog(dialog, session);
-        runner->notePress(dialog, session.state.Fields, button);
-        return button;
-    }
-};
+using testing::NotingPort;
 
 std::string stateOf(const SessionState& st)
 {

@@ -4,11 +4,12 @@
 // state the first one reached and goes on in the same file; a journal that does not replay is refused and left as
 // it was.
 
+#include "script/session_journal.h"
 #include "tests/support/real_program.h"
 #include "tools/replay/jsonl_writer.h"
 #include "tools/replay/output_buffer.h"
 #include "tools/replay/run_replay.h"
-#include "ui/session_journal.h"
+#include "ui/journal_messages.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -29,7 +30,7 @@ using testing::type;
 
 struct Program : RealProgram
 {
-    SessionJournal journal;
+    script::SessionJournal journal;
     std::vector<SessionState> states; // the window's state after each command
 
     void enter(const QString& coup)
@@ -116,7 +117,7 @@ private slots:
     {
         QVERIFY(data.isValid());
         qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
-        QVERIFY(SessionJournal::folder().startsWith(data.path()));
+        QVERIFY(QString::fromStdString(journalFolder().string()).startsWith(data.path()));
     }
 
     void replayGivesTheWindowsStatesAndResumeGoesOn()
@@ -126,9 +127,9 @@ private slots:
         std::vector<SessionState> states;
         {
             Program p;
-            p.journal.startNew(QStringLiteral("3.0.0"));
+            QVERIFY(p.journal.startNew(journalFolder(), "3.0.0"));
             p.window.setJournal(&p.journal);
-            path = p.journal.path();
+            path = QString::fromStdString(p.journal.path().string());
             // The session start: a play-start threshold of 990 typed into "Fiktiver Verlust".
             p.driver.then([](QWidget& d) {
                 type(d, "playStartField", QStringLiteral("990"));
@@ -202,9 +203,9 @@ private slots:
 
         // Resumed: the state reached, without the session start's dialog, and the journal goes on in the file.
         Program resumed;
-        QVERIFY(!resumeJournal(path, resumed.session, resumed.window.kept()));
+        QVERIFY(!script::resumeJournal(toPath(path), resumed.session, resumed.window.kept()));
         QVERIFY(resumed.session.state == last);
-        resumed.journal.continueIn(path);
+        QVERIFY(resumed.journal.continueIn(toPath(path)));
         resumed.window.setJournal(&resumed.journal);
         QVERIFY(resumed.start());
         QCOMPARE(resumed.driver.shown, QStringList());
@@ -225,11 +226,15 @@ private slots:
             file.write(text);
         }
         Program p;
-        const auto refusal = resumeJournal(path, p.session, p.window.kept());
+        const auto refusal = script::resumeJournal(toPath(path), p.session, p.window.kept());
         QVERIFY(refusal);
         QCOMPARE(refusal->line, std::size_t{4});
-        QCOMPARE(refusal->file, path);
-        QCOMPARE(refusal->reason, QStringLiteral("Die Zeile gehört nicht zu einem Sitzungsprotokoll."));
+        QCOMPARE(QString::fromStdString(refusal->file.string()), path);
+        QCOMPARE(refusal->reason, "Die Zeile gehört nicht zu einem Sitzungsprotokoll.");
+        QCOMPARE(refusal->message(),
+                 "Die Sitzung lässt sich nicht fortsetzen: " + path.toStdString() +
+                     ", Zeile 4: Die Zeile gehört nicht zu einem Sitzungsprotokoll.\nEine neue Sitzung beginnt; die "
+                     "Datei bleibt, wie sie ist.");
         QVERIFY(!p.session.sessionStarted());
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -242,7 +247,7 @@ private slots:
         QVERIFY(p.startConfirmed());
         const auto before = p.driver.shown.size();
         // A full disk: every write fails.
-        p.journal.continueIn(QStringLiteral("/dev/full"));
+        QVERIFY(p.journal.continueIn("/dev/full"));
         p.window.setJournal(&p.journal);
         p.enter(QStringLiteral("5"));
         p.enter(QStringLiteral("6"));

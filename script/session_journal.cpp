@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "script/session_journal.h"
+
+#include "engine/session.h"
+#include "engine/take_back.h"
+#include "script/command.h"
+#include "script/journal_player.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+#ifdef _WIN32
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace vantora::script {
+
+namespace {
+
+// Why a journal does not replay, in the window's language.
+std::string refusalReason(JournalProblem::Kind kind)
+{
+    using Kind = JournalProblem::Kind;
+    switch (kind) {
+    case Kind::NotAJournalLine:
+        return "Die Zeile gehört nicht zu einem Sitzungsprotokoll.";
+    case Kind::MalformedCommand:
+        return "Der Befehl der Zeile ist fehlerhaft.";
+    case Kind::NothingToTakeBack:
+        return "Es gibt nichts zurückzunehmen.";
+    case Kind::DialogWithoutAnswer:
+        return "Ein Dialog öffnet sich, für den das Protokoll keine Antwort hat.";
+    case Kind::AnswerLeftOver:
+        return "Eine Antwort bleibt übrig, die kein Dialog genommen hat.";
+    case Kind::SessionEnded:
+        return "Die Sitzung wurde mit \"Beenden\" beendet.";
+    case Kind::EndsInsideACommand:
+        return "Das Protokoll endet mitten in einem Befehl.";
+    }
+    return {};
+}
+
+// The local time now, by the given strftime format.
+std::string localTimeNow(const char* format)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    std::array<char, 32> text{};
+    const std::size_t length = std::strftime(text.data(), text.size(), format, &local);
+    return {text.data(), length};
+}
+
+std::string lastError()
+{
+    return std::generic_category().message(errno);
+}
+
+// Opens a file for writing only if it does not exist yet, so that of two programs that pick the same name at the
+// same moment only one gets it. Null, with errno set, otherwise.
+std::FILE* openNew(const std::filesystem::path& path)
+{
+#ifdef _WIN32
+    const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    return fd < 0 ? nullptr : _fdopen(fd, "wb");
+#else
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); // NOLINT(*-vararg)
+    return fd < 0 ? nullptr : ::fdopen(fd, "wb");
+#endif
+}
+
+std::FILE* openForAppending(const std::filesystem::path& path)
+{
+#ifdef _WIN32
+    return _wfopen(path.c_str(), L"ab");
+#else
+    return std::fopen(path.c_str(), "ab");
+#endif
+}
+
+// The order of journals by their names: the start time, then the number of a second journal of the same second.
+std::pair<std::string, unsigned long> startOf(const std::filesystem::path& path)
+{
+    constexpr std::size_t StampLength = 19; // yyyy-mm-dd_hh-mm-ss
+    const std::string stem = path.stem().string();
+    if (stem.size() > StampLength + 1 && stem[StampLength] == '-') {
+        const std::string number = stem.substr(StampLength + 1);
+        if (number.find_first_not_of("0123456789") == std::string::npos && number.size() < 9) {
+            return {stem.substr(0, StampLength), std::stoul(number)};
+        }
+    }
+    return {stem, 1};
+}
+
+} // namespace
+
+std::string displayPath(const std::filesystem::path& path)
+{
+    const std::u8string text = std::filesystem::path(path).make_preferred().u8string();
+    return {text.begin(), text.end()};
+}
+
+std::optional<std::filesystem::path> SessionJournal::latest(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::optional<std::filesystem::path> newest;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::filesystem::path& path = entry->path();
+        if (path.extension() != Suffix || !entry->is_regular_file(error)) {
+            continue;
+        }
+        if (!newest || startOf(*newest) < startOf(path)) {
+            newest = path;
+        }
+    }
+    return newest;
+}
+
+bool SessionJournal::startNew(const std::filesystem::path& folder, std::string_view version)
+{
+    const std::string stamp = localTimeNow("%Y-%m-%d_%H-%M-%S");
+    path_ = folder / (stamp + std::string(Suffix));
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        return fail("Der Ordner lässt sich nicht anlegen.");
+    }
+    // Two sessions started within one second get a number.
+    for (int n = 2;; ++n) {
+        file_.reset(openNew(path_));
+        if (file_ || errno != EEXIST) {
+            break;
+        }
+        path_ = folder / (stamp + '-' + std::to_string(n) + std::string(Suffix));
+    }
+    if (!file_) {
+        return fail(lastError());
+    }
+    return write({journalHeader(version, localTimeNow("%Y-%m-%dT%H:%M:%S"))});
+}
+
+bool SessionJournal::continueIn(const std::filesystem::path& path)
+{
+    path_ = path;
+    file_.reset(openForAppending(path));
+    return file_ ? true : fail(lastError());
+}
+
+bool SessionJournal::write(const std::vector<std::string>& lines)
+{
+    // A journal that failed earlier has said so already.
+    if (failed_ || !file_ || lines.empty()) {
+        return true;
+    }
+    for (const std::string& line : lines) {
+        if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() ||
+            std::fputc('\n', file_.get()) == EOF) {
+            return fail(lastError());
+        }
+    }
+    if (std::fflush(file_.get()) != 0) {
+        return fail(lastError());
+    }
+    return true;
+}
+
+bool SessionJournal::fail(std::string_view reason)
+{
+    failed_ = true;
+    file_.reset();
+    failure_ = "Das Sitzungsprotokoll " + displayPath(path_) + " lässt sich nicht schreiben: " + std::string(reason) +
+               "\nDas Spiel geht ohne Protokoll weiter.";
+    return false;
+}
+
+std::string ResumeRefusal::message() const
+{
+    std::string where = displayPath(file);
+    if (line > 0) {
+        where += ", Zeile " + std::to_string(line);
+    }
+    return "Die Sitzung lässt sich nicht fortsetzen: " + where + ": " + reason +
+           "\nEine neue Sitzung beginnt; die Datei bleibt, wie sie ist.";
+}
+
+std::optional<ResumeRefusal> resumeJournal(const std::filesystem::path& path, Session& session, TakeBack& kept)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        return ResumeRefusal{path, 0, "Die Datei lässt sich nicht lesen."};
+    }
+    JournalPort port;
+    Session played(port);
+    SessionRunner runner(played, kept.depth());
+    if (const auto problem = playJournal(in, runner, port)) {
+        return ResumeRefusal{path, problem->line, refusalReason(problem->kind)};
+    }
+    if (in.bad()) {
+        return ResumeRefusal{path, 0, "Die Datei lässt sich nicht zu Ende lesen."};
+    }
+    if (played.sessionStarted()) {
+        session.resume(played.state);
+        kept = runner.kept();
+    }
+    return std::nullopt;
+}
+
+std::variant<std::filesystem::path, ResumeRefusal> resumeSession(const std::filesystem::path& folder,
+                                                                 const std::optional<std::filesystem::path>& named,
+                                                                 Session& session, TakeBack& kept)
+{
+    const std::optional<std::filesystem::path> file = named ? named : SessionJournal::latest(folder);
+    if (!file) {
+        return ResumeRefusal{folder, 0, "Dort liegt keine Sitzung."};
+    }
+    if (auto refusal = resumeJournal(*file, session, kept)) {
+        return *std::move(refusal);
+    }
+    return *file;
+}
+
+} // namespace vantora::script

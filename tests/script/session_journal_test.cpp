@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The journal's file as every front end writes it: named by the start time and never shared by two sessions, found
+// again as the newest, resumed into the state its commands reach, and a failure kept as one message.
+
+#include "engine/session.h"
+#include "engine/take_back.h"
+#include "script/session_journal.h"
+#include "script/session_runner.h"
+#include "tests/support/noting_port.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <variant>
+
+namespace vantora::script {
+namespace {
+
+class JournalFolder : public ::testing::Test
+{
+protected:
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("vantora-journal-test-" + std::to_string(std::random_device{}())) / "sessions";
+
+    void TearDown() override { std::filesystem::remove_all(folder.parent_path()); }
+
+    static std::string contents(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(JournalFolder, SessionsStartedTogetherGetJournalsOfTheirOwnAndTheNewestIsFoundAgain)
+{
+    EXPECT_FALSE(SessionJournal::latest(folder)); // not even the folder yet
+    SessionJournal first;
+    SessionJournal second;
+    ASSERT_TRUE(first.startNew(folder, "3.0.0"));
+    ASSERT_TRUE(second.startNew(folder, "3.0.0"));
+    EXPECT_NE(first.path(), second.path());
+    EXPECT_EQ(first.path().parent_path(), folder);
+    EXPECT_EQ(first.path().extension(), ".vantora");
+    // Within one second the second is numbered, and is still the newer one.
+    if (second.path().stem().string().starts_with(first.path().stem().string())) {
+        EXPECT_EQ(second.path().stem(), first.path().stem().string() + "-2");
+    }
+    EXPECT_EQ(SessionJournal::latest(folder), second.path());
+
+    ASSERT_TRUE(first.write({"5", "17"}));
+    const std::string text = contents(first.path());
+    EXPECT_TRUE(text.starts_with("# Vantora 3.0.0 session started ")) << text;
+    EXPECT_TRUE(text.ends_with("\n5\n17\n")) << text;
+}
+
+TEST_F(JournalFolder, AResumedSessionGoesOnInItsJournal)
+{
+    testing::NotingPort port;
+    Session session(port);
+    SessionRunner runner(session);
+    port.runner = &runner;
+    SessionJournal journal;
+    ASSERT_TRUE(journal.startNew(folder, "3.0.0"));
+    runner.setJournal(&journal);
+    port.answer(Dialog::FiktiverVerlust, {DialogButton::Ok, "990", std::nullopt});
+    runner.startSession();
+    ASSERT_TRUE(runner.flush());
+    for (const char* coup : {"17", "5", "x"}) {
+        runner.enterCoup(coup);
+        ASSERT_TRUE(runner.flush());
+    }
+
+    testing::FakePort otherPort;
+    Session resumed(otherPort);
+    TakeBack kept;
+    const auto outcome = resumeSession(folder, std::nullopt, resumed, kept);
+    ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(outcome)) << std::get<ResumeRefusal>(outcome).message();
+    EXPECT_EQ(std::get<std::filesystem::path>(outcome), journal.path());
+    EXPECT_TRUE(resumed.state == session.state);
+    EXPECT_TRUE(otherPort.opened.empty());
+    EXPECT_EQ(kept.size(), runner.kept().size());
+}
+
+TEST_F(JournalFolder, ResumeRefusesWhatDoesNotReplayAndSaysWhy)
+{
+    std::filesystem::create_directories(folder);
+    testing::FakePort port;
+    Session session(port);
+    TakeBack kept;
+    const auto refusalOf = [&](const std::optional<std::filesystem::path>& named) {
+        const auto outcome = resumeSession(folder, named, session, kept);
+        EXPECT_TRUE(std::holds_alternative<ResumeRefusal>(outcome));
+        return std::holds_alternative<ResumeRefusal>(outcome) ? std::get<ResumeRefusal>(outcome) : ResumeRefusal{};
+    };
+    const ResumeRefusal none = refusalOf(std::nullopt);
+    EXPECT_EQ(none.message(),
+              "Die Sitzung lässt sich nicht fortsetzen: " + displayPath(folder) +
+                  ": Dort liegt keine Sitzung.\nEine neue Sitzung beginnt; die Datei bleibt, wie sie ist.");
+    EXPECT_EQ(refusalOf(folder / "missing.vantora").reason, "Die Datei lässt sich nicht lesen.");
+
+    const auto damaged = folder / "damaged.vantora";
+    const std::string text = "# Vantora 3.0.0\n:answer fiktiver-verlust \"1000\" ok\n5\n:frobnicate\n";
+    std::ofstream(damaged, std::ios::binary) << text;
+    const ResumeRefusal refusal = refusalOf(damaged);
+    EXPECT_EQ(refusal.line, 4U);
+    EXPECT_TRUE(refusal.message().find(displayPath(damaged) + ", Zeile 4: ") != std::string::npos) << refusal.message();
+    EXPECT_FALSE(session.sessionStarted());
+    EXPECT_EQ(contents(damaged), text);
+}
+
+TEST_F(JournalFolder, AJournalThatCannotBeMadeSaysWhyOnce)
+{
+    // The folder cannot be made where a file stands.
+    std::filesystem::create_directories(folder.parent_path());
+    std::ofstream(folder) << "in the way";
+    SessionJournal journal;
+    EXPECT_FALSE(journal.startNew(folder, "3.0.0"));
+    EXPECT_TRUE(journal.failed());
+    EXPECT_TRUE(journal.failure().starts_with("Das Sitzungsprotokoll " + displayPath(folder)));
+    EXPECT_TRUE(journal.failure().ends_with(
+        " lässt sich nicht schreiben: Der Ordner lässt sich nicht anlegen.\nDas Spiel geht ohne Protokoll weiter."))
+        << journal.failure();
+    // Later writes neither fail again nor write anything.
+    EXPECT_TRUE(journal.write({"5"}));
+}
+
+} // namespace
+} // namespace vantora::script
