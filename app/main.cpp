@@ -83,6 +83,11 @@ int main(int argc, char* argv[])
         const bool opened =
             resumed ? journal.continueIn(*resumed)
                     : journal.startNew(vantora::ui::journalFolder(), QApplication::applicationVersion().toStdString());
+        if (!opened && journal.inUse()) {
+            // One window per journal: a second one would write its own commands between the first one's.
+            vantora::ui::showJournalFailure(journal.failure(), nullptr);
+            return 1;
+        }
         if (!opened) {
             vantora::ui::showJournalFailure(journal.failure(), &window);
         }

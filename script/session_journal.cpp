@@ -16,9 +16,13 @@
 #include <utility>
 
 #ifdef _WIN32
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 #else
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -91,6 +95,23 @@ std::FILE* openForAppending(const std::filesystem::path& path)
 #endif
 }
 
+// Locks the open journal against a second program that would write to it. The lock belongs to the open file, and
+// the system lets go of it when the program ends in whatever way, so that a killed program leaves nothing behind that
+// blocks the next start. False only when another program holds it; a file system without locks does not stop play.
+bool lockForWriting(std::FILE* file)
+{
+#ifdef _WIN32
+    auto* handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))); // NOLINT(*-reinterpret-cast)
+    // One byte far past the end of any journal, so that reading the journal stays free.
+    OVERLAPPED far{};
+    far.OffsetHigh = 0x7fffffff;
+    return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &far) != 0 ||
+           GetLastError() != ERROR_LOCK_VIOLATION;
+#else
+    return ::flock(::fileno(file), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+#endif
+}
+
 // The order of journals by their names: the start time, then the number of a second journal of the same second.
 std::pair<std::string, unsigned long> startOf(const std::filesystem::path& path)
 {
@@ -150,6 +171,7 @@ bool SessionJournal::startNew(const std::filesystem::path& folder, std::string_v
     if (!file_) {
         return fail(lastError());
     }
+    lockForWriting(file_.get()); // a file just made is nobody else's
     return write({journalHeader(version, localTimeNow("%Y-%m-%dT%H:%M:%S"))});
 }
 
@@ -157,7 +179,19 @@ bool SessionJournal::continueIn(const std::filesystem::path& path)
 {
     path_ = path;
     file_.reset(openForAppending(path));
-    return file_ ? true : fail(lastError());
+    if (!file_) {
+        return fail(lastError());
+    }
+    if (!lockForWriting(file_.get())) {
+        file_.reset();
+        failed_ = true;
+        inUse_ = true;
+        failure_ = "Die Sitzung " + displayPath(path_) +
+                   " ist schon in einem anderen Fenster von Vantora offen.\nEin zweites Fenster öffnet sich nicht: "
+                   "beide schrieben in dieselbe Datei.";
+        return false;
+    }
+    return true;
 }
 
 bool SessionJournal::write(const std::vector<std::string>& lines)

@@ -35,7 +35,9 @@ public:
     // Starts a new journal in the folder, made if missing, named by the local time now; its first line a comment
     // with the version and the time. False when it cannot be written.
     bool startNew(const std::filesystem::path& folder, std::string_view version);
-    // Goes on writing at the end of an existing journal. False when it cannot be written.
+    // Goes on writing at the end of an existing journal. False when it cannot be written, or when another program
+    // writes to it (inUse()): a journal is written by one program at a time, from startNew() or continueIn() until
+    // the journal or its program ends.
     bool continueIn(const std::filesystem::path& path);
 
     // Writes the lines and flushes them to the file. False when this write is the one that failed.
@@ -43,6 +45,8 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     bool failed() const { return failed_; }
+    // Another program had the journal when continueIn() was called.
+    bool inUse() const { return inUse_; }
     // Why the journal stopped, in the window's language: its file and the reason.
     const std::string& failure() const { return failure_; }
 
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<std::FILE, Close> file_;
     std::filesystem::path path_;
     bool failed_ = false;
+    bool inUse_ = false;
     std::string failure_;
 };
 

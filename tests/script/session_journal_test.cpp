@@ -17,6 +17,12 @@
 #include <string>
 #include <variant>
 
+#ifndef _WIN32
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace vantora::script {
 namespace {
 
@@ -58,6 +64,54 @@ TEST_F(JournalFolder, SessionsStartedTogetherGetJournalsOfTheirOwnAndTheNewestIs
     EXPECT_TRUE(text.starts_with("# Vantora 3.0.0 session started ")) << text;
     EXPECT_TRUE(text.ends_with("\n5\n17\n")) << text;
 }
+
+TEST_F(JournalFolder, AJournalIsWrittenByOneProgramAtATime)
+{
+    SessionJournal running;
+    ASSERT_TRUE(running.startNew(folder, "3.0.0"));
+    SessionJournal second;
+    EXPECT_FALSE(second.continueIn(running.path()));
+    EXPECT_TRUE(second.inUse());
+    EXPECT_NE(second.failure().find(displayPath(running.path())), std::string::npos) << second.failure();
+    EXPECT_NE(second.failure().find("schon in einem anderen Fenster"), std::string::npos) << second.failure();
+    EXPECT_TRUE(second.write({"5"})); // writes nothing, and says nothing more
+    ASSERT_TRUE(running.write({"17"}));
+
+    // Once the program that had it ends, the next one takes it, and only that one.
+    const std::filesystem::path path = running.path();
+    running = SessionJournal();
+    SessionJournal resumed;
+    ASSERT_TRUE(resumed.continueIn(path));
+    EXPECT_FALSE(resumed.inUse());
+    SessionJournal third;
+    EXPECT_FALSE(third.continueIn(path));
+    EXPECT_TRUE(contents(path).ends_with("\n17\n"));
+}
+
+#ifndef _WIN32
+TEST_F(JournalFolder, AKilledProgramLeavesNoLockBehind)
+{
+    SessionJournal first;
+    ASSERT_TRUE(first.startNew(folder, "3.0.0"));
+    const std::filesystem::path path = first.path();
+    first = SessionJournal();
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        SessionJournal held;
+        if (held.continueIn(path) && held.write({"5"})) {
+            ::raise(SIGKILL);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL); // it held the journal, wrote to it and was killed
+    EXPECT_TRUE(contents(path).ends_with("\n5\n"));
+    SessionJournal next;
+    EXPECT_TRUE(next.continueIn(path));
+}
+#endif
 
 TEST_F(JournalFolder, AResumedSessionGoesOnInItsJournal)
 {
