@@ -12,6 +12,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -231,26 +232,113 @@ std::string ResumeRefusal::message() const
            "\nEine neue Sitzung beginnt; die Datei bleibt, wie sie ist.";
 }
 
-std::optional<ResumeRefusal> resumeJournal(const std::filesystem::path& path, Session& session, TakeBack& kept)
+namespace {
+
+// Plays the first `count` lines of a journal into a session of its own; on success hands its state to `session` and
+// its kept states to `kept`.
+std::optional<JournalProblem> playLines(const std::vector<std::string>& lines, std::size_t count, Session& session,
+                                        TakeBack& kept)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        return ResumeRefusal{path, 0, "Die Datei lässt sich nicht lesen."};
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += lines[i];
+        text += '\n';
     }
+    std::istringstream in(text);
     JournalPort port;
     Session played(port);
     SessionRunner runner(played, kept.depth());
-    if (const auto problem = playJournal(in, runner, port)) {
-        return ResumeRefusal{path, problem->line, refusalReason(problem->kind)};
-    }
-    if (in.bad()) {
-        return ResumeRefusal{path, 0, "Die Datei lässt sich nicht zu Ende lesen."};
+    if (auto problem = playJournal(in, runner, port)) {
+        return problem;
     }
     if (played.sessionStarted()) {
         session.resume(played.state);
         kept = runner.kept();
     }
     return std::nullopt;
+}
+
+bool isAnswer(std::string_view line)
+{
+    return line.starts_with(":answer");
+}
+
+// Writes the journal anew: its lines before `cut`, then a note that the command from there on, which ended the session
+// at line `ended`, was taken back, and those lines as comments. Through a file beside it, so that a failure leaves the
+// journal as it was.
+bool takeBackTheEnd(const std::filesystem::path& path, const std::vector<std::string>& lines, std::size_t cut,
+                    std::size_t ended)
+{
+    std::string text;
+    for (std::size_t i = 0; i < cut; ++i) {
+        text += lines[i] + '\n';
+    }
+    text += "# Fortgesetzt: der Befehl mit \"Beenden\" in Zeile " + std::to_string(ended) +
+            " ist zurückgenommen, wie mit Strg+Z\n";
+    for (std::size_t i = cut; i < lines.size(); ++i) {
+        text += "# zurückgenommen: " + lines[i] + '\n';
+    }
+    std::filesystem::path beside = path;
+    beside += ".neu";
+    {
+        std::ofstream out(beside, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(beside, path, error);
+    if (error) {
+        std::filesystem::remove(beside, error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<ResumeRefusal> resumeJournal(const std::filesystem::path& path, Session& session, TakeBack& kept)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        return ResumeRefusal{path, 0, "Die Datei lässt sich nicht lesen."};
+    }
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(std::move(line));
+    }
+    if (in.bad()) {
+        return ResumeRefusal{path, 0, "Die Datei lässt sich nicht zu Ende lesen."};
+    }
+    const auto problem = playLines(lines, lines.size(), session, kept);
+    if (!problem) {
+        return std::nullopt;
+    }
+    if (problem->kind != JournalProblem::Kind::SessionEnded) {
+        return ResumeRefusal{path, problem->line, refusalReason(problem->kind)};
+    }
+    // A session ended by "Beenden" goes on from just before the command that pressed it, as if Ctrl+Z had taken that
+    // command back. Its answers stand right before its line; the answers of the session start may stand there too,
+    // so the command begins at the latest of those lines from which the lines before it replay.
+    const std::size_t command = problem->line - 1;
+    std::size_t first = command;
+    while (first > 0 && isAnswer(lines[first - 1])) {
+        --first;
+    }
+    for (std::size_t cut = command + 1; cut-- > first;) {
+        if (playLines(lines, cut, session, kept)) {
+            continue;
+        }
+        if (!takeBackTheEnd(path, lines, cut, problem->line)) {
+            return ResumeRefusal{
+                path, problem->line,
+                "Das \"Beenden\" lässt sich nicht zurücknehmen: die Datei lässt sich nicht neu schreiben."};
+        }
+        return std::nullopt;
+    }
+    return ResumeRefusal{path, problem->line, refusalReason(problem->kind)};
 }
 
 std::variant<std::filesystem::path, ResumeRefusal> resumeSession(const std::filesystem::path& folder,

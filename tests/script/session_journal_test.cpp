@@ -4,6 +4,7 @@
 
 #include "engine/session.h"
 #include "engine/take_back.h"
+#include "script/command.h"
 #include "script/session_journal.h"
 #include "script/session_runner.h"
 #include "tests/support/noting_port.h"
@@ -166,6 +167,90 @@ TEST_F(JournalFolder, ResumeRefusesWhatDoesNotReplayAndSaysWhy)
     EXPECT_TRUE(refusal.message().find(displayPath(damaged) + ", Zeile 4: ") != std::string::npos) << refusal.message();
     EXPECT_FALSE(session.sessionStarted());
     EXPECT_EQ(contents(damaged), text);
+}
+
+// Whatever "Beenden" ended the session, a resume goes on from just before the command that pressed it, as Ctrl+Z
+// would have taken that command back, and the journal says so and keeps the lines taken back as comments.
+TEST_F(JournalFolder, ASessionEndedByBeendenGoesOnFromJustBeforeIt)
+{
+    struct Ending
+    {
+        const char* name;
+        std::vector<const char*> coups; // before the ending command
+        bool byLossLimit;               // else by the menu's "Beenden?"
+    };
+    const std::vector<Ending> endings{
+        {"Beenden? as the first command", {}, false},
+        {"Beenden? after two coups", {"5", "17"}, false},
+        {"Verlustbegrenzung inside a coup", {"1", "2", "3", "4", "5"}, true},
+    };
+    std::filesystem::create_directories(folder);
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        testing::NotingPort port;
+        Session session(port);
+        SessionRunner runner(session);
+        port.runner = &runner;
+        runner.setRecording(true);
+        port.answer(Dialog::FiktiverVerlust, {DialogButton::Ok, "1000", std::nullopt});
+        runner.startSession();
+        if (ending.byLossLimit) {
+            port.answer(Dialog::Hub, {DialogButton::Ok, "0", "50"});
+            runner.run(Command::open(Dialog::Hub));
+        }
+        for (const char* coup : ending.coups) {
+            runner.run(Command::coup(coup));
+        }
+        const SessionState before = session.state;
+        if (ending.byLossLimit) {
+            port.answer(Dialog::Verlustbegrenzung, {DialogButton::Beenden, std::nullopt, std::nullopt});
+            runner.run(Command::coup("6"));
+        } else {
+            port.answer(Dialog::BeendenFrage, {DialogButton::Beenden, std::nullopt, std::nullopt});
+            runner.run(Command::open(Dialog::BeendenFrage));
+        }
+        ASSERT_TRUE(session.ended());
+        const auto path = folder / (std::string(ending.name) + ".vantora");
+        std::string journal = "# Vantora 3.0.0 session started\n";
+        for (const std::string& line : runner.takeLines()) {
+            journal += line + "\n";
+        }
+        std::ofstream(path, std::ios::binary) << journal;
+        const auto same = [&](const Session& resumed) {
+            const SessionState& st = resumed.state;
+            return st.CoupCount == before.CoupCount && st.Balance == before.Balance &&
+                   st.LowerLimit == before.LowerLimit && st.Display.HistoryColumn == before.Display.HistoryColumn &&
+                   !resumed.ended() && resumed.sessionStarted();
+        };
+
+        testing::FakePort resumedPort;
+        Session resumed(resumedPort);
+        TakeBack kept;
+        const auto outcome = resumeSession(folder, path, resumed, kept);
+        ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(outcome))
+            << std::get<ResumeRefusal>(outcome).message();
+        EXPECT_TRUE(same(resumed));
+        const std::string text = contents(path);
+        EXPECT_NE(text.find("# Fortgesetzt: der Befehl mit \"Beenden\" in Zeile "), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with(ending.byLossLimit ? "# zurückgenommen: :answer verlustbegrenzung beenden\n"
+                                                        "# zurückgenommen: 6\n"
+                                                      : "# zurückgenommen: :answer beenden beenden\n"
+                                                        "# zurückgenommen: :open beenden\n"))
+            << text;
+
+        // The journal goes on from there, and resumes again with what came after.
+        SessionJournal goesOn;
+        ASSERT_TRUE(goesOn.continueIn(path));
+        ASSERT_TRUE(goesOn.write({":reset"}));
+        goesOn = SessionJournal();
+        Session again(resumedPort);
+        TakeBack keptAgain;
+        const auto refusal = resumeJournal(path, again, keptAgain);
+        ASSERT_FALSE(refusal) << refusal->message();
+        EXPECT_EQ(again.state.CoupCount, before.CoupCount);
+        EXPECT_EQ(again.state.CoupStake, 0);
+        EXPECT_EQ(keptAgain.size(), kept.size() + 1);
+    }
 }
 
 TEST_F(JournalFolder, AJournalThatCannotBeMadeSaysWhyOnce)
