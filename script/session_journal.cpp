@@ -17,8 +17,12 @@
 #include <utility>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
@@ -104,9 +108,9 @@ bool lockForWriting(std::FILE* file)
 #ifdef _WIN32
     auto* handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))); // NOLINT(*-reinterpret-cast)
     // One byte far past the end of any journal, so that reading the journal stays free.
-    OVERLAPPED far{};
-    far.OffsetHigh = 0x7fffffff;
-    return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &far) != 0 ||
+    OVERLAPPED past{};
+    past.OffsetHigh = 0x7fffffff;
+    return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &past) != 0 ||
            GetLastError() != ERROR_LOCK_VIOLATION;
 #else
     return ::flock(::fileno(file), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
