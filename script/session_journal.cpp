@@ -316,6 +316,7 @@ std::optional<ResumeRefusal> resumeJournal(const std::filesystem::path& path, Se
     if (in.bad()) {
         return ResumeRefusal{path, 0, "Die Datei lässt sich nicht zu Ende lesen."};
     }
+    in.close(); // a file still open cannot be replaced on every system
     const auto problem = playLines(lines, lines.size(), session, kept);
     if (!problem) {
         return std::nullopt;

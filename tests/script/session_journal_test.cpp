@@ -210,7 +210,7 @@ TEST_F(JournalFolder, ASessionEndedByBeendenGoesOnFromJustBeforeIt)
             runner.run(Command::open(Dialog::BeendenFrage));
         }
         ASSERT_TRUE(session.ended());
-        const auto path = folder / (std::string(ending.name) + ".vantora");
+        const auto path = folder / ("ended-" + std::to_string(&ending - endings.data()) + ".vantora");
         std::string journal = "# Vantora 3.0.0 session started\n";
         for (const std::string& line : runner.takeLines()) {
             journal += line + "\n";
