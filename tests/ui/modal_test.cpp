@@ -294,7 +294,11 @@ private slots:
 
         QStringList hubFields;
         bool limitStillOpenDuringHub = false;
-        p.driver.then([&](QWidget& limit) { press(limit, goOn ? "weiterspielenButton" : "beendenButton"); });
+        QString countDuringLimit;
+        p.driver.then([&](QWidget& limit) {
+            countDuringLimit = p.text("coupDisplay"); // the cycle's own count is drawn while the dialog waits
+            press(limit, goOn ? "weiterspielenButton" : "beendenButton");
+        });
         if (goOn) {
             p.driver.then([&](QWidget& hub) {
                 hubFields = QStringList{fieldText(hub, "maxLossField"), fieldText(hub, "winGoalField")};
@@ -315,6 +319,7 @@ private slots:
         QCOMPARE(p.driver.shown, expected);
         QCOMPARE(p.driver.unanswered, 0);
         // The rest of the cycle ran in both cases.
+        QCOMPARE(countDuringLimit, QString::number(p.session.state.CoupCount));
         QCOMPARE(p.text("historyCell1"), lastCoup);
         QCOMPARE(p.input()->text(), QString());
         if (goOn) {
