@@ -5,6 +5,7 @@
 #include "engine/take_back.h"
 #include "script/command.h"
 #include "script/journal_player.h"
+#include "script/session_runner.h"
 
 #include <algorithm>
 #include <array>
@@ -267,6 +268,42 @@ bool isAnswer(std::string_view line)
     return line.starts_with(":answer");
 }
 
+std::string_view withoutReturn(std::string_view line)
+{
+    return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
+}
+
+struct Waited
+{
+    std::size_t begin; // the first line of the block of answers and marks at the journal's end
+    std::size_t mark;  // the last mark's line
+    Command command;   // the command it names
+};
+
+// The command named by the mark at the end of a journal whose program ended while one of its dialogs waited.
+std::optional<Waited> waitingCommand(const std::vector<std::string>& lines)
+{
+    std::size_t end = lines.size();
+    while (end > 0 && withoutReturn(lines[end - 1]).empty()) {
+        --end;
+    }
+    if (end == 0 || !lines[end - 1].starts_with(SessionRunner::OpenMark)) {
+        return std::nullopt;
+    }
+    const std::string_view named = withoutReturn(lines[end - 1]).substr(SessionRunner::OpenMark.size());
+    CommandError error;
+    std::optional<Command> command =
+        named.starts_with(':') ? Command::parse(named, error) : std::optional(Command::coup(std::string(named)));
+    if (!command || command->kind() == Command::Kind::Answer) {
+        return std::nullopt;
+    }
+    std::size_t first = end - 1;
+    while (first > 0 && (isAnswer(lines[first - 1]) || lines[first - 1].starts_with(SessionRunner::OpenMark))) {
+        --first;
+    }
+    return Waited{first, end - 1, *std::move(command)};
+}
+
 // Writes the journal anew: its lines before `cut`, then a note that the command from there on, which ended the session
 // at line `ended`, was taken back, and those lines as comments. Through a file beside it, so that a failure leaves the
 // journal as it was.
@@ -303,7 +340,8 @@ bool takeBackTheEnd(const std::filesystem::path& path, const std::vector<std::st
 
 } // namespace
 
-std::optional<ResumeRefusal> resumeJournal(const std::filesystem::path& path, Session& session, TakeBack& kept)
+std::optional<ResumeRefusal> resumeJournal(const std::filesystem::path& path, Session& session, TakeBack& kept,
+                                           std::optional<PendingCommand>* pending)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
@@ -317,6 +355,29 @@ std::optional<ResumeRefusal> resumeJournal(const std::filesystem::path& path, Se
         return ResumeRefusal{path, 0, "Die Datei lässt sich nicht zu Ende lesen."};
     }
     in.close(); // a file still open cannot be replaced on every system
+    if (auto waited = waitingCommand(lines)) {
+        // The command's answers stand between the last line that replays and its mark; the answers of the session
+        // start may stand there too, so the command begins at the latest of those lines from which the lines before
+        // it replay into a started session.
+        for (std::size_t cut = waited->mark + 1; cut-- > waited->begin;) {
+            if (playLines(lines, cut, session, kept) || !session.sessionStarted()) {
+                continue;
+            }
+            if (pending != nullptr) {
+                PendingCommand command{waited->command, {}};
+                CommandError error;
+                for (std::size_t i = cut; i < lines.size(); ++i) {
+                    if (isAnswer(lines[i])) {
+                        if (const auto answer = Command::parse(withoutReturn(lines[i]), error)) {
+                            command.answers.push_back(answer->press());
+                        }
+                    }
+                }
+                *pending = std::move(command);
+            }
+            return std::nullopt;
+        }
+    }
     const auto problem = playLines(lines, lines.size(), session, kept);
     if (!problem) {
         return std::nullopt;
@@ -348,13 +409,14 @@ std::optional<ResumeRefusal> resumeJournal(const std::filesystem::path& path, Se
 
 std::variant<std::filesystem::path, ResumeRefusal> resumeSession(const std::filesystem::path& folder,
                                                                  const std::optional<std::filesystem::path>& named,
-                                                                 Session& session, TakeBack& kept)
+                                                                 Session& session, TakeBack& kept,
+                                                                 std::optional<PendingCommand>* pending)
 {
     const std::optional<std::filesystem::path> file = named ? named : SessionJournal::latest(folder);
     if (!file) {
         return ResumeRefusal{folder, 0, "Dort liegt keine Sitzung."};
     }
-    if (auto refusal = resumeJournal(*file, session, kept)) {
+    if (auto refusal = resumeJournal(*file, session, kept, pending)) {
         return *std::move(refusal);
     }
     return *file;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "script/command.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -76,15 +78,26 @@ struct ResumeRefusal
     std::string message() const;
 };
 
+// A command whose dialog was waiting when its program ended: the answers its dialogs had been given, for the front end
+// to give them again, and the command itself, for the front end to run again, to the dialog that waited.
+struct PendingCommand
+{
+    Command command;
+    std::vector<Answer> answers;
+};
+
 // Plays the journal silently through the engine into `session` and `kept`, as if the session had run in a window.
-// Changes neither when the journal does not replay, and returns why.
-std::optional<ResumeRefusal> resumeJournal(const std::filesystem::path& path, Session& session, TakeBack& kept);
+// Changes neither when the journal does not replay, and returns why. A journal that ends inside a command whose dialog
+// waited is played to just before that command, which goes to `pending` when one is given.
+std::optional<ResumeRefusal> resumeJournal(const std::filesystem::path& path, Session& session, TakeBack& kept,
+                                           std::optional<PendingCommand>* pending = nullptr);
 
 // A start with --resume: the journal named, or else the newest of the folder, played into `session` and `kept`.
 // Returns the journal that was resumed, to go on writing in, or why none was.
 std::variant<std::filesystem::path, ResumeRefusal> resumeSession(const std::filesystem::path& folder,
                                                                  const std::optional<std::filesystem::path>& named,
-                                                                 Session& session, TakeBack& kept);
+                                                                 Session& session, TakeBack& kept,
+                                                                 std::optional<PendingCommand>* pending = nullptr);
 
 // A path as the user's system writes it, in UTF-8, for a message.
 std::string displayPath(const std::filesystem::path& path);

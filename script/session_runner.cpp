@@ -32,6 +32,16 @@ std::vector<std::string> SessionRunner::takeLines()
     return std::exchange(lines_, {});
 }
 
+bool SessionRunner::dialogOpens()
+{
+    if (journal_ == nullptr || running_ == nullptr) {
+        return true;
+    }
+    std::vector<std::string> lines = takeLines();
+    lines.push_back(std::string(OpenMark) + running_->line());
+    return journal_->write(lines);
+}
+
 bool SessionRunner::flush()
 {
     const std::vector<std::string> lines = takeLines();
@@ -66,6 +76,11 @@ void SessionRunner::open(Dialog dialog, bool keep)
 
 bool SessionRunner::run(const Command& command, bool keep)
 {
+    struct Running
+    {
+        const Command*& running;
+        ~Running() { running = nullptr; }
+    } const guard{running_ = &command};
     switch (command.kind()) {
     case Command::Kind::Coup:
         enterCoup(command.text(), keep);

@@ -30,6 +30,8 @@
 #include <QShortcut>
 #include <QWindow>
 
+#include <utility>
+
 namespace vantora::ui {
 
 MainWindow::MainWindow(Session& session, QWidget* parent)
@@ -177,6 +179,13 @@ void MainWindow::writeJournal()
     }
 }
 
+void MainWindow::dialogOpens()
+{
+    if (!runner_.dialogOpens()) {
+        showJournalFailure(runner_.journal()->failure(), this);
+    }
+}
+
 void MainWindow::notePress(Dialog dialog, const DialogFields& fields, DialogButton button)
 {
     runner_.notePress(dialog, fields, button);
@@ -241,6 +250,11 @@ void MainWindow::startSession()
     date_->setAccessibleName(toQString(layout::MainWindow.date.accessibleName) + QStringLiteral(": ") + date_->text());
     date_->adjustSize();
     render();
+    // A resumed session whose program ended while a dialog of a command waited goes on with that command.
+    if (pending_) {
+        const script::Command command = *std::exchange(pending_, std::nullopt);
+        runCommand(command);
+    }
 }
 
 void MainWindow::makeTopmost()

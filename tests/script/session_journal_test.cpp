@@ -253,6 +253,50 @@ TEST_F(JournalFolder, ASessionEndedByBeendenGoesOnFromJustBeforeIt)
     }
 }
 
+// A journal whose program ended while a dialog of a command waited plays to just before that command and hands it
+// back with the answers its dialogs had been given; the answers of the session start stay the start's.
+TEST_F(JournalFolder, ACommandWhoseDialogWaitedIsHandedBack)
+{
+    struct Waiting
+    {
+        const char* name;
+        std::string tail; // after the session start's answer
+        std::string command;
+        std::vector<std::string> answers;
+        int coupsBefore;
+    };
+    const std::vector<Waiting> rows{
+        {"the first command's dialog", "# offen: :open hub\n", ":open hub", {}, 0},
+        {"a dialog inside a dialog of a coup",
+         "5\n# offen: 17\n:answer verlustbegrenzung weiterspielen\n# offen: 17\n",
+         "17",
+         {":answer verlustbegrenzung weiterspielen"},
+         1},
+    };
+    std::filesystem::create_directories(folder);
+    for (const Waiting& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto path = folder / "waited.vantora";
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            << "# Vantora 3.0.0\n:answer fiktiver-verlust \"1000\" ok\n" + row.tail;
+        testing::FakePort port;
+        Session session(port);
+        TakeBack kept;
+        std::optional<PendingCommand> pending;
+        const auto refusal = resumeJournal(path, session, kept, &pending);
+        ASSERT_FALSE(refusal) << refusal->message();
+        ASSERT_TRUE(pending);
+        EXPECT_EQ(pending->command.line(), row.command);
+        std::vector<std::string> answers;
+        for (const Answer& answer : pending->answers) {
+            answers.push_back(Command::answer(answer).line());
+        }
+        EXPECT_EQ(answers, row.answers);
+        EXPECT_TRUE(session.sessionStarted());
+        EXPECT_EQ(session.state.CoupCount, row.coupsBefore);
+    }
+}
+
 TEST_F(JournalFolder, AJournalThatCannotBeMadeSaysWhyOnce)
 {
     // The folder cannot be made where a file stands.
