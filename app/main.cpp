@@ -68,10 +68,11 @@ int main(int argc, char* argv[])
 
     // A resumed session goes on in its own journal; a journal that does not replay is left as it is.
     std::optional<std::filesystem::path> resumed;
+    std::optional<vantora::script::PendingCommand> pending;
     if (options.isSet(resume)) {
         const auto named = files.isEmpty() ? std::nullopt : std::optional(vantora::ui::toPath(files.first()));
         const auto outcome =
-            vantora::script::resumeSession(vantora::ui::journalFolder(), named, session, window.kept());
+            vantora::script::resumeSession(vantora::ui::journalFolder(), named, session, window.kept(), &pending);
         if (const auto* refusal = std::get_if<vantora::script::ResumeRefusal>(&outcome)) {
             vantora::ui::showResumeRefusal(refusal->message(), nullptr);
         } else {
@@ -83,10 +84,21 @@ int main(int argc, char* argv[])
         const bool opened =
             resumed ? journal.continueIn(*resumed)
                     : journal.startNew(vantora::ui::journalFolder(), QApplication::applicationVersion().toStdString());
+        if (!opened && journal.inUse()) {
+            // One window per journal: a second one would write its own commands between the first one's.
+            vantora::ui::showJournalFailure(journal.failure(), nullptr);
+            return 1;
+        }
         if (!opened) {
             vantora::ui::showJournalFailure(journal.failure(), &window);
         }
         window.setJournal(&journal);
+    }
+    if (resumed && pending) {
+        // The command whose dialog waited when the program ended runs again, its dialogs answered as before, up to
+        // the one that waited, which opens again.
+        port.answerFirst(pending->answers);
+        window.setPending(pending->command);
     }
     window.render();
     window.show();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace vantora::layout {
@@ -86,6 +87,7 @@ struct DialogLayout
     Rect outer;
     std::span<const Control> controls;
     bool fieldFocusedOnActivation = false; // its first field takes the focus every time the dialog becomes active
+    bool textsDescribe = true;             // its text lines, read in a row, tell what it is for (not mere captions)
 };
 
 // A raised frame in the main window that holds controls of its own, placed in it.
@@ -215,9 +217,9 @@ inline constexpr Control BeendenFrageControls[] = {
 
 inline constexpr Control InfoControls[] = {
     text("Vantora 3.0 - Crest Version ", 24, 16),
-    text("Ein Programm der", 24, 32),
-    text("Vantora-Entwickler", 48, 48),
-    text("Alle Rechte vorbehalten", 48, 64),
+    text("Freie Software der", 24, 32),
+    text("Vantora-Autoren", 48, 48),
+    text("Lizenz: GPL-3.0-or-later", 48, 64),
     button(DialogButton::Schliessen, {56, 80, 75, 25}),
 };
 
@@ -227,7 +229,7 @@ inline constexpr Control InfoControls[] = {
 inline constexpr std::array<DialogLayout, DialogDescriptions.size()> DialogLayouts{{
     {Dialog::Anfangssaldo, {717, 4, 233, 127}, detail::AnfangssaldoControls, true},
     {Dialog::FiktiverVerlust, {744, 3, 205, 195}, detail::FiktiverVerlustControls},
-    {Dialog::Hub, {736, 3, 213, 150}, detail::HubControls},
+    {Dialog::Hub, {736, 3, 213, 150}, detail::HubControls, false, false},
     {Dialog::BeendenMitGewinn, {774, 3, 174, 142}, detail::BeendenMitGewinnControls},
     {Dialog::Verlustbegrenzung, {772, 1, 178, 153}, detail::VerlustbegrenzungControls},
     {Dialog::BeendenFrage, {780, 4, 169, 121}, detail::BeendenFrageControls},
@@ -237,6 +239,33 @@ inline constexpr std::array<DialogLayout, DialogDescriptions.size()> DialogLayou
 constexpr const DialogLayout& layoutOf(Dialog dialog)
 {
     return DialogLayouts[static_cast<std::size_t>(dialog)];
+}
+
+// What a screen reader says of the dialog besides its caption: its text lines in a row, one blank between words; none
+// where the texts only caption its fields.
+inline std::string descriptionOf(const DialogLayout& dialog)
+{
+    std::string description;
+    if (!dialog.textsDescribe) {
+        return description;
+    }
+    for (const Control& control : dialog.controls) {
+        if (control.kind != Kind::Text) {
+            continue;
+        }
+        for (const char c : control.caption) {
+            if (c != ' ' || (!description.empty() && description.back() != ' ')) {
+                description += c;
+            }
+        }
+        if (!description.empty() && description.back() != ' ') {
+            description += ' ';
+        }
+    }
+    if (!description.empty()) {
+        description.pop_back();
+    }
+    return description;
 }
 
 namespace detail {
@@ -381,8 +410,8 @@ inline constexpr MainWindowLayout MainWindow{
     .controls = detail::MainControls,
     .permanence = {"permanencePanel", "Permanenz", {8, 112, 49, 209}, detail::HistoryCells},
     .grid = {"gridPanel", {}, {72, 112, 105, 345}, detail::GridControls},
-    .bankroll = {"bankrollPanel", {}, {8, 464, 169, 81}, detail::BankrollControls},
-    .date = {.kind = Kind::Display, .name = "dateDisplay", .place = {72, 552, 0, 0}},
+    .bankroll = {"bankrollPanel", "Kasse", {8, 464, 169, 81}, detail::BankrollControls},
+    .date = {.kind = Kind::Display, .name = "dateDisplay", .place = {72, 552, 0, 0}, .accessibleName = "Datum"},
 };
 
 // The colour of a cell of the permanence column.

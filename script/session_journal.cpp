@@ -5,6 +5,7 @@
 #include "engine/take_back.h"
 #include "script/command.h"
 #include "script/journal_player.h"
+#include "script/session_runner.h"
 
 #include <algorithm>
 #include <array>
@@ -12,13 +13,22 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 #include <utility>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 #else
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -91,6 +101,23 @@ std::FILE* openForAppending(const std::filesystem::path& path)
 #endif
 }
 
+// Locks the open journal against a second program that would write to it. The lock belongs to the open file, and
+// the system lets go of it when the program ends in whatever way, so that a killed program leaves nothing behind that
+// blocks the next start. False only when another program holds it; a file system without locks does not stop play.
+bool lockForWriting(std::FILE* file)
+{
+#ifdef _WIN32
+    auto* handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))); // NOLINT(*-reinterpret-cast)
+    // One byte far past the end of any journal, so that reading the journal stays free.
+    OVERLAPPED past{};
+    past.OffsetHigh = 0x7fffffff;
+    return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &past) != 0 ||
+           GetLastError() != ERROR_LOCK_VIOLATION;
+#else
+    return ::flock(::fileno(file), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+#endif
+}
+
 // The order of journals by their names: the start time, then the number of a second journal of the same second.
 std::pair<std::string, unsigned long> startOf(const std::filesystem::path& path)
 {
@@ -150,6 +177,7 @@ bool SessionJournal::startNew(const std::filesystem::path& folder, std::string_v
     if (!file_) {
         return fail(lastError());
     }
+    lockForWriting(file_.get()); // a file just made is nobody else's
     return write({journalHeader(version, localTimeNow("%Y-%m-%dT%H:%M:%S"))});
 }
 
@@ -157,7 +185,19 @@ bool SessionJournal::continueIn(const std::filesystem::path& path)
 {
     path_ = path;
     file_.reset(openForAppending(path));
-    return file_ ? true : fail(lastError());
+    if (!file_) {
+        return fail(lastError());
+    }
+    if (!lockForWriting(file_.get())) {
+        file_.reset();
+        failed_ = true;
+        inUse_ = true;
+        failure_ = "Die Sitzung " + displayPath(path_) +
+                   " ist schon in einem anderen Fenster von Vantora offen.\nEin zweites Fenster öffnet sich nicht: "
+                   "beide schrieben in dieselbe Datei.";
+        return false;
+    }
+    return true;
 }
 
 bool SessionJournal::write(const std::vector<std::string>& lines)
@@ -197,20 +237,24 @@ std::string ResumeRefusal::message() const
            "\nEine neue Sitzung beginnt; die Datei bleibt, wie sie ist.";
 }
 
-std::optional<ResumeRefusal> resumeJournal(const std::filesystem::path& path, Session& session, TakeBack& kept)
+namespace {
+
+// Plays the first `count` lines of a journal into a session of its own; on success hands its state to `session` and
+// its kept states to `kept`.
+std::optional<JournalProblem> playLines(const std::vector<std::string>& lines, std::size_t count, Session& session,
+                                        TakeBack& kept)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        return ResumeRefusal{path, 0, "Die Datei lässt sich nicht lesen."};
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += lines[i];
+        text += '\n';
     }
+    std::istringstream in(text);
     JournalPort port;
     Session played(port);
     SessionRunner runner(played, kept.depth());
-    if (const auto problem = playJournal(in, runner, port)) {
-        return ResumeRefusal{path, problem->line, refusalReason(problem->kind)};
-    }
-    if (in.bad()) {
-        return ResumeRefusal{path, 0, "Die Datei lässt sich nicht zu Ende lesen."};
+    if (auto problem = playJournal(in, runner, port)) {
+        return problem;
     }
     if (played.sessionStarted()) {
         session.resume(played.state);
@@ -219,15 +263,160 @@ std::optional<ResumeRefusal> resumeJournal(const std::filesystem::path& path, Se
     return std::nullopt;
 }
 
+bool isAnswer(std::string_view line)
+{
+    return line.starts_with(":answer");
+}
+
+std::string_view withoutReturn(std::string_view line)
+{
+    return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
+}
+
+struct Waited
+{
+    std::size_t begin; // the first line of the block of answers and marks at the journal's end
+    std::size_t mark;  // the last mark's line
+    Command command;   // the command it names
+};
+
+// The command named by the mark at the end of a journal whose program ended while one of its dialogs waited.
+std::optional<Waited> waitingCommand(const std::vector<std::string>& lines)
+{
+    std::size_t end = lines.size();
+    while (end > 0 && withoutReturn(lines[end - 1]).empty()) {
+        --end;
+    }
+    if (end == 0 || !lines[end - 1].starts_with(SessionRunner::OpenMark)) {
+        return std::nullopt;
+    }
+    const std::string_view named = withoutReturn(lines[end - 1]).substr(SessionRunner::OpenMark.size());
+    CommandError error;
+    std::optional<Command> command =
+        named.starts_with(':') ? Command::parse(named, error) : std::optional(Command::coup(std::string(named)));
+    if (!command || command->kind() == Command::Kind::Answer) {
+        return std::nullopt;
+    }
+    std::size_t first = end - 1;
+    while (first > 0 && (isAnswer(lines[first - 1]) || lines[first - 1].starts_with(SessionRunner::OpenMark))) {
+        --first;
+    }
+    return Waited{first, end - 1, *std::move(command)};
+}
+
+// Writes the journal anew: its lines before `cut`, then a note that the command from there on, which ended the session
+// at line `ended`, was taken back, and those lines as comments. Through a file beside it, so that a failure leaves the
+// journal as it was.
+bool takeBackTheEnd(const std::filesystem::path& path, const std::vector<std::string>& lines, std::size_t cut,
+                    std::size_t ended)
+{
+    std::string text;
+    for (std::size_t i = 0; i < cut; ++i) {
+        text += lines[i] + '\n';
+    }
+    text += "# Fortgesetzt: der Befehl mit \"Beenden\" in Zeile " + std::to_string(ended) +
+            " ist zurückgenommen, wie mit Strg+Z\n";
+    for (std::size_t i = cut; i < lines.size(); ++i) {
+        text += "# zurückgenommen: " + lines[i] + '\n';
+    }
+    std::filesystem::path beside = path;
+    beside += ".neu";
+    {
+        std::ofstream out(beside, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(beside, path, error);
+    if (error) {
+        std::filesystem::remove(beside, error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<ResumeRefusal> resumeJournal(const std::filesystem::path& path, Session& session, TakeBack& kept,
+                                           std::optional<PendingCommand>* pending)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        return ResumeRefusal{path, 0, "Die Datei lässt sich nicht lesen."};
+    }
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(std::move(line));
+    }
+    if (in.bad()) {
+        return ResumeRefusal{path, 0, "Die Datei lässt sich nicht zu Ende lesen."};
+    }
+    in.close(); // a file still open cannot be replaced on every system
+    if (auto waited = waitingCommand(lines)) {
+        // The command's answers stand between the last line that replays and its mark; the answers of the session
+        // start may stand there too, so the command begins at the latest of those lines from which the lines before
+        // it replay into a started session.
+        for (std::size_t cut = waited->mark + 1; cut-- > waited->begin;) {
+            if (playLines(lines, cut, session, kept) || !session.sessionStarted()) {
+                continue;
+            }
+            if (pending != nullptr) {
+                PendingCommand command{waited->command, {}};
+                CommandError error;
+                for (std::size_t i = cut; i < lines.size(); ++i) {
+                    if (isAnswer(lines[i])) {
+                        if (const auto answer = Command::parse(withoutReturn(lines[i]), error)) {
+                            command.answers.push_back(answer->press());
+                        }
+                    }
+                }
+                *pending = std::move(command);
+            }
+            return std::nullopt;
+        }
+    }
+    const auto problem = playLines(lines, lines.size(), session, kept);
+    if (!problem) {
+        return std::nullopt;
+    }
+    if (problem->kind != JournalProblem::Kind::SessionEnded) {
+        return ResumeRefusal{path, problem->line, refusalReason(problem->kind)};
+    }
+    // A session ended by "Beenden" goes on from just before the command that pressed it, as if Ctrl+Z had taken that
+    // command back. Its answers stand right before its line; the answers of the session start may stand there too,
+    // so the command begins at the latest of those lines from which the lines before it replay.
+    const std::size_t command = problem->line - 1;
+    std::size_t first = command;
+    while (first > 0 && isAnswer(lines[first - 1])) {
+        --first;
+    }
+    for (std::size_t cut = command + 1; cut-- > first;) {
+        if (playLines(lines, cut, session, kept)) {
+            continue;
+        }
+        if (!takeBackTheEnd(path, lines, cut, problem->line)) {
+            return ResumeRefusal{
+                path, problem->line,
+                "Das \"Beenden\" lässt sich nicht zurücknehmen: die Datei lässt sich nicht neu schreiben."};
+        }
+        return std::nullopt;
+    }
+    return ResumeRefusal{path, problem->line, refusalReason(problem->kind)};
+}
+
 std::variant<std::filesystem::path, ResumeRefusal> resumeSession(const std::filesystem::path& folder,
                                                                  const std::optional<std::filesystem::path>& named,
-                                                                 Session& session, TakeBack& kept)
+                                                                 Session& session, TakeBack& kept,
+                                                                 std::optional<PendingCommand>* pending)
 {
     const std::optional<std::filesystem::path> file = named ? named : SessionJournal::latest(folder);
     if (!file) {
         return ResumeRefusal{folder, 0, "Dort liegt keine Sitzung."};
     }
-    if (auto refusal = resumeJournal(*file, session, kept)) {
+    if (auto refusal = resumeJournal(*file, session, kept, pending)) {
         return *std::move(refusal);
     }
     return *file;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "script/command.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -35,7 +37,9 @@ public:
     // Starts a new journal in the folder, made if missing, named by the local time now; its first line a comment
     // with the version and the time. False when it cannot be written.
     bool startNew(const std::filesystem::path& folder, std::string_view version);
-    // Goes on writing at the end of an existing journal. False when it cannot be written.
+    // Goes on writing at the end of an existing journal. False when it cannot be written, or when another program
+    // writes to it (inUse()): a journal is written by one program at a time, from startNew() or continueIn() until
+    // the journal or its program ends.
     bool continueIn(const std::filesystem::path& path);
 
     // Writes the lines and flushes them to the file. False when this write is the one that failed.
@@ -43,6 +47,8 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     bool failed() const { return failed_; }
+    // Another program had the journal when continueIn() was called.
+    bool inUse() const { return inUse_; }
     // Why the journal stopped, in the window's language: its file and the reason.
     const std::string& failure() const { return failure_; }
 
@@ -57,6 +63,7 @@ private:
     std::unique_ptr<std::FILE, Close> file_;
     std::filesystem::path path_;
     bool failed_ = false;
+    bool inUse_ = false;
     std::string failure_;
 };
 
@@ -71,15 +78,26 @@ struct ResumeRefusal
     std::string message() const;
 };
 
+// A command whose dialog was waiting when its program ended: the answers its dialogs had been given, for the front end
+// to give them again, and the command itself, for the front end to run again, to the dialog that waited.
+struct PendingCommand
+{
+    Command command;
+    std::vector<Answer> answers;
+};
+
 // Plays the journal silently through the engine into `session` and `kept`, as if the session had run in a window.
-// Changes neither when the journal does not replay, and returns why.
-std::optional<ResumeRefusal> resumeJournal(const std::filesystem::path& path, Session& session, TakeBack& kept);
+// Changes neither when the journal does not replay, and returns why. A journal that ends inside a command whose dialog
+// waited is played to just before that command, which goes to `pending` when one is given.
+std::optional<ResumeRefusal> resumeJournal(const std::filesystem::path& path, Session& session, TakeBack& kept,
+                                           std::optional<PendingCommand>* pending = nullptr);
 
 // A start with --resume: the journal named, or else the newest of the folder, played into `session` and `kept`.
 // Returns the journal that was resumed, to go on writing in, or why none was.
 std::variant<std::filesystem::path, ResumeRefusal> resumeSession(const std::filesystem::path& folder,
                                                                  const std::optional<std::filesystem::path>& named,
-                                                                 Session& session, TakeBack& kept);
+                                                                 Session& session, TakeBack& kept,
+                                                                 std::optional<PendingCommand>* pending = nullptr);
 
 // A path as the user's system writes it, in UTF-8, for a message.
 std::string displayPath(const std::filesystem::path& path);

@@ -32,6 +32,16 @@ std::vector<std::string> SessionRunner::takeLines()
     return std::exchange(lines_, {});
 }
 
+bool SessionRunner::dialogOpens()
+{
+    if (journal_ == nullptr || running_ == nullptr) {
+        return true;
+    }
+    std::vector<std::string> lines = takeLines();
+    lines.push_back(std::string(OpenMark) + running_->line());
+    return journal_->write(lines);
+}
+
 bool SessionRunner::flush()
 {
     const std::vector<std::string> lines = takeLines();
@@ -66,6 +76,11 @@ void SessionRunner::open(Dialog dialog, bool keep)
 
 bool SessionRunner::run(const Command& command, bool keep)
 {
+    struct Running
+    {
+        const Command*& running;
+        ~Running() { running = nullptr; }
+    } const guard{running_ = &command};
     switch (command.kind()) {
     case Command::Kind::Coup:
         enterCoup(command.text(), keep);
@@ -86,6 +101,9 @@ bool SessionRunner::run(const Command& command, bool keep)
         if (!kept_.takeBack(*session_)) {
             return false;
         }
+        // The input is left empty for the next coup. Back in it, the text of the coup taken back would take the
+        // digits typed next after it ("23", taken back, then "32" played 2332).
+        session_->typeInput({});
         break;
     default:
         return true;

@@ -48,6 +48,12 @@ public:
     bool flush();
     // A press in a dialog, with the texts its fields then held, as the port reports it.
     void notePress(Dialog dialog, const DialogFields& fields, DialogButton button);
+    // A dialog opens inside the running command and waits for the user: the lines made so far go to the journal at
+    // once, followed by a mark naming the command, so that a program killed while the dialog waits loses nothing;
+    // resumeJournal() hands the command back to run again to that dialog. False when the journal failed just now.
+    bool dialogOpens();
+    // The comment that marks a command whose dialog waited; the command's line follows it.
+    static constexpr std::string_view OpenMark = "# offen: ";
     // The lines made since the last call, for the journal.
     std::vector<std::string> takeLines();
 
@@ -82,6 +88,7 @@ private:
     void record(std::string line);
 
     Session* session_ = nullptr;
+    const Command* running_ = nullptr; // the command that run() runs, while it runs
     TakeBack kept_;
     bool recording_ = false;
     std::vector<std::string> lines_;

@@ -13,6 +13,7 @@ BankrollPanel::BankrollPanel(QWidget* parent) : QFrame(parent)
 {
     const layout::PanelLayout& panel = layout::MainWindow.bankroll;
     setObjectName(toQString(panel.name));
+    setAccessibleName(toQString(panel.accessibleName));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setFixedSize(panel.place.width, panel.place.height);
     // Each value stands between its caption and its unit.

@@ -2,6 +2,7 @@
 #include "ui/error_message_box.h"
 
 #include "ui/fonts.h"
+#include "ui/x11_window_type.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -12,6 +13,7 @@
 #include <QShowEvent>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QWindow>
 #include <QtMath>
 
 #include <algorithm>
@@ -36,6 +38,9 @@ ErrorMessageBox::ErrorMessageBox(const QString& caption, const QString& message,
     placeView();
     // The text goes in once the view has its size, so that it is laid out once.
     view_->setPlainText(message);
+    // A close box only, as on every window of the program.
+    winId();
+    markAsToolbar(*windowHandle());
 }
 
 void ErrorMessageBox::changeEvent(QEvent* event)

@@ -8,6 +8,7 @@
 #include "ui/input_line.h"
 #include "ui/journal_messages.h"
 #include "ui/layout_builder.h"
+#include "ui/menu_bar_style.h"
 #include "ui/menu_item_name.h"
 #include "ui/number_grid.h"
 #include "ui/permanence_column.h"
@@ -15,6 +16,7 @@
 #include "ui/window_frame.h"
 #include "ui/x11_window_type.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -27,6 +29,8 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QWindow>
+
+#include <utility>
 
 namespace vantora::ui {
 
@@ -90,7 +94,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
 
     setFixedSize(client->width(), menuBar()->sizeHint().height() + client->height());
     move(placeOnScreen(MainWindowOuter));
-    // The title bar's boxes are decided when the window is first shown.
+    // The title bar's boxes are decided when the window is first shown, and again whenever its flags change.
     winId();
     markAsToolbar(*windowHandle());
     render();
@@ -101,18 +105,31 @@ std::function<void()> MainWindow::opens(Dialog dialog)
     return [this, dialog] { runCommand(script::Command::open(dialog)); };
 }
 
+std::function<void()> MainWindow::opensFromMenu(Dialog dialog)
+{
+    // Chosen by the keyboard, the command leaves the focus in the menu bar, which would take the next coup's digits
+    // and let its Enter run a cycle on an empty input; after the dialog the focus is in the input, as after a click.
+    return [this, dialog] {
+        runCommand(script::Command::open(dialog));
+        focusInput();
+    };
+}
+
 void MainWindow::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
+    auto* style = new MenuBarStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
     for (const layout::MenuItem& item : layout::MainWindow.menu) {
         if (!item.items.empty()) {
             QMenu* menu = bar->addMenu(toQString(item.caption));
             for (const layout::MenuItem& entry : item.items) {
-                menu->addAction(toQString(entry.caption), this, opens(entry.opens.value()));
+                menu->addAction(toQString(entry.caption), this, opensFromMenu(entry.opens.value()));
             }
         } else if (item.opens) {
-            bar->addAction(toQString(item.caption), this, opens(*item.opens));
+            bar->addAction(toQString(item.caption), this, opensFromMenu(*item.opens));
         } else {
             auto* blank = new QAction(toQString(item.caption), bar);
             nameMenuItem(*blank, toQString(item.accessibleName));
@@ -158,6 +175,13 @@ void MainWindow::runCommand(const script::Command& command)
 void MainWindow::writeJournal()
 {
     if (!runner_.flush()) {
+        showJournalFailure(runner_.journal()->failure(), this);
+    }
+}
+
+void MainWindow::dialogOpens()
+{
+    if (!runner_.dialogOpens()) {
         showJournalFailure(runner_.journal()->failure(), this);
     }
 }
@@ -223,8 +247,14 @@ void MainWindow::startSession()
     }
     makeTopmost();
     date_->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    date_->setAccessibleName(toQString(layout::MainWindow.date.accessibleName) + QStringLiteral(": ") + date_->text());
     date_->adjustSize();
     render();
+    // A resumed session whose program ended while a dialog of a command waited goes on with that command.
+    if (pending_) {
+        const script::Command command = *std::exchange(pending_, std::nullopt);
+        runCommand(command);
+    }
 }
 
 void MainWindow::makeTopmost()
@@ -234,12 +264,22 @@ void MainWindow::makeTopmost()
     overrideWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     if (QWindow* window = windowHandle()) {
         window->setFlags(windowFlags());
-        markAsToolbar(*window);
     }
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
+    // A digit or a minus sign typed while a button or a check box has the focus (after "Hub ein", after a click on a
+    // game's box) is the start of the next coup: it goes into the input, which takes the focus and with it replaces
+    // what it held. Space and Enter keep their meaning there.
+    const QString typed = event->text();
+    const bool startsCoup = typed.size() == 1 && (typed.front().isDigit() || typed.front() == u'-') &&
+                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (startsCoup && qobject_cast<QAbstractButton*>(focusWidget()) != nullptr) {
+        focusInput();
+        QCoreApplication::sendEvent(input_, event);
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!enter || (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
         QMainWindow::keyPressEvent(event);

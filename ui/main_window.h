@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -47,6 +48,12 @@ public:
     TakeBack& kept() { return runner_.kept(); }
     // A button or the close box pressed in a dialog, with the texts its fields then held: noted for the journal.
     void notePress(Dialog dialog, const DialogFields& fields, DialogButton button);
+    // A dialog of the running command is about to wait for the user: what the command noted so far goes to the
+    // journal.
+    void dialogOpens();
+    // A command of a resumed session whose dialog waited when the program ended: it runs again once the session goes
+    // on, to that dialog.
+    void setPending(script::Command command) { pending_ = std::move(command); }
     // Ctrl+Z: takes back the last command still kept.
     void takeBack();
 
@@ -59,6 +66,7 @@ private:
     void buildMenu();
     // The command of a menu item or button that opens the dialog.
     std::function<void()> opens(Dialog dialog);
+    std::function<void()> opensFromMenu(Dialog dialog);
     void runCommand(const script::Command& command);
     void writeJournal();
     void startSession();
@@ -75,6 +83,7 @@ private:
 
     script::SessionRunner runner_;
     bool started_ = false;
+    std::optional<script::Command> pending_;
 };
 
 } // namespace vantora::ui

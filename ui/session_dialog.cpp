@@ -6,10 +6,12 @@
 #include "ui/layout_builder.h"
 #include "ui/screen_place.h"
 #include "ui/window_frame.h"
+#include "ui/x11_window_type.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QWindow>
 
 namespace vantora::ui {
 
@@ -18,6 +20,7 @@ SessionDialog::SessionDialog(Dialog dialog, QWidget* parent)
       layout_(layout::layoutOf(dialog))
 {
     setWindowTitle(toQString(caption(dialog)));
+    setAccessibleDescription(toQString(layout::descriptionOf(layout_)));
     setFont(toQFont(layout::WindowFont));
     const QRect outer = toQRect(layout_.outer);
     setFixedSize(clientSize(outer.size()));
@@ -35,6 +38,10 @@ SessionDialog::SessionDialog(Dialog dialog, QWidget* parent)
                     [this, button = *control.button] { emit buttonPressed(button); });
         }
     }
+    // A close box only, as on the main window; the dialog stays the main window's own (WM_TRANSIENT_FOR), so that it
+    // is never minimised without it.
+    winId();
+    markAsToolbar(*windowHandle());
 }
 
 QStringList SessionDialog::fieldTexts() const

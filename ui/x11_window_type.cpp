@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string_view>
@@ -30,19 +31,27 @@ xcb_atom_t atom(xcb_connection_t* connection, std::string_view name)
 
 void markAsToolbar(QWindow& window)
 {
+    // Qt's xcb plugin puts the types this property names before the ones of the window's flags whenever it writes the
+    // window's type; it reads the property only then, so the window as it stands is marked here as well.
+    constexpr int ToolbarType = 0x8; // QXcbWindow::Toolbar
+    window.setProperty("_q_xcb_wm_window_type", ToolbarType);
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr) {
         return;
     }
     xcb_connection_t* connection = x11->connection();
-    const std::array<xcb_atom_t, 2> types{atom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
-                                          atom(connection, "_NET_WM_WINDOW_TYPE_NORMAL")};
+    // The toolbar first, then what Qt gives the window's flags (a dialog stays a dialog to a manager without toolbars).
+    const bool dialog = (window.flags() & Qt::WindowType_Mask) == Qt::Dialog;
+    const std::array<xcb_atom_t, 3> types{
+        atom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
+        atom(connection, dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL"),
+        atom(connection, "_NET_WM_WINDOW_TYPE_NORMAL")};
     const xcb_atom_t property = atom(connection, "_NET_WM_WINDOW_TYPE");
-    if (property == XCB_ATOM_NONE || types[0] == XCB_ATOM_NONE || types[1] == XCB_ATOM_NONE) {
+    if (property == XCB_ATOM_NONE || std::ranges::find(types, XCB_ATOM_NONE) != types.end()) {
         return;
     }
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), property,
-                        XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(types.size()), types.data());
+                        XCB_ATOM_ATOM, 32, dialog ? 3U : 2U, types.data());
     xcb_flush(connection);
 }
 

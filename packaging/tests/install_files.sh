@@ -36,14 +36,16 @@ while IFS=: read -r mode path; do
     fi
 done <"$work/installed"
 
-# Exec and Icon of each desktop entry, the way a desktop shell resolves them against this prefix.
+# Exec (of the entry and of each of its actions) and Icon of each desktop entry, the way a desktop shell resolves
+# them against this prefix.
 while IFS= read -r entry; do
-    program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
     icon=$(sed -n 's/^Icon=//p' "$entry")
-    if ! find "$prefix" -path "*/bin/$program" -perm -u+x | grep -q .; then
-        echo "FAIL: ${entry#"$prefix"/} runs '$program', which is not installed in a bin folder"
-        status=1
-    fi
+    while IFS= read -r program; do
+        if ! find "$prefix" -path "*/bin/$program" -perm -u+x | grep -q .; then
+            echo "FAIL: ${entry#"$prefix"/} runs '$program', which is not installed in a bin folder"
+            status=1
+        fi
+    done < <(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
     if ! find "$prefix" -path "*/icons/hicolor/*/apps/$icon.*" | grep -q .; then
         echo "FAIL: ${entry#"$prefix"/} shows the icon '$icon', which is not installed in the hicolor theme"
         status=1

@@ -4,6 +4,7 @@
 
 #include "engine/session.h"
 #include "engine/take_back.h"
+#include "script/command.h"
 #include "script/session_journal.h"
 #include "script/session_runner.h"
 #include "tests/support/noting_port.h"
@@ -16,6 +17,12 @@
 #include <sstream>
 #include <string>
 #include <variant>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace vantora::script {
 namespace {
@@ -58,6 +65,54 @@ TEST_F(JournalFolder, SessionsStartedTogetherGetJournalsOfTheirOwnAndTheNewestIs
     EXPECT_TRUE(text.starts_with("# Vantora 3.0.0 session started ")) << text;
     EXPECT_TRUE(text.ends_with("\n5\n17\n")) << text;
 }
+
+TEST_F(JournalFolder, AJournalIsWrittenByOneProgramAtATime)
+{
+    SessionJournal running;
+    ASSERT_TRUE(running.startNew(folder, "3.0.0"));
+    SessionJournal second;
+    EXPECT_FALSE(second.continueIn(running.path()));
+    EXPECT_TRUE(second.inUse());
+    EXPECT_NE(second.failure().find(displayPath(running.path())), std::string::npos) << second.failure();
+    EXPECT_NE(second.failure().find("schon in einem anderen Fenster"), std::string::npos) << second.failure();
+    EXPECT_TRUE(second.write({"5"})); // writes nothing, and says nothing more
+    ASSERT_TRUE(running.write({"17"}));
+
+    // Once the program that had it ends, the next one takes it, and only that one.
+    const std::filesystem::path path = running.path();
+    running = SessionJournal();
+    SessionJournal resumed;
+    ASSERT_TRUE(resumed.continueIn(path));
+    EXPECT_FALSE(resumed.inUse());
+    SessionJournal third;
+    EXPECT_FALSE(third.continueIn(path));
+    EXPECT_TRUE(contents(path).ends_with("\n17\n"));
+}
+
+#ifndef _WIN32
+TEST_F(JournalFolder, AKilledProgramLeavesNoLockBehind)
+{
+    SessionJournal first;
+    ASSERT_TRUE(first.startNew(folder, "3.0.0"));
+    const std::filesystem::path path = first.path();
+    first = SessionJournal();
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        SessionJournal held;
+        if (held.continueIn(path) && held.write({"5"})) {
+            ::raise(SIGKILL);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL); // it held the journal, wrote to it and was killed
+    EXPECT_TRUE(contents(path).ends_with("\n5\n"));
+    SessionJournal next;
+    EXPECT_TRUE(next.continueIn(path));
+}
+#endif
 
 TEST_F(JournalFolder, AResumedSessionGoesOnInItsJournal)
 {
@@ -112,6 +167,134 @@ TEST_F(JournalFolder, ResumeRefusesWhatDoesNotReplayAndSaysWhy)
     EXPECT_TRUE(refusal.message().find(displayPath(damaged) + ", Zeile 4: ") != std::string::npos) << refusal.message();
     EXPECT_FALSE(session.sessionStarted());
     EXPECT_EQ(contents(damaged), text);
+}
+
+// Whatever "Beenden" ended the session, a resume goes on from just before the command that pressed it, as Ctrl+Z
+// would have taken that command back, and the journal says so and keeps the lines taken back as comments.
+TEST_F(JournalFolder, ASessionEndedByBeendenGoesOnFromJustBeforeIt)
+{
+    struct Ending
+    {
+        const char* name;
+        std::vector<const char*> coups; // before the ending command
+        bool byLossLimit;               // else by the menu's "Beenden?"
+    };
+    const std::vector<Ending> endings{
+        {"Beenden? as the first command", {}, false},
+        {"Beenden? after two coups", {"5", "17"}, false},
+        {"Verlustbegrenzung inside a coup", {"1", "2", "3", "4", "5"}, true},
+    };
+    std::filesystem::create_directories(folder);
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        testing::NotingPort port;
+        Session session(port);
+        SessionRunner runner(session);
+        port.runner = &runner;
+        runner.setRecording(true);
+        port.answer(Dialog::FiktiverVerlust, {DialogButton::Ok, "1000", std::nullopt});
+        runner.startSession();
+        if (ending.byLossLimit) {
+            port.answer(Dialog::Hub, {DialogButton::Ok, "0", "50"});
+            runner.run(Command::open(Dialog::Hub));
+        }
+        for (const char* coup : ending.coups) {
+            runner.run(Command::coup(coup));
+        }
+        const SessionState before = session.state;
+        if (ending.byLossLimit) {
+            port.answer(Dialog::Verlustbegrenzung, {DialogButton::Beenden, std::nullopt, std::nullopt});
+            runner.run(Command::coup("6"));
+        } else {
+            port.answer(Dialog::BeendenFrage, {DialogButton::Beenden, std::nullopt, std::nullopt});
+            runner.run(Command::open(Dialog::BeendenFrage));
+        }
+        ASSERT_TRUE(session.ended());
+        const auto path = folder / ("ended-" + std::to_string(&ending - endings.data()) + ".vantora");
+        std::string journal = "# Vantora 3.0.0 session started\n";
+        for (const std::string& line : runner.takeLines()) {
+            journal += line + "\n";
+        }
+        std::ofstream(path, std::ios::binary) << journal;
+        const auto same = [&](const Session& resumed) {
+            const SessionState& st = resumed.state;
+            return st.CoupCount == before.CoupCount && st.Balance == before.Balance &&
+                   st.LowerLimit == before.LowerLimit && st.Display.HistoryColumn == before.Display.HistoryColumn &&
+                   !resumed.ended() && resumed.sessionStarted();
+        };
+
+        testing::FakePort resumedPort;
+        Session resumed(resumedPort);
+        TakeBack kept;
+        const auto outcome = resumeSession(folder, path, resumed, kept);
+        ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(outcome))
+            << std::get<ResumeRefusal>(outcome).message();
+        EXPECT_TRUE(same(resumed));
+        const std::string text = contents(path);
+        EXPECT_NE(text.find("# Fortgesetzt: der Befehl mit \"Beenden\" in Zeile "), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with(ending.byLossLimit ? "# zurückgenommen: :answer verlustbegrenzung beenden\n"
+                                                        "# zurückgenommen: 6\n"
+                                                      : "# zurückgenommen: :answer beenden beenden\n"
+                                                        "# zurückgenommen: :open beenden\n"))
+            << text;
+
+        // The journal goes on from there, and resumes again with what came after.
+        SessionJournal goesOn;
+        ASSERT_TRUE(goesOn.continueIn(path));
+        ASSERT_TRUE(goesOn.write({":reset"}));
+        goesOn = SessionJournal();
+        Session again(resumedPort);
+        TakeBack keptAgain;
+        const auto refusal = resumeJournal(path, again, keptAgain);
+        ASSERT_FALSE(refusal) << refusal->message();
+        EXPECT_EQ(again.state.CoupCount, before.CoupCount);
+        EXPECT_EQ(again.state.CoupStake, 0);
+        EXPECT_EQ(keptAgain.size(), kept.size() + 1);
+    }
+}
+
+// A journal whose program ended while a dialog of a command waited plays to just before that command and hands it
+// back with the answers its dialogs had been given; the answers of the session start stay the start's.
+TEST_F(JournalFolder, ACommandWhoseDialogWaitedIsHandedBack)
+{
+    struct Waiting
+    {
+        const char* name;
+        std::string tail; // after the session start's answer
+        std::string command;
+        std::vector<std::string> answers;
+        int coupsBefore;
+    };
+    const std::vector<Waiting> rows{
+        {"the first command's dialog", "# offen: :open hub\n", ":open hub", {}, 0},
+        {"a dialog inside a dialog of a coup",
+         "5\n# offen: 17\n:answer verlustbegrenzung weiterspielen\n# offen: 17\n",
+         "17",
+         {":answer verlustbegrenzung weiterspielen"},
+         1},
+    };
+    std::filesystem::create_directories(folder);
+    for (const Waiting& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto path = folder / "waited.vantora";
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            << "# Vantora 3.0.0\n:answer fiktiver-verlust \"1000\" ok\n" + row.tail;
+        testing::FakePort port;
+        Session session(port);
+        TakeBack kept;
+        std::optional<PendingCommand> pending;
+        const auto refusal = resumeJournal(path, session, kept, &pending);
+        ASSERT_FALSE(refusal) << refusal->message();
+        ASSERT_TRUE(pending);
+        EXPECT_EQ(pending->command.line(), row.command);
+        std::vector<std::string> answers;
+        for (const Answer& answer : pending->answers) {
+            answers.push_back(Command::answer(answer).line());
+        }
+        EXPECT_EQ(answers, row.answers);
+        EXPECT_TRUE(session.sessionStarted());
+        EXPECT_EQ(session.state.CoupCount, row.coupsBefore);
+    }
 }
 
 TEST_F(JournalFolder, AJournalThatCannotBeMadeSaysWhyOnce)

@@ -141,6 +141,40 @@ private slots:
         QCOMPARE(p.driver.shown, (QStringList{"Fiktiver Verlust", "Fiktiver Verlust"}));
     }
 
+    // The bankroll panel and the date are named, and the date's name says what it is.
+    void panelAndDateAreNamed()
+    {
+        Program p;
+        QVERIFY(p.startConfirmed());
+        QCOMPARE(p.name("bankrollPanel"), QString("Kasse"));
+        const QString date = p.window.findChild<QLabel*>("dateDisplay")->text();
+        QVERIFY(!date.isEmpty());
+        QCOMPARE(p.name("dateDisplay"), "Datum: " + date);
+    }
+
+    // A dialog's text lines are its description, read as one text; the Hub's texts only caption its fields, which are
+    // named after them.
+    void dialogTextsDescribeTheDialog()
+    {
+        const std::map<Dialog, QString> descriptions{
+            {Dialog::Anfangssaldo, "Bitte geben Sie hier Ihren Anfangssaldo ein:"},
+            {Dialog::FiktiverVerlust,
+             "Hier können Sie einen fiktiven Verlust eingeben. Erst wenn dieser erreicht ist, beginnt das Programm, "
+             "die Sätze anzuzeigen. Endsaldo eingeben, ab wann gespielt werden soll:"},
+            {Dialog::Hub, ""},
+            {Dialog::BeendenMitGewinn, "Ihr Gewinnziel ist erreicht. Herzlichen Glückwunsch!"},
+            {Dialog::Verlustbegrenzung, "Leider Pech gehabt. Ihr Maximalverlust ist erreicht!"},
+            {Dialog::BeendenFrage, "Wirklich Beenden?"},
+            {Dialog::Info, "Vantora 3.0 - Crest Version Freie Software der Vantora-Autoren Lizenz: GPL-3.0-or-later"},
+        };
+        Program p;
+        for (const Dialog dialog : AllDialogs) {
+            QAccessibleInterface* face = accessible(&p.port.dialog(dialog));
+            QCOMPARE(face->text(QAccessible::Name), p.port.dialog(dialog).windowTitle());
+            QCOMPARE(face->text(QAccessible::Description), descriptions.at(dialog));
+        }
+    }
+
     // The permanence column is a list of twelve items, newest first.
     void permanenceIsAList()
     {

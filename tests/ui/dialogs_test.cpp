@@ -160,6 +160,10 @@ private slots:
         QCOMPARE(texts.mid(0, c.texts.size()), c.texts);
         if (c.caption == "Vantora 3.0") {
             QCOMPARE(texts.size(), 4);
+            // The credit names the program's authors and its licence, in German; a free program reserves no rights.
+            const QString credit = texts.mid(1).join(' ');
+            QVERIFY2(credit.contains("Autoren") && credit.contains("Lizenz: GPL-3.0-or-later"), qPrintable(credit));
+            QVERIFY2(!credit.contains("vorbehalten"), qPrintable(credit));
         }
         QCOMPARE(d.fieldTexts(), c.fields);
         for (const QPushButton* button : d.findChildren<QPushButton*>()) {

@@ -14,11 +14,16 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
+#include <optional>
 #include <sstream>
+#include <variant>
 
 namespace vantora::ui {
 namespace {
@@ -105,6 +110,11 @@ std::vector<std::string> replayed(const QString& path, int& status)
     return records;
 }
 
+QString fieldText(QWidget& dialog, const char* field)
+{
+    return dialog.findChild<QLineEdit*>(field)->text();
+}
+
 class JournalTest : public QObject
 {
     Q_OBJECT
@@ -176,10 +186,14 @@ private slots:
             p.undo();
             p.states.push_back(p.session.state);
             SessionState expected = beforeTwo;
-            expected.InputBox = "23"; // as typed when Enter was pressed
+            expected.InputBox.clear(); // empty for the next coup, not the "23" taken back
             QVERIFY(p.session.state == expected);
-            QCOMPARE(p.input()->text(), QStringLiteral("23"));
-            p.enter(QStringLiteral("32"));
+            QCOMPARE(p.input()->text(), QString());
+            // Typed into the input after the take-back, "32" is the coup played.
+            QTest::keyClicks(p.input(), QStringLiteral("32"));
+            QTest::keyClick(p.input(), Qt::Key_Return);
+            p.states.push_back(p.session.state);
+            QCOMPARE(p.window.findChild<QLabel*>("historyCell1")->text(), QStringLiteral("32"));
             states = p.states;
             last = p.session.state;
         }
@@ -209,6 +223,68 @@ private slots:
         const auto more = replayed(path, status);
         QCOMPARE(more.size(), states.size() + 2);
         QCOMPARE(more.back(), stateOf(asRecord(resumed.session.state)));
+    }
+
+    // A program killed while a dialog of a cycle waits loses nothing: its journal, as it stood then, resumes into the
+    // cycle run again to that dialog, which opens again as it was; answered as before, the session is the same.
+    void aKillWhileADialogOfACycleWaitsLosesNothing()
+    {
+        const std::filesystem::path killed = toPath(data.filePath(QStringLiteral("killed.vantora")));
+        SessionState finished;
+        QStringList shownThen;
+        QStringList fieldsThen;
+        {
+            Program p;
+            QVERIFY(p.journal.startNew(journalFolder(), "3.0.0"));
+            p.window.setJournal(&p.journal);
+            QVERIFY(p.startConfirmed());
+            p.driver.then([](QWidget& hub) {
+                type(hub, "maxLossField", QStringLiteral("0"));
+                press(hub, "okButton");
+            });
+            p.click("hubButton");
+            // The loss limit, then the Hub inside it; the journal is taken as it stands while the Hub waits.
+            p.driver.then([](QWidget& limit) { press(limit, "weiterspielenButton"); });
+            p.driver.then([&](QWidget& hub) {
+                std::filesystem::copy_file(p.journal.path(), killed);
+                fieldsThen = QStringList{p.session.state.Fields.MaxLossField.c_str(),
+                                         p.session.state.Fields.WinGoalField.c_str()};
+                press(hub, "okButton");
+            });
+            for (int coup = 1; coup <= 12 && !p.driver.shown.contains(QStringLiteral("Verlustbegrenzung")); ++coup) {
+                p.enter(QString::number(coup));
+            }
+            shownThen = p.driver.shown;
+            finished = p.session.state;
+        }
+        QCOMPARE(shownThen, (QStringList{"Fiktiver Verlust", "Hub", "Verlustbegrenzung", "Hub"}));
+
+        Program resumed;
+        std::optional<script::PendingCommand> pending;
+        const auto outcome =
+            script::resumeSession(journalFolder(), killed, resumed.session, resumed.window.kept(), &pending);
+        QVERIFY(std::holds_alternative<std::filesystem::path>(outcome));
+        QVERIFY(pending.has_value());
+        QVERIFY(resumed.journal.continueIn(killed));
+        resumed.window.setJournal(&resumed.journal);
+        resumed.port.answerFirst(pending->answers);
+        resumed.window.setPending(pending->command);
+        QStringList fieldsAgain;
+        resumed.driver.then([&](QWidget& hub) {
+            fieldsAgain = QStringList{fieldText(hub, "maxLossField"), fieldText(hub, "winGoalField")};
+            press(hub, "okButton");
+        });
+        QVERIFY(resumed.start());
+        // The limit was answered before the kill; only the Hub that waited opens again, with its fields as they were.
+        QCOMPARE(resumed.driver.shown, QStringList{"Hub"});
+        QCOMPARE(fieldsAgain, fieldsThen);
+        QVERIFY(resumed.session.state == finished);
+
+        // And the journal now holds the whole cycle: resumed once more, it gives the same state.
+        Program again;
+        resumed.journal = script::SessionJournal();
+        QVERIFY(!script::resumeJournal(killed, again.session, again.window.kept()));
+        QVERIFY(again.session.state == finished);
     }
 
     void aJournalThatDoesNotReplayIsRefusedAndLeftAsItWas()

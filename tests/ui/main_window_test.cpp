@@ -258,6 +258,53 @@ private slots:
         }
     }
 
+    void typingOnAButton_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("typed");
+        for (const char* focus : {"resetButton", "hubButton", "sevenNumberGame", "sleeperGame", "favouriteGame"}) {
+            QTest::addRow("23 on %s", focus) << focus << "23";
+            QTest::addRow("-3 on %s", focus) << focus << "-3";
+        }
+    }
+
+    // Digits and a minus sign typed on a button or a check box are the next coup: they go into the input, replacing
+    // what it held, and Enter then plays them. The switches stay as they were.
+    void typingOnAButton()
+    {
+        QFETCH(QString, focus);
+        QFETCH(QString, typed);
+        Program p;
+        QVERIFY(p.start());
+        p.input()->setText("12");
+        const GameSwitches games = p.session.state.Games;
+        QWidget* target = p.find(focus);
+        target->setFocus(Qt::MouseFocusReason);
+        for (const QChar key : typed) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(key));
+        }
+        QVERIFY(p.input()->hasFocus());
+        QCOMPARE(p.input()->text(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(p.session.state.CoupCount, Amount{1});
+        QCOMPARE(p.text("historyCell1"), typed == "23" ? typed : QString("-3"));
+        QCOMPARE(p.port.opened, captions({"Fiktiver Verlust"}));
+        QVERIFY(p.session.state.Games == games);
+    }
+
+    // Space still switches a game's box, and Enter on it still plays the input.
+    void spaceOnACheckBoxStillSwitches()
+    {
+        Program p;
+        QVERIFY(p.start());
+        auto* box = p.find<QCheckBox>("sleeperGame");
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(box->isChecked());
+        QVERIFY(box->hasFocus());
+        QCOMPARE(p.input()->text(), QString("00"));
+    }
+
     // The column shows positions 1 to 12 of the display history, newest first.
     void permanenceColumnTextsAndColours()
     {
@@ -440,6 +487,48 @@ private slots:
         // Afterwards the keys belong to the window again: a coup can be typed.
         QVERIFY(p.window.menuBar()->activeAction() == nullptr);
         QCOMPARE(p.session.state.CoupCount, Amount{0});
+    }
+
+    void menuBarMarksWhereTheKeyboardIs_data()
+    {
+        QTest::addColumn<bool>("alt");
+        QTest::newRow("F10") << false;
+        QTest::newRow("Alt") << true;
+    }
+
+    // F10 or Alt marks "Datei" visibly, and only it; Esc takes the mark away again.
+    void menuBarMarksWhereTheKeyboardIs()
+    {
+        QFETCH(bool, alt);
+        Program p;
+        QVERIFY(p.start());
+        QMenuBar* bar = p.window.menuBar();
+        const QRect datei = bar->actionGeometry(bar->actions().front());
+        const QImage before = bar->grab().toImage();
+        if (alt) {
+            QTest::keyPress(p.input(), Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(p.input(), Qt::Key_Alt, Qt::AltModifier);
+        } else {
+            QTest::keyClick(p.input(), Qt::Key_F10);
+        }
+        QCOMPARE(bar->activeAction(), bar->actions().front());
+        const QImage marked = bar->grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        const QImage after = bar->grab().toImage();
+
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < before.height(); ++y) {
+            for (int x = 0; x < before.width(); ++x) {
+                if (before.pixel(x, y) != marked.pixel(x, y)) {
+                    ++(datei.contains(x, y) ? inside : outside);
+                }
+            }
+        }
+        QVERIFY2(inside > datei.width() * datei.height() / 2, qPrintable(QString::number(inside)));
+        QCOMPARE(outside, 0);
+        QCOMPARE(after, before);
+        QVERIFY(p.input()->hasFocus());
     }
 
     // Qt's own texts are German too, whatever the locale: the input's context menu.

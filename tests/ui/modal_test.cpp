@@ -59,6 +59,18 @@ QString mixedText(qsizetype length)
     return text.left(length);
 }
 
+// Presses the keys one after another where the keyboard is: in an open menu, else in the widget with the focus.
+void pressKeys(QWidget& window, const QList<Qt::Key>& keys)
+{
+    for (const Qt::Key key : keys) {
+        QWidget* target = QApplication::activePopupWidget();
+        if (target == nullptr) {
+            target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window;
+        }
+        QTest::keyClick(target, key);
+    }
+}
+
 } // namespace
 
 class ModalTest : public QObject
@@ -232,6 +244,34 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&p.window));
     }
 
+    // While a message or a dialog of a cycle waits, the main window shows what the steps before it did: after a failed
+    // entry the new count and no bet; after a win, when "Fiktiver Verlust" opens, the count, the win and no bet.
+    void windowShowsTheCycleWhileItWaits()
+    {
+        Program p;
+        QVERIFY(p.startConfirmed());
+        const auto grid = [&p] { return p.window.findChild<QWidget*>("gridPanel")->accessibleName(); };
+        for (const char* coup : {"1", "2", "3", "4", "5"}) {
+            p.enter(coup);
+        }
+        QCOMPARE(grid(), QString("Setzen: 1, 2, 3, 4, 5"));
+        QStringList duringError, duringThreshold;
+        const auto shown = [&p, &grid] { return QStringList{p.text("coupDisplay"), p.text("winDisplay"), grid()}; };
+        p.driver.then([&](QWidget& box) {
+            duringError = shown();
+            box.close();
+        });
+        p.enter("x");
+        p.driver.then([&](QWidget& threshold) {
+            duringThreshold = shown();
+            threshold.close();
+        });
+        p.enter("1");
+        QCOMPARE(p.driver.shown, (QStringList{"Fiktiver Verlust", "ui_modal_test", "Fiktiver Verlust"}));
+        QCOMPARE(duringError, (QStringList{"6", "0", "Setzen: keine Zahl"}));
+        QCOMPARE(duringThreshold, (QStringList{"7", "36", "Setzen: keine Zahl"}));
+    }
+
     void lossLimitInsideACycle_data()
     {
         QTest::addColumn<bool>("goOn");
@@ -254,7 +294,11 @@ private slots:
 
         QStringList hubFields;
         bool limitStillOpenDuringHub = false;
-        p.driver.then([&](QWidget& limit) { press(limit, goOn ? "weiterspielenButton" : "beendenButton"); });
+        QString countDuringLimit;
+        p.driver.then([&](QWidget& limit) {
+            countDuringLimit = p.text("coupDisplay"); // the cycle's own count is drawn while the dialog waits
+            press(limit, goOn ? "weiterspielenButton" : "beendenButton");
+        });
         if (goOn) {
             p.driver.then([&](QWidget& hub) {
                 hubFields = QStringList{fieldText(hub, "maxLossField"), fieldText(hub, "winGoalField")};
@@ -275,6 +319,7 @@ private slots:
         QCOMPARE(p.driver.shown, expected);
         QCOMPARE(p.driver.unanswered, 0);
         // The rest of the cycle ran in both cases.
+        QCOMPARE(countDuringLimit, QString::number(p.session.state.CoupCount));
         QCOMPARE(p.text("historyCell1"), lastCoup);
         QCOMPARE(p.input()->text(), QString());
         if (goOn) {
@@ -287,6 +332,78 @@ private slots:
             QVERIFY(p.session.ended());
             QVERIFY(!p.window.isVisible());
         }
+    }
+
+    void focusAfterMenuCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::addColumn<QList<Qt::Key>>("keys");
+        QTest::addColumn<QString>("opens");
+        QTest::addColumn<QString>("closedBy");
+        const QList<Qt::Key> none;
+        struct Row
+        {
+            const char* command;
+            QList<Qt::Key> keys;
+            const char* opens;
+            const char* closedBy;
+        };
+        const Row rows[] = {
+            {"1. Anfangssaldo eingeben", {Qt::Key_F10, Qt::Key_Return, Qt::Key_Return}, "Anfangssaldo", "okButton"},
+            {"2. Spielbeginn festlegen",
+             {Qt::Key_F10, Qt::Key_Return, Qt::Key_Down, Qt::Key_Return},
+             "Fiktiver Verlust",
+             "okButton"},
+            {"Beenden", {Qt::Key_F10, Qt::Key_Return, Qt::Key_Up, Qt::Key_Return}, "Beenden?", "weiterspielenButton"},
+            {"Info", {Qt::Key_F10, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}, "Vantora 3.0", "schliessenButton"},
+            {"", {Qt::Key_F10, Qt::Key_Right, Qt::Key_Return}, "", ""},
+        };
+        for (const Row& row : rows) {
+            const QString name = *row.command != 0 ? QString(row.command) : QString("blank item");
+            QTest::newRow(qPrintable(name + " by keyboard"))
+                << QString(row.command) << true << row.keys << QString(row.opens) << QString(row.closedBy);
+            if (*row.opens != 0) {
+                QTest::newRow(qPrintable(name + " by mouse"))
+                    << QString(row.command) << false << none << QString(row.opens) << QString(row.closedBy);
+            }
+        }
+    }
+
+    // Whatever way a menu command was chosen, once its dialog has closed the focus is in the input: the next coup's
+    // digits go there and its Enter plays it.
+    void focusAfterMenuCommand()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, byKeyboard);
+        QFETCH(QList<Qt::Key>, keys);
+        QFETCH(QString, opens);
+        QFETCH(QString, closedBy);
+        Program p;
+        QVERIFY(p.startConfirmed());
+        if (!opens.isEmpty()) {
+            // Enter on the button, as a player who only uses the keyboard closes it.
+            p.driver.then([closedBy](QWidget& dialog) {
+                auto* button = dialog.findChild<QPushButton*>(closedBy);
+                button->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(button, Qt::Key_Return);
+            });
+        }
+        if (byKeyboard) {
+            pressKeys(p.window, keys);
+        } else {
+            p.command(command);
+        }
+        QTRY_VERIFY(p.window.isActiveWindow());
+        const QStringList shown = p.driver.shown;
+        QWidget* focus = QApplication::focusWidget();
+        pressKeys(p.window, {Qt::Key_5, Qt::Key_Return});
+        QCOMPARE(shown, opens.isEmpty() ? QStringList{"Fiktiver Verlust"} : (QStringList{"Fiktiver Verlust", opens}));
+        QCOMPARE(p.driver.unanswered, 0);
+        QCOMPARE(focus, p.input());
+        QCOMPARE(p.driver.shown, shown); // no error message: the coup was typed into the input
+        QCOMPARE(p.session.state.CoupCount, 1);
+        QCOMPARE(p.session.state.Display.HistoryColumn.front(), 5);
     }
 
     // A dialog field keeps what was typed, also when the dialog was closed by its close box, which stores nothing.
