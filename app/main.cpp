@@ -97,8 +97,7 @@ int main(int argc, char* argv[])
     if (resumed && pending) {
         // The command whose dialog waited when the program ended runs again, its dialogs answered as before, up to
         // the one that waited, which opens again.
-        port.answerFirst(pending->answers);
-        window.setPending(pending->command);
+        window.setPending(*std::move(pending));
     }
     window.render();
     window.show();

@@ -42,6 +42,25 @@ bool SessionRunner::dialogOpens()
     return journal_->write(lines);
 }
 
+void SessionRunner::answerAgain(const std::vector<Answer>& answers)
+{
+    again_.clear();
+    for (const Answer& answer : answers) {
+        again_.push(answer);
+    }
+}
+
+std::optional<DialogButton> SessionRunner::givenBefore(Dialog dialog)
+{
+    if (const auto button = again_.take(dialog, *session_)) {
+        if (*button == DialogButton::CloseBox || session_->press(dialog, *button)) {
+            return button;
+        }
+    }
+    again_.clear();
+    return std::nullopt;
+}
+
 bool SessionRunner::flush()
 {
     const std::vector<std::string> lines = takeLines();

@@ -4,9 +4,11 @@
 #include "engine/session.h"
 #include "engine/take_back.h"
 #include "script/command.h"
+#include "script/dialog_answers.h"
 #include "script/session_journal.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +54,12 @@ public:
     // once, followed by a mark naming the command, so that a program killed while the dialog waits loses nothing;
     // resumeJournal() hands the command back to run again to that dialog. False when the journal failed just now.
     bool dialogOpens();
+    // The answers that the dialogs of a resumed command had been given before its program ended, to be given again.
+    void answerAgain(const std::vector<Answer>& answers);
+    // For the port, as a dialog of the running command opens: when the answer it was given before its program ended
+    // is the next one waiting, types it, presses it unseen and returns the button that closed the dialog, which the
+    // journal holds already. Otherwise forgets those answers and returns nothing, for the port to show the dialog.
+    std::optional<DialogButton> givenBefore(Dialog dialog);
     // The comment that marks a command whose dialog waited; the command's line follows it.
     static constexpr std::string_view OpenMark = "# offen: ";
     // The lines made since the last call, for the journal.
@@ -90,6 +98,7 @@ private:
     Session* session_ = nullptr;
     const Command* running_ = nullptr; // the command that run() runs, while it runs
     TakeBack kept_;
+    DialogAnswers again_;
     bool recording_ = false;
     std::vector<std::string> lines_;
     SessionJournal* journal_ = nullptr;

@@ -53,7 +53,13 @@ public:
     void dialogOpens();
     // A command of a resumed session whose dialog waited when the program ended: it runs again once the session goes
     // on, to that dialog.
-    void setPending(script::Command command) { pending_ = std::move(command); }
+    void setPending(script::PendingCommand pending)
+    {
+        runner_.answerAgain(pending.answers);
+        pending_ = std::move(pending.command);
+    }
+    // The answer a dialog of a resumed command was given before its program ended, given again.
+    std::optional<DialogButton> givenBefore(Dialog dialog) { return runner_.givenBefore(dialog); }
     // Ctrl+Z: takes back the last command still kept.
     void takeBack();
 

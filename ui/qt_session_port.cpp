@@ -66,17 +66,9 @@ SessionDialog& QtSessionPort::dialog(Dialog dialog) const
 DialogButton QtSessionPort::openDialog(Dialog dialog, Session& session)
 {
     // Answered already before the program ended: given again as it was, and in the journal already.
-    if (!answered_.empty() && answered_.front().dialog == dialog) {
-        const script::Answer answer = answered_.front();
-        answered_.pop_front();
-        for (std::size_t i = 0; i < answer.texts.size() && i < fieldsOf(dialog).size(); ++i) {
-            session.typeField(dialog, i, answer.texts[i]);
-        }
-        if (answer.button == DialogButton::CloseBox || session.press(dialog, answer.button)) {
-            return answer.button;
-        }
+    if (const auto button = window_->givenBefore(dialog)) {
+        return *button;
     }
-    answered_.clear();
     window_->dialogOpens();
     SessionDialog& shown = this->dialog(dialog);
     // The main window shows how far the running command has come while the dialog waits.

@@ -2,13 +2,10 @@
 #pragma once
 
 #include "engine/session_port.h"
-#include "script/command.h"
 
 #include <QString>
 
 #include <array>
-#include <deque>
-#include <vector>
 
 namespace vantora::ui {
 
@@ -30,9 +27,6 @@ public:
     SessionDialog& dialog(Dialog dialog) const;
     const QString& applicationTitle() const { return title_; }
 
-    // Answers that the dialogs opening next are given without showing, in order, as a resumed journal had them.
-    void answerFirst(std::vector<script::Answer> answers) { answered_.assign(answers.begin(), answers.end()); }
-
     DialogButton openDialog(Dialog dialog, Session& session) override;
     void showError(std::string_view message) override;
     void focusInput() override;
@@ -41,7 +35,6 @@ private:
     MainWindow* window_ = nullptr;
     std::array<SessionDialog*, std::size(AllDialogs)> dialogs_{};
     QString title_;
-    std::deque<script::Answer> answered_;
 };
 
 } // namespace vantora::ui

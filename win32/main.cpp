@@ -72,8 +72,9 @@ int main()
     // A resumed session goes on in its own journal; a journal that does not replay is left as it is.
     const std::filesystem::path folder = vantora::win32::journalFolder();
     std::optional<std::filesystem::path> resumed;
+    std::optional<vantora::script::PendingCommand> pending;
     if (options.resume) {
-        const auto outcome = vantora::script::resumeSession(folder, options.file, session, window.kept());
+        const auto outcome = vantora::script::resumeSession(folder, options.file, session, window.kept(), &pending);
         if (const auto* refusal = std::get_if<vantora::script::ResumeRefusal>(&outcome)) {
             window.showWarning(refusal->message());
         } else {
@@ -83,10 +84,18 @@ int main()
     vantora::script::SessionJournal journal;
     if (options.journal) {
         const bool opened = resumed ? journal.continueIn(*resumed) : journal.startNew(folder, VANTORA_VERSION);
+        if (!opened && journal.inUse()) {
+            // One window per journal: a second one would write its own commands between the first one's.
+            window.showWarning(journal.failure());
+            return 1;
+        }
         if (!opened) {
             window.showWarning(journal.failure());
         }
         window.setJournal(&journal);
+    }
+    if (resumed && pending) {
+        window.setPending(*std::move(pending));
     }
     window.render();
     window.show();

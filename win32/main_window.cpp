@@ -340,6 +340,13 @@ void MainWindow::writeJournal()
     }
 }
 
+void MainWindow::dialogOpens()
+{
+    if (!runner_.dialogOpens()) {
+        showWarning(runner_.journal()->failure());
+    }
+}
+
 void MainWindow::showWarning(std::string_view message) const
 {
     const HWND owner = IsWindow(window_) && IsWindowVisible(window_) ? window_ : nullptr;
@@ -378,6 +385,11 @@ void MainWindow::startSession()
     SetWindowTextW(date_, date.c_str());
     placeControl({&layout::MainWindow.date, date_}, *fonts_);
     render();
+    // A resumed session whose program ended while a dialog of a command waited goes on with that command.
+    if (pending_) {
+        const script::Command command = *std::exchange(pending_, std::nullopt);
+        runCommand(command);
+    }
 }
 
 bool MainWindow::isButton(HWND control) const

@@ -10,8 +10,10 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include <windows.h>
 
@@ -57,6 +59,16 @@ public:
     void showWarning(std::string_view message) const;
     // A button or the close box pressed in a dialog, with the texts its fields then held: noted for the journal.
     void notePress(Dialog dialog, const DialogFields& fields, DialogButton button);
+    // A dialog of the running command is about to wait for the user: what the command noted so far goes to the
+    // journal.
+    void dialogOpens();
+    // A command of a resumed session whose dialog waited when the program ended: it runs again once the session goes
+    // on, its dialogs answered as before up to the one that waited, which opens again.
+    void setPending(script::PendingCommand pending)
+    {
+        runner_.answerAgain(pending.answers);
+        pending_ = std::move(pending.command);
+    }
     // Ctrl+Z: takes back the last command still kept.
     void takeBack();
 
@@ -85,6 +97,7 @@ private:
 
     Session& session_;
     script::SessionRunner runner_;
+    std::optional<script::Command> pending_;
     HWND owner_ = nullptr;
     HWND window_ = nullptr;
     HMENU menu_ = nullptr;

@@ -46,6 +46,11 @@ SessionDialog& Win32SessionPort::dialog(Dialog dialog) const
 
 DialogButton Win32SessionPort::openDialog(Dialog dialog, Session& session)
 {
+    // Answered already before the program ended: given again as it was, and in the journal already.
+    if (const auto button = window_->runner().givenBefore(dialog)) {
+        return *button;
+    }
+    window_->dialogOpens();
     SessionDialog& shown = this->dialog(dialog);
     // The main window shows how far the running command has come while the dialog waits.
     window_->render();
@@ -101,6 +106,8 @@ DialogButton Win32SessionPort::openDialog(Dialog dialog, Session& session)
 
 void Win32SessionPort::showError(std::string_view message)
 {
+    // What ran before the failure stays done, and the main window shows it while the message waits.
+    window_->render();
     const HWND owner = open_.empty() ? window_->window() : open_.back();
     MessageBoxW(owner, toWide(message).c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
     window_->keepTopmost();

@@ -267,8 +267,7 @@ private slots:
         QVERIFY(pending.has_value());
         QVERIFY(resumed.journal.continueIn(killed));
         resumed.window.setJournal(&resumed.journal);
-        resumed.port.answerFirst(pending->answers);
-        resumed.window.setPending(pending->command);
+        resumed.window.setPending(*pending);
         QStringList fieldsAgain;
         resumed.driver.then([&](QWidget& hub) {
             fieldsAgain = QStringList{fieldText(hub, "maxLossField"), fieldText(hub, "winGoalField")};

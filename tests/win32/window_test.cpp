@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <oleacc.h>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -415,6 +416,73 @@ TEST_F(WindowTest, TheJournalIsWrittenAsThePlayerPlaysAndResumesToTheSameState)
     EXPECT_EQ(resumed.state.CoupCount, 7);
     window_->setJournal(nullptr);
     journal.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+// A program killed while the Hub waits inside a cycle's loss limit loses nothing: the journal as it stood then resumes
+// to just before that coup, which runs again to the Hub, its fields as they were, and then to its end.
+TEST_F(WindowTest, AKillWhileADialogOfACycleWaitsLosesNothing)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vantora-killed-test-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::remove_all(folder);
+    const std::filesystem::path killed = folder / "killed.vantora";
+    auto journal = std::make_unique<script::SessionJournal>();
+    ASSERT_TRUE(journal->startNew(folder, "test"));
+    window_->setJournal(journal.get());
+    start();
+    driver_->then(press("OK", {"0"}));
+    clickMain("hubButton");
+    std::vector<std::string> fieldsThen;
+    driver_->then(press("Weiterspielen"));
+    driver_->then([&](HWND hub) {
+        std::filesystem::copy_file(journal->path(), killed);
+        press("OK", {}, &fieldsThen)(hub);
+    });
+    for (int coup = 1; coup <= 12 && driver_->shown.size() < 4; ++coup) {
+        enter(std::to_string(coup));
+    }
+    ASSERT_EQ(driver_->shown, (std::vector<std::string>{"Fiktiver Verlust", "Hub", "Verlustbegrenzung", "Hub"}));
+    const SessionState finished = session_.state;
+    window_->setJournal(nullptr);
+    journal.reset();
+    driver_.reset();
+    window_.reset();
+
+    Win32SessionPort port;
+    Session session(port);
+    MainWindow window(session);
+    port.attach(window);
+    ModalDriver driver(window.window());
+    std::optional<script::PendingCommand> pending;
+    const auto outcome = script::resumeSession(folder, killed, session, window.kept(), &pending);
+    ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(outcome));
+    ASSERT_TRUE(pending.has_value());
+    auto goesOn = std::make_unique<script::SessionJournal>();
+    ASSERT_TRUE(goesOn->continueIn(killed));
+    window.setJournal(goesOn.get());
+    window.setPending(*pending);
+    std::vector<std::string> fieldsAgain;
+    driver.then(press("OK", {}, &fieldsAgain));
+    driver.run([&window] { window.show(); });
+    for (int i = 0; i < 100 && driver.shown.empty(); ++i) {
+        Sleep(20);
+        driver.run([] {});
+    }
+    // The limit was answered before the kill; only the Hub that waited opens again.
+    EXPECT_EQ(driver.shown, std::vector<std::string>{"Hub"});
+    EXPECT_EQ(fieldsAgain, fieldsThen);
+    EXPECT_EQ(session.state, finished);
+    window.setJournal(nullptr);
+
+    // The journal now holds the whole cycle.
+    goesOn.reset();
+    UnseenPort unseen;
+    Session again(unseen);
+    TakeBack kept;
+    EXPECT_FALSE(script::resumeJournal(killed, again, kept));
+    EXPECT_EQ(again.state, finished);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
