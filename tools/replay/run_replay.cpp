@@ -7,6 +7,7 @@
 #include "tools/replay/file_replay.h"
 #include "tools/replay/jsonl_writer.h"
 #include "tools/replay/output_buffer.h"
+#include "tools/replay/random_table.h"
 #include "tools/replay/summary_writer.h"
 #include "tools/replay/svg_plot.h"
 #include "tools/replay/text_escape.h"
@@ -25,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -293,6 +295,7 @@ struct FilePlay
     std::ifstream file;
     std::istream* in = nullptr;
     std::optional<ScriptReader> reader;
+    std::optional<RandomTable> random;              // instead of the reader
     std::vector<std::unique_ptr<FileReplay>> lanes; // one per variant
     std::array<ItemBlock, RingSize> blocks;
     // Per place of the ring, what each variant's play of its block gave; the records in memory when several variants
@@ -322,8 +325,8 @@ struct Results
 class Run
 {
 public:
-    Run(const CommandLine& options, std::istream& in, OutputBuffer& report, OutputBuffer& errors)
-        : options_(options), in_(in), report_(report), errors_(errors), results_(options.variants.size())
+    Run(const CommandLine& options, std::uint64_t seed, std::istream& in, OutputBuffer& report, OutputBuffer& errors)
+        : options_(options), seed_(seed), in_(in), report_(report), errors_(errors), results_(options.variants.size())
     {}
 
     int play();
@@ -355,7 +358,15 @@ private:
     bool playABlock(std::unique_lock<std::mutex>& lock);
     bool tendTheFiles(std::unique_lock<std::mutex>& lock);
 
+    // The options of the random tables, as they would be given to play the same tables again.
+    std::string randomText() const
+    {
+        return "--random " + std::to_string(options_.randomCoups) + " --runs " + std::to_string(options_.runs) +
+               " --seed " + std::to_string(seed_);
+    }
+
     const CommandLine& options_;
+    std::uint64_t seed_; // of the random tables
     std::istream& in_;
     OutputBuffer& report_;
     OutputBuffer& errors_;
@@ -377,7 +388,9 @@ private:
 std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
 {
     auto f = std::make_unique<FilePlay>(path, index);
-    if (path == "-") {
+    if (options_.randomCoups > 0) {
+        f->random.emplace(seed_, static_cast<std::int64_t>(index) + 1, options_.randomCoups);
+    } else if (path == "-") {
         f->in = &in_;
     } else {
         std::error_code ec;
@@ -397,8 +410,10 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
         }
         f->in = &f->file;
     }
-    f->reader.emplace(*f->in);
-    f->reader->setBeforeWait([this] { showProgress(); });
+    if (f->in != nullptr) {
+        f->reader.emplace(*f->in);
+        f->reader->setBeforeWait([this] { showProgress(); });
+    }
 
     const std::string& shown = labels_[index];
     const bool several = options_.files.size() > 1;
@@ -586,7 +601,11 @@ void Run::finish(FilePlay& f)
 int Run::play()
 {
     files_ = options_.files;
-    if (files_.empty()) {
+    if (options_.randomCoups > 0) {
+        for (std::int64_t k = 1; k <= options_.runs; ++k) {
+            files_.push_back("random-" + std::to_string(k));
+        }
+    } else if (files_.empty()) {
         files_.emplace_back("-");
     }
     labels_ = shortLabels(files_);
@@ -700,9 +719,13 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
             const bool nothingElse = f->merged == f->read && idle;
             ItemBlock& block = f->blocks[FilePlay::slot(f->read)];
             lock.unlock();
-            f->reader->fill(block, nothingElse);
+            if (f->random) {
+                f->random->fill(block);
+            } else {
+                f->reader->fill(block, nothingElse);
+            }
             lock.lock();
-            f->inputEnded = f->reader->atEnd();
+            f->inputEnded = f->random ? f->random->atEnd() : f->reader->atEnd();
             for (std::size_t i = 0; i < block.size() && !f->holdsACoup; ++i) {
                 const ScriptItem item = block[i];
                 f->holdsACoup = item.kind == ScriptItem::Kind::Coup || isJournalCoup(item.text);
@@ -769,6 +792,12 @@ void Run::writeReports()
     }
     const bool withTotal = !options_.namedVariants && columns.size() > 1;
     SummaryWriter::write(report_, columns, withTotal);
+    if (options_.randomCoups > 0 && !columns.empty()) {
+        report_.append(
+            format(tr("Random tables: %s of %s coups each, seed %s."),
+                   {std::to_string(options_.runs), std::to_string(options_.randomCoups), std::to_string(seed_)}));
+        report_.append('\n');
+    }
 }
 
 void Run::writeCsvSummary()
@@ -781,6 +810,10 @@ void Run::writeCsvSummary()
         const Variant& variant = options_.variants[v];
         SummaryWriter::CsvRow row;
         appendValidUtf8(row.variant, variant.name);
+        if (options_.randomCoups > 0) {
+            row.options = randomText();
+            row.options += options_.commonText.empty() && variant.text.empty() ? "" : " ";
+        }
         appendValidUtf8(row.options, options_.commonText);
         if (!options_.commonText.empty() && !variant.text.empty()) {
             row.options += ' ';
@@ -946,7 +979,16 @@ int runReplay(const std::vector<std::string>& args, std::istream& in, std::ostre
         }
     }
 
-    Run run(*options, in, report, errors);
+    // The seed of random tables, when not given: told, so that the same tables can be played again.
+    std::uint64_t seed = options->seed.value_or(0);
+    if (options->randomCoups > 0 && !options->seed) {
+        std::random_device device;
+        seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+        if (options->format == ReportFormat::Jsonl || options->format == ReportFormat::Csv) {
+            errors.append(programMessage(format(tr("random tables from seed %s"), {std::to_string(seed)})));
+        }
+    }
+    Run run(*options, seed, in, report, errors);
     int status = run.play();
     run.writeReports();
     status = reportWritten(status);
