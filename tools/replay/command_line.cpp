@@ -421,8 +421,12 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 result.format = ReportFormat::Jsonl;
             } else if (value == "csv") {
                 result.format = ReportFormat::Csv;
+            } else if (value == "sessions") {
+                result.format = ReportFormat::Sessions;
+            } else if (value == "sessions-jsonl") {
+                result.format = ReportFormat::SessionsJsonl;
             } else {
-                error = badValue(name, value, tr("summary, summary-csv, jsonl or csv"));
+                error = badValue(name, value, tr("summary, summary-csv, jsonl, csv, sessions or sessions-jsonl"));
                 return std::nullopt;
             }
         } else {
@@ -479,7 +483,7 @@ std::string CommandLine::helpText()
                "  --variant 'NAME=OPTS'    a setting to compare; --variants FILE: one a line\n"
                "  --jobs N                 threads for variants and files (default: cores)\n"
                "  --random COUPS           random tables of COUPS coups; --runs N, --seed S\n"
-               "  --format F               summary (default), summary-csv, jsonl or csv\n"
+               "  --format F               summary (default), summary-csv, jsonl, csv, sessions\n"
                "  --plot FILE.svg          also draw the balance curves as an SVG picture\n"
                "  --help, --version        show this help or the version\n");
     text += tr("Script lines: coups cut at , ; [ ] blanks and tabs; # starts a comment line;\n"

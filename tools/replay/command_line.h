@@ -10,7 +10,7 @@
 
 namespace vantora::replay {
 
-enum class ReportFormat { Summary, SummaryCsv, Jsonl, Csv };
+enum class ReportFormat { Summary, SummaryCsv, Jsonl, Csv, Sessions, SessionsJsonl };
 
 // A setting given on the command line that acts like a command before the first script line.
 struct SetupOption

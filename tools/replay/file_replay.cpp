@@ -129,6 +129,10 @@ void FileReplay::beginSession()
     runner_.attach(*session_);
     // The options' values were checked before anything was played.
     prepare(*session_, port_, options_, [](std::string_view, std::string_view) {});
+    ++sessionNumber_;
+    if (writer_) {
+        writer_->beginSession(session_->state);
+    }
     if (figures_) {
         figures_->beginSession(session_->state);
     }
@@ -137,22 +141,25 @@ void FileReplay::beginSession()
     }
 }
 
-void FileReplay::endSession()
+void FileReplay::endSession(SessionEnd end, OutputBuffer* records)
 {
+    if (writer_ && records != nullptr) {
+        writer_->endSession(session_->state, end, *records);
+    }
     if (figures_) {
         figures_->endSession(session_->state);
     }
     session_.reset();
 }
 
-void FileReplay::finish()
+void FileReplay::finish(OutputBuffer* records)
 {
     // A file without a line to play still had its session start.
     if (!started_) {
         beginSession();
     }
     if (session_) {
-        endSession();
+        endSession(stopped_ ? SessionEnd::Stopped : SessionEnd::EndOfFile, records);
     }
     if (figures_) {
         figures_->endFile(outcome_);
@@ -312,6 +319,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
             }
         }
         record.fileCoup = fileCoups_;
+        record.session = options_.sessions ? sessionNumber_ : 0;
         if (port_.errorCount() > 0) {
             record.error = port_.error(0);
             for (std::size_t k = 0; k < port_.errorCount(); ++k) {
@@ -329,23 +337,34 @@ void FileReplay::play(const ItemBlock& block, Output& out)
         if (curve_) {
             curve_->record(record);
         }
-        noteEnd();
         if (!port_.answers.empty()) {
+            noteEnd();
             port_.answers.clear();
             stop(out, index, item.line, tr("an answer that no dialog of this line took"));
             break;
         }
 
         if (record.ended) {
-            endSession();
+            // The limit dialog whose "Beenden" ended it, if one opened.
+            SessionEnd end = SessionEnd::Beenden;
+            for (const Dialog dialog : port_.opened()) {
+                if (dialog == Dialog::BeendenMitGewinn) {
+                    end = SessionEnd::WinGoal;
+                } else if (dialog == Dialog::Verlustbegrenzung) {
+                    end = SessionEnd::LossLimit;
+                }
+            }
+            endSession(end, out.records);
             if (!options_.sessions) {
                 outcome_.endedLine = item.line;
                 stopped_ = true;
             }
         } else if (options_.sessionCoups > 0 && record.kind != Record::Kind::Command &&
                    state.CoupCount >= options_.sessionCoups) {
-            endSession();
+            endSession(SessionEnd::SessionCoups, out.records);
         }
+        // A session's row, if any, belongs to the item that ended it.
+        noteEnd();
     }
     out.played = played;
 }

@@ -62,8 +62,8 @@ public:
     FileReplay& operator=(const FileReplay&) = delete;
 
     void play(const ItemBlock& block, Output& out);
-    // The file has ended: closes the last session.
-    void finish();
+    // The file has ended: closes the last session, writing what a report of sessions has of it to `records`.
+    void finish(OutputBuffer* records);
 
     // No more items are played: the program ended, or a bad command stopped the file.
     bool stopped() const { return stopped_; }
@@ -88,7 +88,7 @@ public:
 
 private:
     void beginSession();
-    void endSession();
+    void endSession(SessionEnd end, OutputBuffer* records);
     // A command that cannot be played: reported, and the file stops.
     void stop(Output& out, std::uint32_t item, std::size_t line, std::string message);
 
@@ -102,6 +102,7 @@ private:
     script::SessionRunner runner_;
     bool started_ = false; // the file's first session has started
     std::int64_t fileCoups_ = 0;
+    std::int64_t sessionNumber_ = 0;
     bool stopped_ = false;
     int status_ = 0;
     FileOutcome outcome_;

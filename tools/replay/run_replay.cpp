@@ -8,6 +8,7 @@
 #include "tools/replay/jsonl_writer.h"
 #include "tools/replay/output_buffer.h"
 #include "tools/replay/random_table.h"
+#include "tools/replay/session_writer.h"
 #include "tools/replay/summary_writer.h"
 #include "tools/replay/svg_plot.h"
 #include "tools/replay/text_escape.h"
@@ -337,7 +338,7 @@ public:
 private:
     bool writesRecords() const
     {
-        return options_.format == ReportFormat::Jsonl || options_.format == ReportFormat::Csv;
+        return options_.format != ReportFormat::Summary && options_.format != ReportFormat::SummaryCsv;
     }
     std::unique_ptr<FilePlay> open(const std::string& path, std::size_t index);
     void mergeRecords(FilePlay& f, std::size_t slot);
@@ -425,6 +426,8 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
             writer = std::make_unique<JsonlWriter>(variantName, path);
         } else if (options_.format == ReportFormat::Csv) {
             writer = std::make_unique<CsvWriter>(variantName, path);
+        } else if (writesRecords()) {
+            writer = std::make_unique<SessionWriter>(variantName, path, options_.format == ReportFormat::SessionsJsonl);
         }
         std::unique_ptr<SummaryFigures> figures;
         if (!writesRecords()) {
@@ -577,7 +580,8 @@ void Run::finish(FilePlay& f)
 {
     for (std::size_t v = 0; v < f.lanes.size(); ++v) {
         FileReplay& lane = *f.lanes[v];
-        lane.finish();
+        // Every block is merged: the last session's row, in the variants' order.
+        lane.finish(writesRecords() ? &report_ : nullptr);
         f.status = std::max(f.status, lane.status());
         results_[v].figures[f.index] = lane.takeFigures();
         if (results_[v].figures[f.index]) {
@@ -621,6 +625,8 @@ int Run::play()
     const std::size_t threads = lanesAtOnce > 1 ? std::min<std::size_t>(jobs, lanesAtOnce) : 1;
     if (options_.format == ReportFormat::Csv) {
         CsvWriter::writeHeader(report_, options_.namedVariants);
+    } else if (options_.format == ReportFormat::Sessions) {
+        SessionWriter::writeHeader(report_, options_.namedVariants);
     }
 
     std::vector<std::thread> helpers;
@@ -984,7 +990,7 @@ int runReplay(const std::vector<std::string>& args, std::istream& in, std::ostre
     if (options->randomCoups > 0 && !options->seed) {
         std::random_device device;
         seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-        if (options->format == ReportFormat::Jsonl || options->format == ReportFormat::Csv) {
+        if (options->format != ReportFormat::Summary && options->format != ReportFormat::SummaryCsv) {
             errors.append(programMessage(format(tr("random tables from seed %s"), {std::to_string(seed)})));
         }
     }
