@@ -271,7 +271,8 @@ std::optional<Variant> readVariant(const std::string& text, const SessionSlots& 
             error = prefix + unknownOption(arg);
             return std::nullopt;
         }
-        if (!known->perSession) {
+        // --coups-only says what of the files is played, which is the same for every variant.
+        if (!known->perSession || known->name == "--coups-only") {
             error = prefix + format(tr("%s cannot be given in a variant"), {known->name});
             return std::nullopt;
         }

@@ -22,21 +22,26 @@ void FileReplay::prepare(Session& session, ReplayPort& port, const SessionOption
         }
     };
     port.beginRecord();
-    // A journal's own answers to the session start come before the option's.
-    if (port.answers.empty()) {
-        if (options.playStartClose) {
-            port.closeNext(Dialog::FiktiverVerlust);
-        } else {
-            port.typeNext(Dialog::FiktiverVerlust, options.playStartText);
-        }
+    // A journal's own answer to the session start, waiting first in line, comes before the option's; answers for
+    // other dialogs wait for the lines they stand before.
+    if (options.playStartClose) {
+        port.closeNext(Dialog::FiktiverVerlust);
+    } else {
+        port.typeNext(Dialog::FiktiverVerlust, options.playStartText);
     }
     session.startSession();
+    port.forgetTyped();
     reportErrors("--play-start");
+    // The setup options act before the first line: their dialogs take none of the journal's answers, which belong
+    // to the lines after them.
+    script::DialogAnswers waiting = std::move(port.answers);
+    port.answers = script::DialogAnswers();
     for (const SetupOption& option : options.setup) {
         port.beginRecord();
         apply(option.command, session, port);
         reportErrors(option.name);
     }
+    port.answers = std::move(waiting);
     port.beginRecord();
 }
 
@@ -118,7 +123,7 @@ std::string FileReplay::messageOf(const script::CommandError& error, std::string
     return format(tr("malformed command %s; use %s"), {quotedEcho(line), usage});
 }
 
-void FileReplay::beginSession()
+void FileReplay::beginSession(Output* out, std::uint32_t item)
 {
     started_ = true;
     // Afresh, as the program starts, but with a journal's answers to the start that came before.
@@ -127,8 +132,14 @@ void FileReplay::beginSession()
     port_.answers = std::move(answers);
     session_.emplace(port_);
     runner_.attach(*session_);
-    // The options' values were checked before anything was played.
-    prepare(*session_, port_, options_, [](std::string_view, std::string_view) {});
+    // The options' values were checked before anything was played: what fails here is a journal's answer to the
+    // session start, reported at the line where the session starts.
+    prepare(*session_, port_, options_, [&](std::string_view, std::string_view message) {
+        status_ = std::max(status_, 1);
+        if (out != nullptr) {
+            out->notes.push_back({item, Note::Kind::FailedConversion, std::string(message)});
+        }
+    });
     ++sessionNumber_;
     if (writer_) {
         writer_->beginSession(session_->state);
@@ -156,7 +167,7 @@ void FileReplay::finish(OutputBuffer* records)
 {
     // A file without a line to play still had its session start.
     if (!started_) {
-        beginSession();
+        beginSession(nullptr, 0);
     }
     if (session_) {
         endSession(stopped_ ? SessionEnd::Stopped : SessionEnd::EndOfFile, records);
@@ -249,7 +260,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
             // back nothing that was played.
             if (command && command->canBeTakenBack()) {
                 if (!session_) {
-                    beginSession();
+                    beginSession(&out, index);
                 }
                 if (reach.covers(i)) {
                     runner_.keepState();
@@ -265,7 +276,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
             continue;
         }
         if (!session_) {
-            beginSession();
+            beginSession(&out, index);
         }
         Session& session = *session_;
         SessionState& state = session.state;

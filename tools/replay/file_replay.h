@@ -87,7 +87,8 @@ public:
     static std::string messageOf(const script::CommandError& error, std::string_view line);
 
 private:
-    void beginSession();
+    // Begins a session at item `item` of the block whose output is `out`, if any.
+    void beginSession(Output* out, std::uint32_t item);
     void endSession(SessionEnd end, OutputBuffer* records);
     // A command that cannot be played: reported, and the file stops.
     void stop(Output& out, std::uint32_t item, std::size_t line, std::string message);
