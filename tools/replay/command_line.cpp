@@ -491,8 +491,8 @@ std::string CommandLine::helpText()
                "a line starting with : is a command: :reset, :hub MAXLOSS GOAL,\n"
                ":start-balance TEXT, :play-start TEXT, :games LIST, :on-win-goal P,\n"
                ":on-loss-limit P, :on-win P; in journals :coup, :open, :answer, :undo.\n"
-               "Exit status: 0 all went through; 1 a typed value failed the integer\n"
-               "conversion; 2 usage error, unreadable file, bad command or write error.\n");
+               "Exit status: 0 all went through; 1 a typed value failed the integer conversion;\n"
+               "2 usage error, unreadable file, bad command or write error; 130 Ctrl-C.\n");
     return text;
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/integer_text.h"
 #include "tools/replay/command_line.h"
+#include "tools/replay/console.h"
 #include "tools/replay/csv_writer.h"
 #include "tools/replay/file_replay.h"
 #include "tools/replay/jsonl_writer.h"
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -238,6 +241,7 @@ public:
         }
     }
 
+    bool empty() const { return text_.empty(); }
     // Hands out what has gathered.
     void moveTo(OutputBuffer& errors)
     {
@@ -310,6 +314,9 @@ struct FilePlay
     std::vector<std::int64_t> failedConversions; // per variant, coups and dialog fields
     bool holdsACoup = false;                     // some item read is a coup
     bool inputEnded = false;
+    bool cut = false;         // Ctrl-C ended the input before its end
+    std::size_t lastLine = 0; // of the last item merged
+    std::uintmax_t size = 0;  // in bytes, when known: for the time left
     FileMessages messages;
     int status = 0;
     bool done = false;
@@ -331,6 +338,9 @@ public:
     {}
 
     int play();
+    // Ctrl-C stopped the run: where, as "FILE:N", if it cut a file short.
+    bool interrupted() const { return interrupted_; }
+    std::optional<std::string> interruptedAt() const { return interruptedAt_; }
     void writeReports();
     // The picture of every curve: file after file, each with its variants in their order.
     std::string plot() const;
@@ -345,6 +355,9 @@ private:
     void mergeNotes(FilePlay& f, std::size_t slot);
     void finish(FilePlay& f);
     void showProgress();
+    // The progress line on a terminal, anew when it is due; and taken away again before other text.
+    void showProgressLine();
+    void clearProgressLine();
     void writeCsvSummary();
 
     // What each thread does until the run is over: plays blocks, and on the caller's thread also opens the files,
@@ -384,6 +397,16 @@ private:
     std::uint64_t changes_ = 0; // counts what announce() told, so that no change is missed while unlocked
     bool finished_ = false;
     std::deque<std::unique_ptr<FilePlay>> active_;
+    bool interrupted_ = false;
+    std::optional<std::string> interruptedAt_;
+    // For the progress line.
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point progressShownAt_;
+    std::size_t progressWidth_ = 0; // of the line shown, 0 when none is
+    std::int64_t coupsMerged_ = 0;
+    std::uintmax_t bytesTotal_ = 0;       // of the files whose size is known
+    std::uintmax_t bytesOfFilesDone_ = 0; // of those that are done
+    bool sizesKnown_ = true;
 };
 
 std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
@@ -410,6 +433,10 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
             return f;
         }
         f->in = &f->file;
+    }
+    if (f->in == &f->file) {
+        std::error_code ec;
+        f->size = std::filesystem::file_size(path, ec);
     }
     if (f->in != nullptr) {
         f->reader.emplace(*f->in);
@@ -613,6 +640,14 @@ int Run::play()
         files_.emplace_back("-");
     }
     labels_ = shortLabels(files_);
+    if (console::progressShown() && options_.randomCoups == 0) {
+        for (const std::string& file : files_) {
+            std::error_code ec;
+            const std::uintmax_t size = file == "-" ? 0 : std::filesystem::file_size(file, ec);
+            sizesKnown_ = sizesKnown_ && file != "-" && !ec;
+            bytesTotal_ += ec ? 0 : size;
+        }
+    }
     for (Results& r : results_) {
         r.figures.resize(files_.size());
         r.curves.resize(files_.size());
@@ -642,7 +677,70 @@ int Run::play()
     for (std::thread& helper : helpers) {
         helper.join();
     }
+    clearProgressLine();
+    errors_.flush();
     return status_;
+}
+
+void Run::showProgressLine()
+{
+    using namespace std::chrono;
+    if (!console::progressShown() || active_.empty() || coupsMerged_ == 0) {
+        return;
+    }
+    const auto now = steady_clock::now();
+    const auto elapsed = duration_cast<milliseconds>(now - started_);
+    if (elapsed < console::progressAfter() || (progressWidth_ > 0 && now - progressShownAt_ < milliseconds(250))) {
+        return;
+    }
+    progressShownAt_ = now;
+    const FilePlay& f = *active_.front();
+    const double seconds = std::max(0.001, static_cast<double>(elapsed.count()) / 1000);
+    std::string rate;
+    appendNumber(rate, static_cast<std::int64_t>(static_cast<double>(coupsMerged_) / seconds));
+    std::string played;
+    appendNumber(played, coupsMerged_);
+    // The share done: of the random coups, or of the files' bytes read.
+    std::optional<double> done;
+    if (options_.randomCoups > 0) {
+        done = static_cast<double>(coupsMerged_) /
+               (static_cast<double>(options_.randomCoups) * static_cast<double>(options_.runs));
+    } else if (sizesKnown_ && bytesTotal_ > 0) {
+        std::uintmax_t bytes = bytesOfFilesDone_;
+        for (const auto& file : active_) {
+            if (file->done) {
+                bytes += file->size;
+            } else if (file->in == &file->file) {
+                const auto position = file->file.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+                bytes += position > 0 ? static_cast<std::uintmax_t>(position) : 0;
+            }
+        }
+        done = static_cast<double>(bytes) / static_cast<double>(bytesTotal_);
+    }
+    std::string line = "\r";
+    if (done && *done > 0) {
+        std::string left;
+        appendNumber(left, static_cast<std::int64_t>(std::ceil(seconds * (1 - std::min(1.0, *done)) / *done)));
+        line += format(tr("%s: %s coups played, %s a second, %s s left"), {labels_[f.index], played, rate, left});
+    } else {
+        line += format(tr("%s: %s coups played, %s a second"), {labels_[f.index], played, rate});
+    }
+    const std::size_t width = characterCount(line);
+    if (width < progressWidth_) {
+        line.append(progressWidth_ - width, ' ');
+    }
+    progressWidth_ = std::max(width, std::size_t{1});
+    errors_.append(line);
+    errors_.flush();
+}
+
+void Run::clearProgressLine()
+{
+    if (progressWidth_ == 0) {
+        return;
+    }
+    errors_.append("\r" + std::string(progressWidth_, ' ') + "\r");
+    progressWidth_ = 0;
 }
 
 void Run::work(std::unique_lock<std::mutex>& lock, bool caller)
@@ -688,6 +786,18 @@ bool Run::playABlock(std::unique_lock<std::mutex>& lock)
 
 bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
 {
+    if (!interrupted_ && console::interruptionRequested()) {
+        // Ctrl-C: nothing more is read or opened; what has been read is played to its end, so that every report
+        // ends on a whole record.
+        interrupted_ = true;
+        nextFile_ = files_.size();
+        for (const auto& f : active_) {
+            if (!f->done && !f->inputEnded) {
+                f->inputEnded = true;
+                f->cut = true;
+            }
+        }
+    }
     while (active_.size() < filesAtOnce_ && nextFile_ < files_.size()) {
         active_.push_back(open(files_[nextFile_], nextFile_));
         ++nextFile_;
@@ -703,6 +813,13 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
             lock.unlock();
             mergeRecords(*f, slot);
             mergeNotes(*f, slot);
+            const ItemBlock& block = f->blocks[slot];
+            if (!block.empty()) {
+                f->lastLine = block[block.size() - 1].line;
+            }
+            for (std::size_t i = 0; i < block.size(); ++i) {
+                coupsMerged_ += block[i].kind == ScriptItem::Kind::Coup ? 1 : 0;
+            }
             for (FileReplay::Output& out : f->outputs[slot]) {
                 out.played = 0;
                 out.notes.clear();
@@ -746,15 +863,23 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
     // The messages in the files' order: those of the first file as they come, the others once it is done.
     while (!active_.empty()) {
         FilePlay& first = *active_.front();
+        if (!first.messages.empty()) {
+            clearProgressLine();
+        }
         first.messages.moveTo(errors_);
         if (!first.done) {
             break;
         }
+        if (first.cut && !interruptedAt_) {
+            interruptedAt_ = shownPath(first.name) + ":" + std::to_string(first.lastLine);
+        }
+        bytesOfFilesDone_ += first.size;
         status_ = std::max(status_, first.status);
         active_.pop_front();
         tended = true;
     }
     errors_.flushIfFull();
+    showProgressLine();
     if ((active_.empty() && nextFile_ == files_.size()) || report_.failed()) {
         // All is played, or nothing more can be written.
         finished_ = true;
@@ -998,6 +1123,13 @@ int runReplay(const std::vector<std::string>& args, std::istream& in, std::ostre
     int status = run.play();
     run.writeReports();
     status = reportWritten(status);
+    if (run.interrupted()) {
+        // As a shell shows a program that SIGINT ended.
+        constexpr int Interrupted = 130;
+        status = Interrupted;
+        errors.append(programMessage(run.interruptedAt() ? format(tr("interrupted at %s"), {*run.interruptedAt()})
+                                                         : tr("interrupted")));
+    }
     if (options->plotFile) {
         if (const auto why = writePicture(*options->plotFile, run.plot())) {
             errors.append(
