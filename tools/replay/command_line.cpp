@@ -27,14 +27,14 @@ struct KnownOption
     bool perSession; // may be given in a variant
 };
 
-constexpr std::array<KnownOption, 20> Options{{
-    {"--play-start", true, true},  {"--start-balance", true, true}, {"--hub", true, true},
-    {"--games", true, true},       {"--on-win-goal", true, true},   {"--on-loss-limit", true, true},
-    {"--on-win", true, true},      {"--sessions", false, true},     {"--session-coups", true, true},
-    {"--coups-only", false, true}, {"--variant", true, false},      {"--variants", true, false},
-    {"--jobs", true, false},       {"--random", true, false},       {"--runs", true, false},
-    {"--seed", true, false},       {"--format", true, false},       {"--plot", true, false},
-    {"--help", false, false},      {"--version", false, false},
+constexpr std::array<KnownOption, 21> Options{{
+    {"--play-start", true, true},   {"--start-balance", true, true}, {"--hub", true, true},
+    {"--games", true, true},        {"--on-win-goal", true, true},   {"--on-loss-limit", true, true},
+    {"--on-win", true, true},       {"--sessions", false, true},     {"--session-coups", true, true},
+    {"--coups-only", false, true},  {"--variant", true, false},      {"--variants", true, false},
+    {"--jobs", true, false},        {"--random", true, false},       {"--runs", true, false},
+    {"--seed", true, false},        {"--format", true, false},       {"--plot", true, false},
+    {"--plot-scales", true, false}, {"--help", false, false},        {"--version", false, false},
 }};
 
 constexpr unsigned MaxJobs = 1024;
@@ -430,6 +430,12 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 error = badValue(name, value, tr("summary, summary-csv, jsonl, csv, sessions or sessions-jsonl"));
                 return std::nullopt;
             }
+        } else if (name == "--plot-scales") {
+            if (value != "shared" && value != "own") {
+                error = badValue(name, value, tr("shared or own"));
+                return std::nullopt;
+            }
+            result.plotScalesOwn = value == "own";
         } else {
             result.plotFile = value;
         }
@@ -485,7 +491,7 @@ std::string CommandLine::helpText()
                "  --jobs N                 threads for variants and files (default: cores)\n"
                "  --random COUPS           random tables of COUPS coups; --runs N, --seed S\n"
                "  --format F               summary (default), summary-csv, jsonl, csv, sessions\n"
-               "  --plot FILE.svg          also draw the balance curves as an SVG picture\n"
+               "  --plot FILE.svg          draw the balances as SVG; --plot-scales own: one each\n"
                "  --help, --version        show this help or the version\n");
     text += tr("Script lines: coups cut at , ; [ ] blanks and tabs; # starts a comment line;\n"
                "a line starting with : is a command: :reset, :hub MAXLOSS GOAL,\n"

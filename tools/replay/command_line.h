@@ -64,7 +64,8 @@ public:
     std::string commonText;     // those options as given, separated by blanks
     ReportFormat format = ReportFormat::Summary;
     std::optional<std::string> plotFile;
-    unsigned jobs = 0; // 0: one per core
+    bool plotScalesOwn = false; // each panel of the plot its own balance axis
+    unsigned jobs = 0;          // 0: one per core
     // Random tables instead of files: the coups of each (0: the files are played), how many, and the seed, chosen
     // when the run starts if not given.
     std::int64_t randomCoups = 0;

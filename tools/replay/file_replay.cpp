@@ -160,6 +160,9 @@ void FileReplay::endSession(SessionEnd end, OutputBuffer* records)
     if (figures_) {
         figures_->endSession(session_->state);
     }
+    if (curve_ && options_.sessions) {
+        curve_->endSession(session_->state.Balance - session_->state.StartBalance);
+    }
     session_.reset();
 }
 

@@ -995,7 +995,7 @@ std::string Run::plot() const
     } else {
         groups = labels_;
     }
-    return SvgPlot::render(curves, groups);
+    return SvgPlot::render(curves, groups, options_.plotScalesOwn);
 }
 
 // Writes the picture; returns the reason when it could not.
