@@ -739,7 +739,11 @@ void Run::clearProgressLine()
     if (progressWidth_ == 0) {
         return;
     }
-    errors_.append("\r" + std::string(progressWidth_, ' ') + "\r");
+    // Blanks over the line, between two returns to its start.
+    std::string blanks(progressWidth_ + 2, ' ');
+    blanks.front() = '\r';
+    blanks.back() = '\r';
+    errors_.append(blanks);
     progressWidth_ = 0;
 }
 
