@@ -821,7 +821,8 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
             if (!block.empty()) {
                 f->lastLine = block[block.size() - 1].line;
             }
-            for (std::size_t i = 0; i < block.size(); ++i) {
+            // Counted for the progress line only: a look at every item costs a few per cent of a run.
+            for (std::size_t i = 0; i < block.size() && console::progressShown(); ++i) {
                 coupsMerged_ += block[i].kind == ScriptItem::Kind::Coup ? 1 : 0;
             }
             for (FileReplay::Output& out : f->outputs[slot]) {
