@@ -118,7 +118,7 @@ TEST(JournalReplay, AnswersBeforeTheFirstLineAnswerTheSessionStartAndWaitForThei
         std::string script;
         int status;
         std::string err;
-        testing::Fields last; // of the last record
+        testing::Fields last; // of the last record, if any
     };
     const std::vector<Case> cases = {
         // The session start's field fails: reported where the session starts, counted, status 1; the dialog is then
@@ -143,6 +143,19 @@ TEST(JournalReplay, AnswersBeforeTheFirstLineAnswerTheSessionStartAndWaitForThei
          0,
          "vantora-replay: -: warning: the file holds no coup\n",
          {{"start_balance", "800"}}},
+        // Nothing after the answers: the end of the file starts the session, and what is left over stops it.
+        {"FailedAnswerToTheStartAtTheEnd",
+         {"--format", "jsonl"},
+         ":answer fiktiver-verlust \"abc\" ok\n",
+         1,
+         "-:1: 'abc' ist kein gültiger Integerwert.\n",
+         {}},
+        {"AnswerNoLaterLineTook",
+         {"--format", "jsonl", "--variant", "A=", "--variant", "B=--sessions"},
+         "1\n:answer info close\n",
+         2,
+         "-:2: an answer that no line after it took\n",
+         {{"line", "1"}}},
         // :reset opens no dialog: the answer is left over.
         {"StartBalanceOptionAndAnAnswerNoLineTakes",
          {"--format", "jsonl", "--start-balance", "800"},
@@ -156,8 +169,10 @@ TEST(JournalReplay, AnswersBeforeTheFirstLineAnswerTheSessionStartAndWaitForThei
         const auto result = run(c.options, c.script);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.err, c.err);
-        ASSERT_FALSE(result.lines().empty());
-        testing::expectFields(result.lines().back(), c.last);
+        if (!c.last.empty()) {
+            ASSERT_FALSE(result.lines().empty());
+            testing::expectFields(result.lines().back(), c.last);
+        }
     }
     EXPECT_EQ(testing::summaryRow(run({}, cases.front().script).out, "Failed dialog fields"),
               std::vector<std::string>{"1"});

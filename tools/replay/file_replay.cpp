@@ -166,18 +166,32 @@ void FileReplay::endSession(SessionEnd end, OutputBuffer* records)
     session_.reset();
 }
 
-void FileReplay::finish(OutputBuffer* records)
+std::vector<FileReplay::LateNote> FileReplay::finish(OutputBuffer* records)
 {
-    // A file without a line to play still had its session start.
+    std::vector<LateNote> notes;
+    // A file without a line to play still had its session start, with the answers a journal gave it.
     if (!started_) {
-        beginSession(nullptr, 0);
+        Output out;
+        beginSession(&out, 0);
+        for (Note& note : out.notes) {
+            notes.push_back({answerLine_, note.kind, std::move(note.text)});
+        }
+    }
+    if (!stopped_ && !port_.answers.empty()) {
+        // As after a line whose dialogs took none of them: the file stops, here at its end.
+        port_.answers.clear();
+        notes.push_back({answerLine_, Note::Kind::BadCommand, tr("an answer that no line after it took")});
+        status_ = 2;
+        outcome_.stoppedLine = answerLine_;
+        stopped_ = true;
     }
     if (session_) {
-        endSession(stopped_ ? SessionEnd::Stopped : SessionEnd::EndOfFile, records);
+        endSession(stopped_ && !outcome_.endedLine ? SessionEnd::Stopped : SessionEnd::EndOfFile, records);
     }
     if (figures_) {
         figures_->endFile(outcome_);
     }
+    return notes;
 }
 
 namespace {
@@ -275,6 +289,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
         if (command && command->kind() == Kind::Answer) {
             // For the dialogs of the next command, or of the session start when it is still to come.
             port_.answers.push(command->press());
+            answerLine_ = item.line;
             noteEnd();
             continue;
         }

@@ -62,8 +62,18 @@ public:
     FileReplay& operator=(const FileReplay&) = delete;
 
     void play(const ItemBlock& block, Output& out);
+    // Something to report about a line when the file has ended.
+    struct LateNote
+    {
+        std::size_t line;
+        Note::Kind kind;
+        std::string text;
+        bool operator==(const LateNote&) const = default;
+    };
     // The file has ended: closes the last session, writing what a report of sessions has of it to `records`.
-    void finish(OutputBuffer* records);
+    // Returns what is to be reported: a journal's answer to a session start that only the end of the file began
+    // which failed, and answers that no line after them took.
+    std::vector<LateNote> finish(OutputBuffer* records);
 
     // No more items are played: the program ended, or a bad command stopped the file.
     bool stopped() const { return stopped_; }
@@ -104,6 +114,7 @@ private:
     bool started_ = false; // the file's first session has started
     std::int64_t fileCoups_ = 0;
     std::int64_t sessionNumber_ = 0;
+    std::size_t answerLine_ = 0; // of the last :answer
     bool stopped_ = false;
     int status_ = 0;
     FileOutcome outcome_;

@@ -605,10 +605,25 @@ void Run::mergeNotes(FilePlay& f, std::size_t slot)
 
 void Run::finish(FilePlay& f)
 {
+    // Every block is merged: the last session's rows, in the variants' order.
+    std::vector<std::vector<FileReplay::LateNote>> late;
+    for (const auto& lane : f.lanes) {
+        late.push_back(lane->finish(writesRecords() ? &report_ : nullptr));
+    }
+    // Told once when every variant has the same, as for the notes of the lines.
+    const bool shared = std::all_of(late.begin(), late.end(), [&](const auto& notes) { return notes == late.front(); });
+    for (std::size_t v = 0; v < f.lanes.size(); ++v) {
+        for (const FileReplay::LateNote& note : late[v]) {
+            const bool failed = note.kind == FileReplay::Note::Kind::FailedConversion;
+            f.failedConversions[v] += failed ? 1 : 0;
+            if (!shared || v == 0) {
+                f.messages.atLine(note.line, note.kind, failed ? shortenedConversionError(note.text) : note.text,
+                                  shared ? std::nullopt : std::optional<std::size_t>(v));
+            }
+        }
+    }
     for (std::size_t v = 0; v < f.lanes.size(); ++v) {
         FileReplay& lane = *f.lanes[v];
-        // Every block is merged: the last session's row, in the variants' order.
-        lane.finish(writesRecords() ? &report_ : nullptr);
         f.status = std::max(f.status, lane.status());
         results_[v].figures[f.index] = lane.takeFigures();
         if (results_[v].figures[f.index]) {
