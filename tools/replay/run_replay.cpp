@@ -693,7 +693,6 @@ int Run::play()
         helper.join();
     }
     clearProgressLine();
-    errors_.flush();
     return status_;
 }
 
@@ -759,6 +758,8 @@ void Run::clearProgressLine()
     blanks.front() = '\r';
     blanks.back() = '\r';
     errors_.append(blanks);
+    // Gone before anything else reaches the terminal.
+    errors_.flush();
     progressWidth_ = 0;
 }
 
