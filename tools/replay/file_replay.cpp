@@ -249,6 +249,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
     // writing each item's count there would make the threads that play them fight over the same cache lines.
     std::size_t played = 0;
     Record record;
+    record.session = options_.sessions ? sessionNumber_ : 0;
     std::optional<script::Command> command;
     const UndoReach reach = undoReach(block, runner_.kept().depth());
     for (std::size_t i = 0; i < block.size() && !stopped_; ++i) {
@@ -259,6 +260,12 @@ void FileReplay::play(const ItemBlock& block, Output& out)
         const auto noteEnd = [&] {
             if (out.records != nullptr) {
                 out.recordEnds.push_back(out.records->text().size());
+            }
+        };
+        // A session's row, written once the item's end is noted, belongs to the item that ended the session.
+        const auto rowToTheItem = [&] {
+            if (out.records != nullptr) {
+                out.recordEnds.back() = out.records->text().size();
             }
         };
         command.reset();
@@ -278,6 +285,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
             if (command && command->canBeTakenBack()) {
                 if (!session_) {
                     beginSession(&out, index);
+                    record.session = options_.sessions ? sessionNumber_ : 0;
                 }
                 if (reach.covers(i)) {
                     runner_.keepState();
@@ -295,6 +303,8 @@ void FileReplay::play(const ItemBlock& block, Output& out)
         }
         if (!session_) {
             beginSession(&out, index);
+            // Set when a session begins rather than for every record: the spin cycle is short.
+            record.session = options_.sessions ? sessionNumber_ : 0;
         }
         Session& session = *session_;
         SessionState& state = session.state;
@@ -348,7 +358,6 @@ void FileReplay::play(const ItemBlock& block, Output& out)
             }
         }
         record.fileCoup = fileCoups_;
-        record.session = options_.sessions ? sessionNumber_ : 0;
         if (port_.errorCount() > 0) {
             record.error = port_.error(0);
             for (std::size_t k = 0; k < port_.errorCount(); ++k) {
@@ -366,8 +375,8 @@ void FileReplay::play(const ItemBlock& block, Output& out)
         if (curve_) {
             curve_->record(record);
         }
+        noteEnd();
         if (!port_.answers.empty()) {
-            noteEnd();
             port_.answers.clear();
             stop(out, index, item.line, tr("an answer that no dialog of this line took"));
             break;
@@ -384,6 +393,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
                 }
             }
             endSession(end, out.records);
+            rowToTheItem();
             if (!options_.sessions) {
                 outcome_.endedLine = item.line;
                 stopped_ = true;
@@ -391,9 +401,8 @@ void FileReplay::play(const ItemBlock& block, Output& out)
         } else if (options_.sessionCoups > 0 && record.kind != Record::Kind::Command &&
                    state.CoupCount >= options_.sessionCoups) {
             endSession(SessionEnd::SessionCoups, out.records);
+            rowToTheItem();
         }
-        // A session's row, if any, belongs to the item that ended it.
-        noteEnd();
     }
     out.played = played;
 }
