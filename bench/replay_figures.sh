@@ -9,10 +9,14 @@
 # and, for the second, what the machine itself gives two threads: two separate runs of one variant at the same time
 # against one after the other.
 # Build first: cmake --preset release && cmake --build --preset release --target vantora-replay
-# Usage: bench/replay_figures.sh [RUNS]
+# Usage: bench/replay_figures.sh [RUNS] [EARLIER_TOOL]
+# With EARLIER_TOOL (an earlier release build of vantora-replay) it measures only the first figure, for both tools,
+# and that of --random 1000000 with the same games, the three runs taking turns in each round, and gives the ratios
+# to the earlier tool's time within each round, whose median is the figure to quote on a busy machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-7}
+earlier=${2:-}
 tool=build-release/bin/vantora-replay
 [ -x "$tool" ] || { echo "build $tool first: cmake --preset release && cmake --build --preset release --target vantora-replay" >&2; exit 1; }
 
@@ -20,6 +24,32 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 examples/make-permanence.sh 1000000 >"$work/1m.txt"
 examples/make-permanence.sh 10000 >"$work/10k.txt"
+
+# The whole process's wall time in seconds, to the millisecond.
+wall() {
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null
+    end=$(date +%s%N)
+    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f\n", (e - s) / 1e9 }'
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+if [ -n "$earlier" ]; then
+    games=(--format summary --games seven,sleeper,favourite)
+    : >"$work/old" >"$work/new" >"$work/random" >"$work/newratio" >"$work/randomratio"
+    for _ in $(seq "$runs"); do
+        old=$(wall "$earlier" "${games[@]}" "$work/1m.txt")
+        new=$(wall "$tool" "${games[@]}" "$work/1m.txt")
+        random=$(wall "$tool" "${games[@]}" --random 1000000 --seed 1)
+        echo "$old" >>"$work/old"
+        echo "$new" >>"$work/new"
+        echo "$random" >>"$work/random"
+        awk -v a="$new" -v b="$old" 'BEGIN { printf "%.3f\n", a / b }' >>"$work/newratio"
+        awk -v a="$random" -v b="$old" 'BEGIN { printf "%.3f\n", a / b }' >>"$work/randomratio"
+    done
+    echo "medians of $runs rounds: summary, every game, 1,000,000 coups from a file: earlier $(median <"$work/old") s, now $(median <"$work/new") s (ratio $(median <"$work/newratio")×); from --random 1000000: $(median <"$work/random") s (ratio to the earlier file's $(median <"$work/randomratio")×)"
+    exit 0
+fi
 
 # Every game on, series of sessions so that every variant plays every coup, and eight settings to compare.
 common=(--format summary --games seven,sleeper,favourite --sessions --on-win-goal end --on-loss-limit end)
@@ -43,7 +73,6 @@ measure() {
     /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null
     cat "$work/time"
 }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # Eight runs of one variant each, one after another: the total wall time.
 separate() {
     local total=0 t

@@ -139,18 +139,20 @@ long peakKiB()
 #endif
 }
 
-long play(std::streambuf& source, long coups, const std::string& plot)
+long play(std::streambuf& source, long coups, const std::vector<std::string>& args)
 {
     std::istream in(&source);
     Discard report;
     Discard errors;
     std::ostream out(&report);
     std::ostream err(&errors);
-    const int status = vantora::replay::runReplay(
-        {"--games", "seven,sleeper,favourite", "--format", "jsonl", "--plot", plot}, in, out, err);
+    const int status = vantora::replay::runReplay(args, in, out, err);
     // The long line is one coup that fails the conversion.
     const int expected = coups == 1 ? 1 : 0;
-    if (status != expected || report.bytes < static_cast<std::uint64_t>(coups) * 100) {
+    // A record takes more than 100 bytes, a session's row of ten coups more than 50, a summary something.
+    const auto perCoup = args[3] == "jsonl" ? 100 : args[3] == "sessions" ? 5 : 0;
+    const std::uint64_t least = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(coups) * perCoup);
+    if (status != expected || report.bytes < least) {
         std::cerr << "the run of " << coups << " coups did not go through: status " << status << "\n";
         return -1;
     }
@@ -166,15 +168,33 @@ int main(int argc, char** argv)
         return Skipped;
     }
     const std::string plot = std::string(argc > 1 ? argv[1] : ".") + "/replay_memory_check.svg";
+    const std::vector<std::string> records = {"--games", "seven,sleeper,favourite", "--format", "jsonl", "--plot",
+                                              plot};
     PermanenceSource shortPermanence(100'000);
-    const long shortRun = play(shortPermanence, 100'000, plot);
+    const long shortRun = play(shortPermanence, 100'000, records);
     PermanenceSource longPermanence(1'000'000);
-    const long longRun = play(longPermanence, 1'000'000, plot);
+    const long longRun = play(longPermanence, 1'000'000, records);
     LongLineSource longLine(50L << 20);
-    const long lineRun = play(longLine, 1, plot);
+    const long lineRun = play(longLine, 1, records);
+    // Sessions of ten coups: 10,000 and then 100,000 of them, a row each, and the summary of as many.
+    const std::vector<std::string> sessions = {
+        "--games", "seven,sleeper,favourite", "--format", "sessions", "--session-coups", "10", "--plot", plot};
+    PermanenceSource fewSessions(100'000);
+    const long fewRun = play(fewSessions, 100'000, sessions);
+    PermanenceSource manySessions(1'000'000);
+    const long manyRun = play(manySessions, 1'000'000, sessions);
+    std::vector<std::string> summary = sessions;
+    summary[3] = "summary";
+    PermanenceSource summedSessions(1'000'000);
+    const long summaryRun = play(summedSessions, 1'000'000, summary);
     std::cout << "peak resident memory after 100,000 coups: " << shortRun << " KiB; after 1,000,000 more: " << longRun
-              << " KiB; after a line of 50 MB: " << lineRun << " KiB\n";
-    if (shortRun < 0 || longRun < 0 || lineRun < 0) {
+              << " KiB; after a line of 50 MB: " << lineRun << " KiB; after 10,000 sessions: " << fewRun
+              << " KiB; after 100,000 more: " << manyRun << " KiB; after their summary: " << summaryRun << " KiB\n";
+    if (shortRun < 0 || longRun < 0 || lineRun < 0 || fewRun < 0 || manyRun < 0 || summaryRun < 0) {
+        return 1;
+    }
+    if (manyRun - shortRun > 1024 || summaryRun - shortRun > 1024) {
+        std::cerr << "memory grows with the number of sessions\n";
         return 1;
     }
     if (longRun - shortRun > 1024) {

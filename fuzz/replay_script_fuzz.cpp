@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: vantora-replay on any bytes, in process. An input that starts with "--" carries options on its first
 // line (cut at blanks; file names, "--" and --plot are left out, so the script always comes from the input); the
-// rest is the script on standard input. Whatever the bytes, the run must end with a status of 0, 1 or 2, say why on
-// the error stream when the status is not 0 (with status 0 only coups outside 0 to 36 are told there), and write a
-// report that is valid UTF-8 in its format: one JSON object per line for jsonl, rows of the header's width for csv.
+// rest is the script on standard input, or with --random the random tables of a fixed seed. Whatever the bytes, the run
+// must end with a status of 0, 1 or 2, say why on the error stream when the status is not 0 (with status 0 only coups
+// outside 0 to 36 are told there), and write a report that is valid UTF-8 in its format: one JSON object per line for
+// jsonl and sessions-jsonl, each record of a series with its session, rows of the header's width for the csv ones.
 #include "tools/replay/command_line.h"
 #include "tools/replay/run_replay.h"
 
@@ -265,20 +266,49 @@ std::vector<std::string> optionsOf(std::string_view& input)
     return args;
 }
 
-// Whether a jsonl record begins as the tool writes one: the variant's name when variants are played, then the file
-// and the line.
-bool startsAsRecord(std::string_view line)
+// Whether the file of a record is standard input or a random table ("random-1", ...), and then `next` follows.
+bool fileThen(std::string_view text, std::string_view next)
+{
+    constexpr std::string_view fileKey = "\"file\":\"";
+    if (!text.starts_with(fileKey)) {
+        return false;
+    }
+    text.remove_prefix(fileKey.size());
+    if (text.starts_with("-\"")) {
+        return text.substr(2).starts_with(next);
+    }
+    if (!text.starts_with("random-")) {
+        return false;
+    }
+    text.remove_prefix(7);
+    const std::size_t digits = std::min(text.find_first_not_of("0123456789"), text.size());
+    return digits > 0 && text.substr(digits).starts_with("\"") && text.substr(digits + 1).starts_with(next);
+}
+
+// Whether a jsonl record (or a session's row) begins as the tool writes one: the variant's name when variants are
+// played, then the file and `next`.
+bool startsAsRecord(std::string_view line, std::string_view next)
 {
     constexpr std::string_view variantKey = "{\"variant\":\"";
-    constexpr std::string_view fileKey = "\"file\":\"-\",\"line\":";
     if (!line.starts_with(variantKey)) {
-        return line.starts_with("{") && line.substr(1).starts_with(fileKey);
+        return line.starts_with("{") && fileThen(line.substr(1), next);
     }
     std::size_t i = variantKey.size();
     while (i < line.size() && line[i] != '"') {
         i += line[i] == '\\' ? 2 : 1;
     }
-    return i < line.size() && line.substr(i + 1).starts_with(",") && line.substr(i + 2).starts_with(fileKey);
+    return i < line.size() && line.substr(i + 1).starts_with(",") && fileThen(line.substr(i + 2), next);
+}
+
+// Whether a record's line number is followed by its session's number.
+bool hasSession(std::string_view line)
+{
+    const std::size_t key = line.find(",\"line\":");
+    if (key == std::string_view::npos) {
+        return false;
+    }
+    const std::size_t after = line.find_first_not_of("0123456789", key + 8);
+    return after != std::string_view::npos && line.substr(after).starts_with(",\"session\":");
 }
 
 } // namespace
@@ -288,8 +318,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view input(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> args = optionsOf(input);
     std::string parseError;
-    const std::optional<CommandLine> options = CommandLine::parse(args, parseError);
-    args.emplace_back("-");
+    std::optional<CommandLine> options = CommandLine::parse(args, parseError);
+    if (options && options->randomCoups > 0) {
+        // Random tables of a fixed seed, so that an input always plays alike, and few coups, so that it plays fast.
+        if (options->randomCoups * options->runs > 20'000) {
+            return 0;
+        }
+        if (!options->seed) {
+            args.insert(args.end(), {"--seed", "1"});
+            options = CommandLine::parse(args, parseError);
+        }
+    } else {
+        args.emplace_back("-");
+    }
 
     std::istringstream in{std::string(input)};
     std::ostringstream out;
@@ -311,7 +352,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t end = errors.find('\n', start);
         const std::string_view line = std::string_view(errors).substr(start, end - start);
         // A usage error is followed by the usual hint.
-        if (!line.starts_with("vantora-replay: ") && !line.starts_with("-:") &&
+        if (!line.starts_with("vantora-replay: ") && !line.starts_with("-:") && !line.starts_with("random-") &&
             line != "Try 'vantora-replay --help' for more.") {
             fail("an error message without its origin", line);
         }
@@ -337,19 +378,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (report.empty() && status == 2) {
         return 0; // a value of the options that failed the conversion is a usage error: nothing is played
     }
-    if (options->format == ReportFormat::Jsonl) {
+    if (options->format == ReportFormat::Jsonl || options->format == ReportFormat::SessionsJsonl) {
+        const bool sessionRows = options->format == ReportFormat::SessionsJsonl;
+        // Without variants, whether the records belong to a series; with them, it may differ between the variants.
+        const bool seriesKnown = !options->namedVariants;
+        const bool series = options->common.sessions;
         for (std::size_t start = 0; start < report.size();) {
             const std::size_t end = report.find('\n', start);
             if (end == std::string::npos) {
                 fail("a jsonl record without its line end", report.substr(start));
             }
             const std::string_view line = std::string_view(report).substr(start, end - start);
-            if (!startsAsRecord(line) || !JsonCheck(line).isObject()) {
+            if (!startsAsRecord(line, sessionRows ? ",\"session\":" : ",\"line\":") || !JsonCheck(line).isObject()) {
                 fail("a jsonl record that is not a JSON object", line);
+            }
+            if (!sessionRows && seriesKnown && hasSession(line) != series) {
+                fail(series ? "a record of a series without its session" : "a session in a record of no series", line);
             }
             start = end + 1;
         }
-    } else if (options->format == ReportFormat::Csv || options->format == ReportFormat::SummaryCsv) {
+    } else if (options->format == ReportFormat::Csv || options->format == ReportFormat::SummaryCsv ||
+               options->format == ReportFormat::Sessions) {
         const auto widths = csvRowWidths(report);
         if (!widths || widths->empty()) {
             fail("the csv report does not parse", report);

@@ -126,9 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "variant 'A': unknown option '--sesions'; did you mean '--sessions'?"},
         UsageCase{"MissingValue", {"--games"}, "option '--games' needs a value"},
         UsageCase{"HubWithoutComma", {"--hub", "100"}, "invalid value '100' for --hub; expected MAXLOSS,GOAL"},
-        UsageCase{"UnknownFormat",
-                  {"--format", "xml"},
-                  "invalid value 'xml' for --format; expected summary, summary-csv, jsonl or csv"},
+        UsageCase{
+            "UnknownFormat",
+            {"--format", "xml"},
+            "invalid value 'xml' for --format; expected summary, summary-csv, jsonl, csv, sessions or sessions-jsonl"},
         UsageCase{"UnknownGame",
                   {"--games", "roulette"},
                   "invalid value 'roulette' for --games; expected none or a comma list of seven, sleeper, favourite"},
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"LongValueCut",
                   {"--format", std::string(100, 'x')},
                   "invalid value '" + std::string(80, 'x') +
-                      "…' for --format; expected summary, summary-csv, jsonl or csv"},
+                      "…' for --format; expected summary, summary-csv, jsonl, csv, sessions or sessions-jsonl"},
         UsageCase{
             "JobsNotANumber", {"--jobs", "2x"}, "invalid value '2x' for --jobs; expected a number from 1 to 1024"},
         UsageCase{"NoJobs", {"--jobs=0"}, "invalid value '0' for --jobs; expected a number from 1 to 1024"},
@@ -157,6 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--variant", "A=--format jsonl"},
                   "variant 'A': --format cannot be given in a variant"},
         UsageCase{"VariantWithoutAValue", {"--variant", "A=--hub"}, "variant 'A': option '--hub' needs a value"},
+        UsageCase{"VariantPlayingCoupsOnly",
+                  {"--variant", "A=--coups-only"},
+                  "variant 'A': --coups-only cannot be given in a variant"},
         UsageCase{"VariantWithABadValue",
                   {"--variant", "A=--on-win stop"},
                   "variant 'A': invalid value 'stop' for --on-win; expected confirm or close"},
@@ -187,8 +191,9 @@ TEST(CommandLine, MessagesFollowTheLocale)
 {
     const testing::GermanLocale german;
     const auto result = run({"--format", "xml"});
-    EXPECT_EQ(result.err, "vantora-replay: ungültiger Wert 'xml' für --format; erwartet: summary, summary-csv, jsonl "
-                          "oder csv\nMehr mit 'vantora-replay --help'.\n");
+    EXPECT_EQ(result.err,
+              "vantora-replay: ungültiger Wert 'xml' für --format; erwartet: summary, summary-csv, jsonl, csv, "
+              "sessions oder sessions-jsonl\nMehr mit 'vantora-replay --help'.\n");
 }
 
 TEST(CommandLine, VersionIsTheProjectVersion)

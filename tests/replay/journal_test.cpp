@@ -109,6 +109,75 @@ TEST(JournalReplay, AnswersNoDialogTookStopTheFile)
     EXPECT_EQ(run({}, ":answer info schliessen\n:open hub\n").status, 2);
 }
 
+TEST(JournalReplay, AnswersBeforeTheFirstLineAnswerTheSessionStartAndWaitForTheirLinesPastTheOptions)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> options;
+        std::string script;
+        int status;
+        std::string err;
+        testing::Fields last; // of the last record, if any
+    };
+    const std::vector<Case> cases = {
+        // The session start's field fails: reported where the session starts, counted, status 1; the dialog is then
+        // closed by its close box, as after any failed OK.
+        {"FailedAnswerToTheStart",
+         {"--format", "jsonl"},
+         ":answer fiktiver-verlust \"abc\" ok\n1\n",
+         1,
+         "-:2: 'abc' ist kein gültiger Integerwert.\n",
+         {{"play_start", "0"}}},
+        // An answer for another dialog leaves the session start to the option.
+        {"PlayStartCloseBesideAnAnswerForInfo",
+         {"--format", "jsonl", "--play-start", "close"},
+         ":answer info close\n:open info\n",
+         0,
+         "vantora-replay: -: warning: the file holds no coup\n",
+         {{"play_start", "0"}, {"dialogs", "[\"Vantora 3.0\"]"}}},
+        // The option's dialog takes no answer of the lines: the :open takes 700, and :undo gives the option's 800.
+        {"StartBalanceOptionBeforeTheAnswersLine",
+         {"--format", "jsonl", "--start-balance", "800"},
+         ":answer anfangssaldo \"700\" ok\n:open anfangssaldo\n:undo\n",
+         0,
+         "vantora-replay: -: warning: the file holds no coup\n",
+         {{"start_balance", "800"}}},
+        // Nothing after the answers: the end of the file starts the session, and what is left over stops it.
+        {"FailedAnswerToTheStartAtTheEnd",
+         {"--format", "jsonl"},
+         ":answer fiktiver-verlust \"abc\" ok\n",
+         1,
+         "-:1: 'abc' ist kein gültiger Integerwert.\n",
+         {}},
+        {"AnswerNoLaterLineTook",
+         {"--format", "jsonl", "--variant", "A=", "--variant", "B=--sessions"},
+         "1\n:answer info close\n",
+         2,
+         "-:2: an answer that no line after it took\n",
+         {{"line", "1"}}},
+        // :reset opens no dialog: the answer is left over.
+        {"StartBalanceOptionAndAnAnswerNoLineTakes",
+         {"--format", "jsonl", "--start-balance", "800"},
+         ":answer anfangssaldo \"700\" ok\n:reset\n",
+         2,
+         "-:2: an answer that no dialog of this line took\n",
+         {{"start_balance", "800"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = run(c.options, c.script);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.err, c.err);
+        if (!c.last.empty()) {
+            ASSERT_FALSE(result.lines().empty());
+            testing::expectFields(result.lines().back(), c.last);
+        }
+    }
+    EXPECT_EQ(testing::summaryRow(run({}, cases.front().script).out, "Failed dialog fields"),
+              std::vector<std::string>{"1"});
+}
+
 TEST(JournalReplay, UndoTakesBackEachCommandNewestFirst)
 {
     // Every kind of command, then as many :undo, each giving the state before the command it takes back.

@@ -3,6 +3,7 @@
 
 #include "tests/replay/replay_run.h"
 #include "tests/support/case_name.h"
+#include "tools/replay/svg_plot.h"
 
 #include <gtest/gtest.h>
 
@@ -422,6 +423,93 @@ TEST(Plot, StacksAPanelPerCurveOnOneCoupAxis)
     // The loss limit of the Hub variant is in range; there is no win goal in range in any panel.
     EXPECT_NE(svg.find(">Loss limit<"), std::string::npos);
     EXPECT_EQ(svg.find(">Win goal<"), std::string::npos);
+}
+
+TEST(Plot, GivesEachPanelItsOwnScaleWhenAsked)
+{
+    // A variant that loses and one that bets nothing: on one scale the flat one's labels are the loser's.
+    ScriptFolder folder;
+    const std::string plot = folder.path("plot.svg");
+    const auto labelsOfPanels = [&](const std::string& scales) {
+        const auto result = run({"--plot", plot, "--plot-scales", scales, "--variant", "Loses=--games seven",
+                                 "--variant", "Flat=--games none"},
+                                "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\n");
+        EXPECT_EQ(result.status, 0) << result.err;
+        const std::string svg = readFile(plot);
+        // Each panel's balance labels, drawn before its name.
+        std::vector<std::string> panels(1);
+        for (std::size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
+            const std::string element = svg.substr(at, svg.find("</text>", at) - at);
+            if (element.find("font-weight=\"bold\" stroke") != std::string::npos) {
+                panels.emplace_back();
+            } else if (element.find("text-anchor=\"end\"") != std::string::npos) {
+                panels.back() += element.substr(element.find('>') + 1) + " ";
+            }
+        }
+        panels.pop_back();
+        return panels;
+    };
+    const auto shared = labelsOfPanels("shared");
+    ASSERT_EQ(shared.size(), 2U);
+    EXPECT_EQ(shared[0], shared[1]);
+    const auto own = labelsOfPanels("own");
+    ASSERT_EQ(own.size(), 2U);
+    EXPECT_EQ(own[0], shared[0]) << "the loser's range is the range of all";
+    EXPECT_NE(own[1], own[0]);
+    EXPECT_NE(own[1].find("1000 "), std::string::npos) << own[1];
+    EXPECT_EQ(run({"--plot-scales", "each"}).err,
+              "vantora-replay: invalid value 'each' for --plot-scales; expected shared or own\n"
+              "Try 'vantora-replay --help' for more.\n");
+}
+
+TEST(Plot, HasAPanelOfTheRunningResultAcrossTheSessions)
+{
+    ScriptFolder folder;
+    const std::string plot = folder.path("plot.svg");
+    const std::string script = "1 2 3 4 5 1\n1 2 3 4 5 6 7\n9 9\n";
+    ASSERT_EQ(
+        run({"--plot", plot, "--sessions", "--hub", "5,10", "--on-win-goal", "end", "--on-loss-limit", "end"}, script)
+            .status,
+        0);
+    const std::string svg = readFile(plot);
+    const std::size_t panel = svg.find(">Running result over the sessions</text>");
+    ASSERT_NE(panel, std::string::npos);
+    EXPECT_NE(svg.find(">Session</text>"), std::string::npos);
+    // From 0 the sums after the sessions' results 31, −11 and 0, and after the last one again.
+    const std::size_t points = svg.rfind("points=\"", panel);
+    std::istringstream coordinates(svg.substr(points + 8, svg.find('"', points + 8) - points - 8));
+    std::vector<double> ys;
+    for (std::string point; coordinates >> point;) {
+        ys.push_back(std::stod(point.substr(point.find(',') + 1)));
+    }
+    ASSERT_EQ(ys.size(), 5U);
+    EXPECT_LT(ys[1], ys[0]);
+    EXPECT_GT(ys[2], ys[1]);
+    EXPECT_LT(ys[2], ys[0]);
+    EXPECT_EQ(ys[3], ys[2]);
+    EXPECT_EQ(ys[4], ys[3]);
+    // Without a series, none.
+    ASSERT_EQ(run({"--plot", plot}, script).status, 0);
+    EXPECT_EQ(readFile(plot).find("Running result"), std::string::npos);
+}
+
+TEST(Plot, KeepsTheRunningResultOfAnyNumberOfSessionsInFewPoints)
+{
+    PlotCurve curve("c");
+    for (int k = 1; k <= 5000; ++k) {
+        curve.endSession(k % 2 == 0 ? 3 : -1);
+    }
+    EXPECT_EQ(curve.sessions(), 5000);
+    EXPECT_EQ(curve.runningResult(), 2500 * 3 - 2500);
+    const auto& points = curve.sessionPoints();
+    EXPECT_LE(points.size(), 1024U);
+    EXPECT_GE(points.size(), 512U);
+    const std::int64_t per = curve.sessionsPerPoint();
+    EXPECT_EQ(per, 8);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        // After an even number n of sessions the sum is n / 2 × 2.
+        EXPECT_EQ(points[k], static_cast<std::int64_t>(k + 1) * per) << k;
+    }
 }
 
 TEST(Plot, StaysTheSameSizeForALongPermanence)

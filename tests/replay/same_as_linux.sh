@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build writes what the Linux build writes, byte for byte: every report format and the plot of the
-# example tables, read from files and from standard input, with every game on, and the same messages and status.
+# example tables, read from files and from standard input, with every game on, and the same messages and status;
+# random tables of one seed and the sessions report.
 # Usage: same_as_linux.sh LINUX_TOOL EXAMPLES_FOLDER WINDOWS_TOOL [RUNNER...]
 # RUNNER runs the Windows tool (Wine on Linux). Exits 77 (skipped) when there is no Linux build to compare with.
 set -euo pipefail
@@ -48,5 +49,10 @@ for format in summary summary-csv jsonl csv; do
         failures=$((failures + 1))
 done
 compare "a missing file" --format jsonl no-such-table.txt || failures=$((failures + 1))
-[ $failures -eq 0 ] && echo "the same outputs from ${#tables[@]} tables in 4 formats"
+# The random tables of a seed, and the sessions report.
+compare "random tables" --format jsonl --random 2000 --runs 2 --seed 2027 --games seven,sleeper,favourite ||
+    failures=$((failures + 1))
+compare "sessions" --format sessions --sessions --hub 100,50 --on-win-goal end --on-loss-limit end "${tables[@]}" ||
+    failures=$((failures + 1))
+[ $failures -eq 0 ] && echo "the same outputs from ${#tables[@]} tables in 4 formats, random tables and sessions"
 exit $failures

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace vantora::replay {
 namespace {
@@ -157,6 +159,140 @@ TEST(Sessions, OfAnEvenNumberHaveTheMeanOfTheMiddleTwoAsMedian)
     const auto result = run({"--session-coups", "6"}, "1 2 3 4 5 6\n1 2 3\n");
     EXPECT_EQ(summaryRow(result.out, "  result, median"), std::vector<std::string>{"-2.5"});
     EXPECT_EQ(summaryRow(result.out, "  coups per session, mean"), std::vector<std::string>{"4.5"});
+}
+
+} // namespace
+} // namespace vantora::replay
+
+namespace vantora::replay {
+namespace {
+
+// A win goal of 1010 and a loss limit of 995, both ending the session: the first session wins 31 on its sixth coup,
+// the second loses 11 on its seventh, the third has two coups and no bet when the file ends.
+const std::vector<std::string> ThreeSessions = {"--sessions", "--hub",           "5,10", "--on-win-goal",
+                                                "end",        "--on-loss-limit", "end"};
+const std::string ThreeSessionsScript = "1 2 3 4 5 1\n1 2 3 4 5 6 7\n9 9\n";
+
+std::vector<std::string> with(std::vector<std::string> options, std::initializer_list<std::string> more)
+{
+    options.insert(options.end(), more);
+    return options;
+}
+
+TEST(SessionReport, HasARowPerSessionWithHowItEnded)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> options;
+        std::string script;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {"Limits and the end of the file", with(ThreeSessions, {"--format", "sessions"}), ThreeSessionsScript,
+         "file,session,first_coup,last_coup,coups,bets,stake,won,result,shown_result,largest_drawdown,end\r\n"
+         "-,1,1,6,6,1,5,36,31,31,0,win-goal\r\n"
+         "-,2,7,13,7,2,11,0,-11,-11,11,loss-limit\r\n"
+         "-,3,14,15,2,0,0,0,0,0,0,end-of-file\r\n"},
+        {"Coups per session and a bad command",
+         {"--format", "sessions-jsonl", "--session-coups", "2", "--variant", "A="},
+         "1 2 3\n:bogus\n",
+         "{\"variant\":\"A\",\"file\":\"-\",\"session\":1,\"first_coup\":1,\"last_coup\":2,\"coups\":2,\"bets\":0,"
+         "\"stake\":0,\"won\":0,\"result\":0,\"shown_result\":0,\"largest_drawdown\":0,\"end\":\"session-coups\"}\n"
+         "{\"variant\":\"A\",\"file\":\"-\",\"session\":2,\"first_coup\":3,\"last_coup\":3,\"coups\":1,\"bets\":0,"
+         "\"stake\":0,\"won\":0,\"result\":0,\"shown_result\":0,\"largest_drawdown\":0,\"end\":\"stopped\"}\n"},
+        {"A session without a coup",
+         {"--format", "sessions-jsonl"},
+         ":reset\n",
+         "{\"file\":\"-\",\"session\":1,\"first_coup\":null,\"last_coup\":null,\"coups\":0,\"bets\":0,\"stake\":0,"
+         "\"won\":0,\"result\":0,\"shown_result\":0,\"largest_drawdown\":0,\"end\":\"end-of-file\"}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = run(c.options, c.script);
+        EXPECT_EQ(result.out, c.out);
+    }
+}
+
+TEST(SessionReport, AddsUpToTheSummaryAndNumbersTheRecordsOfItsSessions)
+{
+    // Virtual bets below a threshold of 990, so that the shown bets' result differs from the balance's.
+    const std::string table = std::string(VANTORA_SOURCE_DIR) + "/examples/tisch-1.txt";
+    const std::vector<std::string> options = {
+        "--sessions",   "--hub", "100,50",   "--on-win-goal", "end",     "--on-loss-limit",         "end",
+        "--play-start", "990",   "--on-win", "close",         "--games", "seven,sleeper,favourite", table};
+    const auto rows = run(with(options, {"--format", "sessions"}));
+    ASSERT_EQ(rows.status, 0) << rows.err;
+    const auto summary = run(options);
+    std::int64_t sessions = 0;
+    std::int64_t shownResult = 0;
+    std::int64_t lastCoup = 0;
+    std::int64_t withVirtualBets = 0;
+    std::vector<std::pair<std::int64_t, std::int64_t>> firstAndLast;
+    for (const std::string& line : rows.lines()) {
+        if (line.starts_with("file,")) {
+            continue;
+        }
+        std::vector<std::string> fields;
+        std::stringstream stream(line.substr(0, line.size() - 1)); // without its "\r"
+        for (std::string field; std::getline(stream, field, ',');) {
+            fields.push_back(field);
+        }
+        ASSERT_EQ(fields.size(), 12U) << line;
+        EXPECT_EQ(std::stoll(fields[1]), ++sessions);
+        EXPECT_EQ(std::stoll(fields[2]), lastCoup + 1) << "the sessions follow each other";
+        lastCoup = std::stoll(fields[3]);
+        firstAndLast.emplace_back(std::stoll(fields[2]), lastCoup);
+        shownResult += std::stoll(fields[9]);
+        withVirtualBets += fields[8] != fields[9] ? 1 : 0;
+    }
+    EXPECT_EQ(summaryRow(summary.out, "Sessions played"), std::vector<std::string>{std::to_string(sessions)});
+    EXPECT_EQ(summaryRow(summary.out, "Coups entered"), std::vector<std::string>{std::to_string(lastCoup)});
+    EXPECT_EQ(summaryRow(summary.out, "  Result"), std::vector<std::string>{std::to_string(shownResult)});
+    EXPECT_GT(withVirtualBets, 0) << "no session played a virtual bet";
+
+    // Each record of the series says its session.
+    std::int64_t coup = 0;
+    for (const std::string& record : run(with(options, {"--format", "jsonl"})).lines()) {
+        ++coup;
+        const auto session = static_cast<std::size_t>(std::stoll(field(record, "session")));
+        ASSERT_GE(session, 1U);
+        ASSERT_LE(session, firstAndLast.size());
+        EXPECT_GE(coup, firstAndLast[session - 1].first);
+        EXPECT_LE(coup, firstAndLast[session - 1].second);
+    }
+    EXPECT_EQ(coup, lastCoup);
+    // Without a series, no session in the records.
+    EXPECT_EQ(run({"--format", "jsonl"}, "1\n").out.find("\"session\""), std::string::npos);
+}
+
+TEST(Sessions, HaveTheirSpreadPointsAndSharesInTheSummary)
+{
+    // The results 31, −11 and 0: the points lie between them as far as (n − 1) p, 2 p here, says.
+    const auto result = run(ThreeSessions, ThreeSessionsScript);
+    const std::vector<std::pair<std::string, std::vector<std::string>>> rows = {
+        {"  result, mean", {"6.7"}},
+        {"  result, standard deviation", {"21.8"}},
+        {"  result, 5 % point", {"-9.9"}},
+        {"  result, 25 % point", {"-5.5"}},
+        {"  result, 75 % point", {"15.5"}},
+        {"  result, 95 % point", {"27.9"}},
+        // One session in three, by Wilson's score interval.
+        {"    share", {"33.33", "%"}},
+        {"    95 % interval", {"6.15", "…", "79.23", "%"}},
+        {"  shown bets' result, mean", {"6.7"}},
+        {"    median", {"0"}},
+        {"    95 % point", {"27.9"}},
+    };
+    for (const auto& [label, value] : rows) {
+        EXPECT_EQ(summaryRow(result.out, label), value) << label;
+    }
+    // summary-csv has the interval's ends apart.
+    const auto csv = run(with(ThreeSessions, {"--format", "summary-csv"}), ThreeSessionsScript).lines();
+    ASSERT_EQ(csv.size(), 3U);
+    EXPECT_NE(csv[0].find(",sessions_reaching_win_goal_pct,sessions_reaching_win_goal_low_pct,"
+                          "sessions_reaching_win_goal_high_pct,"),
+              std::string::npos);
 }
 
 } // namespace

@@ -27,27 +27,19 @@ struct KnownOption
     bool perSession; // may be given in a variant
 };
 
-constexpr std::array<KnownOption, 17> Options{{
-    {"--play-start", true, true},
-    {"--start-balance", true, true},
-    {"--hub", true, true},
-    {"--games", true, true},
-    {"--on-win-goal", true, true},
-    {"--on-loss-limit", true, true},
-    {"--on-win", true, true},
-    {"--sessions", false, true},
-    {"--session-coups", true, true},
-    {"--coups-only", false, true},
-    {"--variant", true, false},
-    {"--variants", true, false},
-    {"--jobs", true, false},
-    {"--format", true, false},
-    {"--plot", true, false},
-    {"--help", false, false},
-    {"--version", false, false},
+constexpr std::array<KnownOption, 21> Options{{
+    {"--play-start", true, true},   {"--start-balance", true, true}, {"--hub", true, true},
+    {"--games", true, true},        {"--on-win-goal", true, true},   {"--on-loss-limit", true, true},
+    {"--on-win", true, true},       {"--sessions", false, true},     {"--session-coups", true, true},
+    {"--coups-only", false, true},  {"--variant", true, false},      {"--variants", true, false},
+    {"--jobs", true, false},        {"--random", true, false},       {"--runs", true, false},
+    {"--seed", true, false},        {"--format", true, false},       {"--plot", true, false},
+    {"--plot-scales", true, false}, {"--help", false, false},        {"--version", false, false},
 }};
 
 constexpr unsigned MaxJobs = 1024;
+// Of a random table, and of the tables: more than a machine plays in a day, and few enough to add up.
+constexpr std::int64_t MaxRandomCoups = 1'000'000'000'000;
 
 const KnownOption* findOption(std::string_view name)
 {
@@ -279,7 +271,8 @@ std::optional<Variant> readVariant(const std::string& text, const SessionSlots& 
             error = prefix + unknownOption(arg);
             return std::nullopt;
         }
-        if (!known->perSession) {
+        // --coups-only says what of the files is played, which is the same for every variant.
+        if (!known->perSession || known->name == "--coups-only") {
             error = prefix + format(tr("%s cannot be given in a variant"), {known->name});
             return std::nullopt;
         }
@@ -343,6 +336,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     // Each variant's text, and where it stands when not on the command line.
     std::vector<std::pair<std::string, std::string>> variantTexts;
     bool optionsEnded = false;
+    bool runsGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg == "-" || arg.size() < 2 || arg[0] != '-') {
@@ -402,6 +396,23 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             result.jobs = static_cast<unsigned>(*jobs);
+        } else if (name == "--random" || name == "--runs") {
+            const auto count = positiveCount(value, MaxRandomCoups);
+            if (!count) {
+                error = badValue(name, value,
+                                 replay::format(tr("a number from 1 to %s"), {std::to_string(MaxRandomCoups)}));
+                return std::nullopt;
+            }
+            (name == "--random" ? result.randomCoups : result.runs) = *count;
+            runsGiven = runsGiven || name == "--runs";
+        } else if (name == "--seed") {
+            std::uint64_t seed = 0;
+            const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), seed);
+            if (value.empty() || failure != std::errc{} || end != value.data() + value.size()) {
+                error = badValue(name, value, tr("a whole number from 0 to 18446744073709551615"));
+                return std::nullopt;
+            }
+            result.seed = seed;
         } else if (name == "--format") {
             if (value == "summary") {
                 result.format = ReportFormat::Summary;
@@ -411,13 +422,32 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 result.format = ReportFormat::Jsonl;
             } else if (value == "csv") {
                 result.format = ReportFormat::Csv;
+            } else if (value == "sessions") {
+                result.format = ReportFormat::Sessions;
+            } else if (value == "sessions-jsonl") {
+                result.format = ReportFormat::SessionsJsonl;
             } else {
-                error = badValue(name, value, tr("summary, summary-csv, jsonl or csv"));
+                error = badValue(name, value, tr("summary, summary-csv, jsonl, csv, sessions or sessions-jsonl"));
                 return std::nullopt;
             }
+        } else if (name == "--plot-scales") {
+            if (value != "shared" && value != "own") {
+                error = badValue(name, value, tr("shared or own"));
+                return std::nullopt;
+            }
+            result.plotScalesOwn = value == "own";
         } else {
             result.plotFile = value;
         }
+    }
+
+    if (result.randomCoups == 0 && (runsGiven || result.seed)) {
+        error = replay::format(tr("%s goes with --random"), {runsGiven ? "--runs" : "--seed"});
+        return std::nullopt;
+    }
+    if (result.randomCoups > 0 && !result.files.empty()) {
+        error = tr("--random plays random tables instead of files: give no FILE");
+        return std::nullopt;
     }
 
     // The variants are read once the common options are all known, whatever the order.
@@ -452,23 +482,23 @@ std::string CommandLine::helpText()
                "  --start-balance TEXT     as :start-balance TEXT\n"
                "  --hub MAXLOSS,GOAL       as :hub MAXLOSS GOAL\n"
                "  --games LIST             as :games LIST (none, or seven,sleeper,favourite)\n"
-               "  --on-win-goal P          as :on-win-goal P (end, continue, close)\n"
-               "  --on-loss-limit P        as :on-loss-limit P (end, continue, close)\n"
+               "  --on-win-goal P, --on-loss-limit P   as those commands (end, continue, close)\n"
                "  --on-win P               as :on-win P (confirm, close)\n"
                "  --sessions               after \"Beenden\", play on in a new session\n"
                "  --session-coups N        also start a new session after N coups\n"
                "  --coups-only             play only the coups of the files, skip their commands\n"
                "  --variant 'NAME=OPTS'    a setting to compare; --variants FILE: one a line\n"
                "  --jobs N                 threads for variants and files (default: cores)\n"
-               "  --format F               summary (default), summary-csv, jsonl or csv\n"
-               "  --plot FILE.svg          also draw the balance curves as an SVG picture\n"
+               "  --random COUPS           random tables of COUPS coups; --runs N, --seed S\n"
+               "  --format F               summary (default), summary-csv, jsonl, csv, sessions\n"
+               "  --plot FILE.svg          draw the balances as SVG; --plot-scales own: one each\n"
                "  --help, --version        show this help or the version\n");
     text += tr("Script lines: coups cut at , ; [ ] blanks and tabs; # starts a comment line;\n"
                "a line starting with : is a command: :reset, :hub MAXLOSS GOAL,\n"
                ":start-balance TEXT, :play-start TEXT, :games LIST, :on-win-goal P,\n"
                ":on-loss-limit P, :on-win P; in journals :coup, :open, :answer, :undo.\n"
-               "Exit status: 0 all went through; 1 a typed value failed the integer\n"
-               "conversion; 2 usage error, unreadable file, bad command or write error.\n");
+               "Exit status: 0 all went through; 1 a typed value failed the integer conversion;\n"
+               "2 usage error, unreadable file, bad command or write error; 130 Ctrl-C.\n");
     return text;
 }
 

@@ -10,7 +10,7 @@
 
 namespace vantora::replay {
 
-enum class ReportFormat { Summary, SummaryCsv, Jsonl, Csv };
+enum class ReportFormat { Summary, SummaryCsv, Jsonl, Csv, Sessions, SessionsJsonl };
 
 // A setting given on the command line that acts like a command before the first script line.
 struct SetupOption
@@ -64,7 +64,13 @@ public:
     std::string commonText;     // those options as given, separated by blanks
     ReportFormat format = ReportFormat::Summary;
     std::optional<std::string> plotFile;
-    unsigned jobs = 0;              // 0: one per core
+    bool plotScalesOwn = false; // each panel of the plot its own balance axis
+    unsigned jobs = 0;          // 0: one per core
+    // Random tables instead of files: the coups of each (0: the files are played), how many, and the seed, chosen
+    // when the run starts if not given.
+    std::int64_t randomCoups = 0;
+    std::int64_t runs = 1;
+    std::optional<std::uint64_t> seed;
     std::vector<std::string> files; // "-" is standard input; empty means standard input
 };
 

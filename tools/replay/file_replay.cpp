@@ -22,21 +22,26 @@ void FileReplay::prepare(Session& session, ReplayPort& port, const SessionOption
         }
     };
     port.beginRecord();
-    // A journal's own answers to the session start come before the option's.
-    if (port.answers.empty()) {
-        if (options.playStartClose) {
-            port.closeNext(Dialog::FiktiverVerlust);
-        } else {
-            port.typeNext(Dialog::FiktiverVerlust, options.playStartText);
-        }
+    // A journal's own answer to the session start, waiting first in line, comes before the option's; answers for
+    // other dialogs wait for the lines they stand before.
+    if (options.playStartClose) {
+        port.closeNext(Dialog::FiktiverVerlust);
+    } else {
+        port.typeNext(Dialog::FiktiverVerlust, options.playStartText);
     }
     session.startSession();
+    port.forgetTyped();
     reportErrors("--play-start");
+    // The setup options act before the first line: their dialogs take none of the journal's answers, which belong
+    // to the lines after them.
+    script::DialogAnswers waiting = std::move(port.answers);
+    port.answers = script::DialogAnswers();
     for (const SetupOption& option : options.setup) {
         port.beginRecord();
         apply(option.command, session, port);
         reportErrors(option.name);
     }
+    port.answers = std::move(waiting);
     port.beginRecord();
 }
 
@@ -118,7 +123,7 @@ std::string FileReplay::messageOf(const script::CommandError& error, std::string
     return format(tr("malformed command %s; use %s"), {quotedEcho(line), usage});
 }
 
-void FileReplay::beginSession()
+void FileReplay::beginSession(Output* out, std::uint32_t item)
 {
     started_ = true;
     // Afresh, as the program starts, but with a journal's answers to the start that came before.
@@ -127,8 +132,18 @@ void FileReplay::beginSession()
     port_.answers = std::move(answers);
     session_.emplace(port_);
     runner_.attach(*session_);
-    // The options' values were checked before anything was played.
-    prepare(*session_, port_, options_, [](std::string_view, std::string_view) {});
+    // The options' values were checked before anything was played: what fails here is a journal's answer to the
+    // session start, reported at the line where the session starts.
+    prepare(*session_, port_, options_, [&](std::string_view, std::string_view message) {
+        status_ = std::max(status_, 1);
+        if (out != nullptr) {
+            out->notes.push_back({item, Note::Kind::FailedConversion, std::string(message)});
+        }
+    });
+    ++sessionNumber_;
+    if (writer_) {
+        writer_->beginSession(session_->state);
+    }
     if (figures_) {
         figures_->beginSession(session_->state);
     }
@@ -137,26 +152,46 @@ void FileReplay::beginSession()
     }
 }
 
-void FileReplay::endSession()
+void FileReplay::endSession(SessionEnd end, OutputBuffer* records)
 {
+    if (writer_ && records != nullptr) {
+        writer_->endSession(session_->state, end, *records);
+    }
     if (figures_) {
         figures_->endSession(session_->state);
+    }
+    if (curve_ && options_.sessions) {
+        curve_->endSession(session_->state.Balance - session_->state.StartBalance);
     }
     session_.reset();
 }
 
-void FileReplay::finish()
+std::vector<FileReplay::LateNote> FileReplay::finish(OutputBuffer* records)
 {
-    // A file without a line to play still had its session start.
+    std::vector<LateNote> notes;
+    // A file without a line to play still had its session start, with the answers a journal gave it.
     if (!started_) {
-        beginSession();
+        Output out;
+        beginSession(&out, 0);
+        for (Note& note : out.notes) {
+            notes.push_back({answerLine_, note.kind, std::move(note.text)});
+        }
+    }
+    if (!stopped_ && !port_.answers.empty()) {
+        // As after a line whose dialogs took none of them: the file stops, here at its end.
+        port_.answers.clear();
+        notes.push_back({answerLine_, Note::Kind::BadCommand, tr("an answer that no line after it took")});
+        status_ = 2;
+        outcome_.stoppedLine = answerLine_;
+        stopped_ = true;
     }
     if (session_) {
-        endSession();
+        endSession(stopped_ && !outcome_.endedLine ? SessionEnd::Stopped : SessionEnd::EndOfFile, records);
     }
     if (figures_) {
         figures_->endFile(outcome_);
     }
+    return notes;
 }
 
 namespace {
@@ -214,6 +249,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
     // writing each item's count there would make the threads that play them fight over the same cache lines.
     std::size_t played = 0;
     Record record;
+    record.session = options_.sessions ? sessionNumber_ : 0;
     std::optional<script::Command> command;
     const UndoReach reach = undoReach(block, runner_.kept().depth());
     for (std::size_t i = 0; i < block.size() && !stopped_; ++i) {
@@ -224,6 +260,12 @@ void FileReplay::play(const ItemBlock& block, Output& out)
         const auto noteEnd = [&] {
             if (out.records != nullptr) {
                 out.recordEnds.push_back(out.records->text().size());
+            }
+        };
+        // A session's row, written once the item's end is noted, belongs to the item that ended the session.
+        const auto rowToTheItem = [&] {
+            if (out.records != nullptr) {
+                out.recordEnds.back() = out.records->text().size();
             }
         };
         command.reset();
@@ -242,7 +284,8 @@ void FileReplay::play(const ItemBlock& block, Output& out)
             // back nothing that was played.
             if (command && command->canBeTakenBack()) {
                 if (!session_) {
-                    beginSession();
+                    beginSession(&out, index);
+                    record.session = options_.sessions ? sessionNumber_ : 0;
                 }
                 if (reach.covers(i)) {
                     runner_.keepState();
@@ -254,11 +297,14 @@ void FileReplay::play(const ItemBlock& block, Output& out)
         if (command && command->kind() == Kind::Answer) {
             // For the dialogs of the next command, or of the session start when it is still to come.
             port_.answers.push(command->press());
+            answerLine_ = item.line;
             noteEnd();
             continue;
         }
         if (!session_) {
-            beginSession();
+            beginSession(&out, index);
+            // Set when a session begins rather than for every record: the spin cycle is short.
+            record.session = options_.sessions ? sessionNumber_ : 0;
         }
         Session& session = *session_;
         SessionState& state = session.state;
@@ -337,14 +383,25 @@ void FileReplay::play(const ItemBlock& block, Output& out)
         }
 
         if (record.ended) {
-            endSession();
+            // The limit dialog whose "Beenden" ended it, if one opened.
+            SessionEnd end = SessionEnd::Beenden;
+            for (const Dialog dialog : port_.opened()) {
+                if (dialog == Dialog::BeendenMitGewinn) {
+                    end = SessionEnd::WinGoal;
+                } else if (dialog == Dialog::Verlustbegrenzung) {
+                    end = SessionEnd::LossLimit;
+                }
+            }
+            endSession(end, out.records);
+            rowToTheItem();
             if (!options_.sessions) {
                 outcome_.endedLine = item.line;
                 stopped_ = true;
             }
         } else if (options_.sessionCoups > 0 && record.kind != Record::Kind::Command &&
                    state.CoupCount >= options_.sessionCoups) {
-            endSession();
+            endSession(SessionEnd::SessionCoups, out.records);
+            rowToTheItem();
         }
     }
     out.played = played;

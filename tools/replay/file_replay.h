@@ -62,8 +62,18 @@ public:
     FileReplay& operator=(const FileReplay&) = delete;
 
     void play(const ItemBlock& block, Output& out);
-    // The file has ended: closes the last session.
-    void finish();
+    // Something to report about a line when the file has ended.
+    struct LateNote
+    {
+        std::size_t line;
+        Note::Kind kind;
+        std::string text;
+        bool operator==(const LateNote&) const = default;
+    };
+    // The file has ended: closes the last session, writing what a report of sessions has of it to `records`.
+    // Returns what is to be reported: a journal's answer to a session start that only the end of the file began
+    // which failed, and answers that no line after them took.
+    std::vector<LateNote> finish(OutputBuffer* records);
 
     // No more items are played: the program ended, or a bad command stopped the file.
     bool stopped() const { return stopped_; }
@@ -87,8 +97,9 @@ public:
     static std::string messageOf(const script::CommandError& error, std::string_view line);
 
 private:
-    void beginSession();
-    void endSession();
+    // Begins a session at item `item` of the block whose output is `out`, if any.
+    void beginSession(Output* out, std::uint32_t item);
+    void endSession(SessionEnd end, OutputBuffer* records);
     // A command that cannot be played: reported, and the file stops.
     void stop(Output& out, std::uint32_t item, std::size_t line, std::string message);
 
@@ -102,6 +113,8 @@ private:
     script::SessionRunner runner_;
     bool started_ = false; // the file's first session has started
     std::int64_t fileCoups_ = 0;
+    std::int64_t sessionNumber_ = 0;
+    std::size_t answerLine_ = 0; // of the last :answer
     bool stopped_ = false;
     int status_ = 0;
     FileOutcome outcome_;

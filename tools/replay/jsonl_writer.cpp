@@ -49,6 +49,7 @@ constexpr KeyedDisplay LastDisplays[] = {
 constexpr std::size_t HistoryShown = 12;
 
 // The record's other fixed texts, in their order.
+constexpr std::string_view SessionKey = ",\"session\":";
 constexpr std::string_view InputKey = ",\"input\":";
 constexpr std::string_view ErrorKey = ",\"error\":";
 constexpr std::string_view NoError = "null";
@@ -70,9 +71,9 @@ constexpr std::string_view boolText(bool value)
 // The most that a record takes besides its file, input, error, start balance display and dialogs: made from the
 // pieces above, so it cannot fall behind them.
 constexpr std::size_t FixedRoom = [] {
-    std::size_t room = NumberRoom; // the line
-    for (const std::string_view text : {InputKey, ErrorKey, NoError, DialogsKey, EndedKey, BetKey, ShownKey, VirtualKey,
-                                        HistoryKey, CoupDisplayKey, StartDisplayKey, RecordEnd}) {
+    std::size_t room = 2 * NumberRoom; // the line and the session
+    for (const std::string_view text : {SessionKey, InputKey, ErrorKey, NoError, DialogsKey, EndedKey, BetKey, ShownKey,
+                                        VirtualKey, HistoryKey, CoupDisplayKey, StartDisplayKey, RecordEnd}) {
         room += text.size();
     }
     room += 2 * boolText(false).size();
@@ -122,6 +123,10 @@ void JsonlWriter::record(const Record& record, OutputBuffer& out)
                  jsonStringRoom(d.StartBalanceDisplay.size()) + record.dialogs->size() * DialogRoom);
     p = put(p, recordStart_);
     p = putNumber(p, static_cast<std::int64_t>(record.line));
+    if (record.session > 0) {
+        p = put(p, SessionKey);
+        p = putNumber(p, record.session);
+    }
     p = put(p, InputKey);
     p = putJsonString(p, record.input);
     p = put(p, ErrorKey);

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "tools/replay/console.h"
 #include "tools/replay/run_replay.h"
 #include "tools/replay/translation.h"
 
+#include <cstdio>
 #include <iostream>
 
 #ifdef _WIN32
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 int main(int argc, char** argv)
@@ -28,6 +31,13 @@ int main(int argc, char** argv)
 #endif
     // The user's locale: the language of the tool's texts and the decimal point of its figures.
     vantora::replay::useUserLocale();
+    // Ctrl-C ends the run between two blocks of items, with every report whole; a terminal sees the progress.
+    vantora::replay::console::catchInterruption();
+#ifdef _WIN32
+    vantora::replay::console::showProgress(_isatty(_fileno(stderr)) != 0);
+#else
+    vantora::replay::console::showProgress(isatty(fileno(stderr)) != 0);
+#endif
     // Large reads and writes: the tool buffers itself.
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);

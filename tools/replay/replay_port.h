@@ -46,6 +46,8 @@ public:
     void typeNext(Dialog dialog, std::optional<std::string> field1, std::optional<std::string> field2 = {});
     // The next opening of the dialog is answered by its close box.
     void closeNext(Dialog dialog);
+    // What typeNext or closeNext set and no dialog took is no longer wanted.
+    void forgetTyped() { typed_.reset(); }
 
     // Forgets the dialogs and errors of the previous record.
     void beginRecord();

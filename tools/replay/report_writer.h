@@ -5,6 +5,7 @@
 #include "tools/replay/output_buffer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,8 @@ struct Record
     bool outsideRange = false;
     // The coups entered in this file so far, over all its sessions, failed entries included.
     std::int64_t fileCoup = 0;
+    // In a series of sessions, the session's number in the file, from 1; 0 without a series.
+    std::int64_t session = 0;
     const SessionState* state = nullptr;
 };
 
@@ -43,12 +46,19 @@ struct FileOutcome
     std::optional<std::size_t> stoppedLine; // a bad command stopped the file on this line
 };
 
-// Writes each record of one variant's play of one file as a line of the report on standard output.
+// How a session came to its end: a "Beenden" pressed in "Beenden mit Gewinn" or in "Verlustbegrenzung", any other
+// "Beenden", its number of coups (--session-coups), the end of its file, or a bad command that stopped the file.
+enum class SessionEnd : std::uint8_t { WinGoal, LossLimit, Beenden, SessionCoups, EndOfFile, Stopped };
+
+// Writes each record of one variant's play of one file as a line of the report on standard output, or what it
+// gathers of a session when the session ends.
 class RecordWriter
 {
 public:
     virtual ~RecordWriter() = default;
+    virtual void beginSession(const SessionState& /*state*/) {}
     virtual void record(const Record& record, OutputBuffer& out) = 0;
+    virtual void endSession(const SessionState& /*state*/, SessionEnd /*end*/, OutputBuffer& /*out*/) {}
 };
 
 } // namespace vantora::replay

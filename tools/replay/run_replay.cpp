@@ -3,10 +3,13 @@
 
 #include "engine/integer_text.h"
 #include "tools/replay/command_line.h"
+#include "tools/replay/console.h"
 #include "tools/replay/csv_writer.h"
 #include "tools/replay/file_replay.h"
 #include "tools/replay/jsonl_writer.h"
 #include "tools/replay/output_buffer.h"
+#include "tools/replay/random_table.h"
+#include "tools/replay/session_writer.h"
 #include "tools/replay/summary_writer.h"
 #include "tools/replay/svg_plot.h"
 #include "tools/replay/text_escape.h"
@@ -15,6 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -25,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -235,6 +241,7 @@ public:
         }
     }
 
+    bool empty() const { return text_.empty(); }
     // Hands out what has gathered.
     void moveTo(OutputBuffer& errors)
     {
@@ -293,6 +300,7 @@ struct FilePlay
     std::ifstream file;
     std::istream* in = nullptr;
     std::optional<ScriptReader> reader;
+    std::optional<RandomTable> random;              // instead of the reader
     std::vector<std::unique_ptr<FileReplay>> lanes; // one per variant
     std::array<ItemBlock, RingSize> blocks;
     // Per place of the ring, what each variant's play of its block gave; the records in memory when several variants
@@ -306,6 +314,9 @@ struct FilePlay
     std::vector<std::int64_t> failedConversions; // per variant, coups and dialog fields
     bool holdsACoup = false;                     // some item read is a coup
     bool inputEnded = false;
+    bool cut = false;         // Ctrl-C ended the input before its end
+    std::size_t lastLine = 0; // of the last item merged
+    std::uintmax_t size = 0;  // in bytes, when known: for the time left
     FileMessages messages;
     int status = 0;
     bool done = false;
@@ -322,11 +333,14 @@ struct Results
 class Run
 {
 public:
-    Run(const CommandLine& options, std::istream& in, OutputBuffer& report, OutputBuffer& errors)
-        : options_(options), in_(in), report_(report), errors_(errors), results_(options.variants.size())
+    Run(const CommandLine& options, std::uint64_t seed, std::istream& in, OutputBuffer& report, OutputBuffer& errors)
+        : options_(options), seed_(seed), in_(in), report_(report), errors_(errors), results_(options.variants.size())
     {}
 
     int play();
+    // Ctrl-C stopped the run: where, as "FILE:N", if it cut a file short.
+    bool interrupted() const { return interrupted_; }
+    std::optional<std::string> interruptedAt() const { return interruptedAt_; }
     void writeReports();
     // The picture of every curve: file after file, each with its variants in their order.
     std::string plot() const;
@@ -334,13 +348,16 @@ public:
 private:
     bool writesRecords() const
     {
-        return options_.format == ReportFormat::Jsonl || options_.format == ReportFormat::Csv;
+        return options_.format != ReportFormat::Summary && options_.format != ReportFormat::SummaryCsv;
     }
     std::unique_ptr<FilePlay> open(const std::string& path, std::size_t index);
     void mergeRecords(FilePlay& f, std::size_t slot);
     void mergeNotes(FilePlay& f, std::size_t slot);
     void finish(FilePlay& f);
     void showProgress();
+    // The progress line on a terminal, anew when it is due; and taken away again before other text.
+    void showProgressLine();
+    void clearProgressLine();
     void writeCsvSummary();
 
     // What each thread does until the run is over: plays blocks, and on the caller's thread also opens the files,
@@ -355,7 +372,15 @@ private:
     bool playABlock(std::unique_lock<std::mutex>& lock);
     bool tendTheFiles(std::unique_lock<std::mutex>& lock);
 
+    // The options of the random tables, as they would be given to play the same tables again.
+    std::string randomText() const
+    {
+        return "--random " + std::to_string(options_.randomCoups) + " --runs " + std::to_string(options_.runs) +
+               " --seed " + std::to_string(seed_);
+    }
+
     const CommandLine& options_;
+    std::uint64_t seed_; // of the random tables
     std::istream& in_;
     OutputBuffer& report_;
     OutputBuffer& errors_;
@@ -372,12 +397,24 @@ private:
     std::uint64_t changes_ = 0; // counts what announce() told, so that no change is missed while unlocked
     bool finished_ = false;
     std::deque<std::unique_ptr<FilePlay>> active_;
+    bool interrupted_ = false;
+    std::optional<std::string> interruptedAt_;
+    // For the progress line.
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point progressShownAt_;
+    std::size_t progressWidth_ = 0; // of the line shown, 0 when none is
+    std::int64_t coupsMerged_ = 0;
+    std::uintmax_t bytesTotal_ = 0;       // of the files whose size is known
+    std::uintmax_t bytesOfFilesDone_ = 0; // of those that are done
+    bool sizesKnown_ = true;
 };
 
 std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
 {
     auto f = std::make_unique<FilePlay>(path, index);
-    if (path == "-") {
+    if (options_.randomCoups > 0) {
+        f->random.emplace(seed_, static_cast<std::int64_t>(index) + 1, options_.randomCoups);
+    } else if (path == "-") {
         f->in = &in_;
     } else {
         std::error_code ec;
@@ -397,8 +434,14 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
         }
         f->in = &f->file;
     }
-    f->reader.emplace(*f->in);
-    f->reader->setBeforeWait([this] { showProgress(); });
+    if (f->in == &f->file) {
+        std::error_code ec;
+        f->size = std::filesystem::file_size(path, ec);
+    }
+    if (f->in != nullptr) {
+        f->reader.emplace(*f->in);
+        f->reader->setBeforeWait([this] { showProgress(); });
+    }
 
     const std::string& shown = labels_[index];
     const bool several = options_.files.size() > 1;
@@ -410,6 +453,8 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
             writer = std::make_unique<JsonlWriter>(variantName, path);
         } else if (options_.format == ReportFormat::Csv) {
             writer = std::make_unique<CsvWriter>(variantName, path);
+        } else if (writesRecords()) {
+            writer = std::make_unique<SessionWriter>(variantName, path, options_.format == ReportFormat::SessionsJsonl);
         }
         std::unique_ptr<SummaryFigures> figures;
         if (!writesRecords()) {
@@ -560,9 +605,25 @@ void Run::mergeNotes(FilePlay& f, std::size_t slot)
 
 void Run::finish(FilePlay& f)
 {
+    // Every block is merged: the last session's rows, in the variants' order.
+    std::vector<std::vector<FileReplay::LateNote>> late;
+    for (const auto& lane : f.lanes) {
+        late.push_back(lane->finish(writesRecords() ? &report_ : nullptr));
+    }
+    // Told once when every variant has the same, as for the notes of the lines.
+    const bool shared = std::all_of(late.begin(), late.end(), [&](const auto& notes) { return notes == late.front(); });
+    for (std::size_t v = 0; v < f.lanes.size(); ++v) {
+        for (const FileReplay::LateNote& note : late[v]) {
+            const bool failed = note.kind == FileReplay::Note::Kind::FailedConversion;
+            f.failedConversions[v] += failed ? 1 : 0;
+            if (!shared || v == 0) {
+                f.messages.atLine(note.line, note.kind, failed ? shortenedConversionError(note.text) : note.text,
+                                  shared ? std::nullopt : std::optional<std::size_t>(v));
+            }
+        }
+    }
     for (std::size_t v = 0; v < f.lanes.size(); ++v) {
         FileReplay& lane = *f.lanes[v];
-        lane.finish();
         f.status = std::max(f.status, lane.status());
         results_[v].figures[f.index] = lane.takeFigures();
         if (results_[v].figures[f.index]) {
@@ -586,10 +647,22 @@ void Run::finish(FilePlay& f)
 int Run::play()
 {
     files_ = options_.files;
-    if (files_.empty()) {
+    if (options_.randomCoups > 0) {
+        for (std::int64_t k = 1; k <= options_.runs; ++k) {
+            files_.push_back("random-" + std::to_string(k));
+        }
+    } else if (files_.empty()) {
         files_.emplace_back("-");
     }
     labels_ = shortLabels(files_);
+    if (console::progressShown() && options_.randomCoups == 0) {
+        for (const std::string& file : files_) {
+            std::error_code ec;
+            const std::uintmax_t size = file == "-" ? 0 : std::filesystem::file_size(file, ec);
+            sizesKnown_ = sizesKnown_ && file != "-" && !ec;
+            bytesTotal_ += ec ? 0 : size;
+        }
+    }
     for (Results& r : results_) {
         r.figures.resize(files_.size());
         r.curves.resize(files_.size());
@@ -602,6 +675,8 @@ int Run::play()
     const std::size_t threads = lanesAtOnce > 1 ? std::min<std::size_t>(jobs, lanesAtOnce) : 1;
     if (options_.format == ReportFormat::Csv) {
         CsvWriter::writeHeader(report_, options_.namedVariants);
+    } else if (options_.format == ReportFormat::Sessions) {
+        SessionWriter::writeHeader(report_, options_.namedVariants);
     }
 
     std::vector<std::thread> helpers;
@@ -617,7 +692,75 @@ int Run::play()
     for (std::thread& helper : helpers) {
         helper.join();
     }
+    clearProgressLine();
     return status_;
+}
+
+void Run::showProgressLine()
+{
+    using namespace std::chrono;
+    if (!console::progressShown() || active_.empty() || coupsMerged_ == 0) {
+        return;
+    }
+    const auto now = steady_clock::now();
+    const auto elapsed = duration_cast<milliseconds>(now - started_);
+    if (elapsed < console::progressAfter() || (progressWidth_ > 0 && now - progressShownAt_ < milliseconds(250))) {
+        return;
+    }
+    progressShownAt_ = now;
+    const FilePlay& f = *active_.front();
+    const double seconds = std::max(0.001, static_cast<double>(elapsed.count()) / 1000);
+    std::string rate;
+    appendNumber(rate, static_cast<std::int64_t>(static_cast<double>(coupsMerged_) / seconds));
+    std::string played;
+    appendNumber(played, coupsMerged_);
+    // The share done: of the random coups, or of the files' bytes read.
+    std::optional<double> done;
+    if (options_.randomCoups > 0) {
+        done = static_cast<double>(coupsMerged_) /
+               (static_cast<double>(options_.randomCoups) * static_cast<double>(options_.runs));
+    } else if (sizesKnown_ && bytesTotal_ > 0) {
+        std::uintmax_t bytes = bytesOfFilesDone_;
+        for (const auto& file : active_) {
+            if (file->done) {
+                bytes += file->size;
+            } else if (file->in == &file->file) {
+                const auto position = file->file.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+                bytes += position > 0 ? static_cast<std::uintmax_t>(position) : 0;
+            }
+        }
+        done = static_cast<double>(bytes) / static_cast<double>(bytesTotal_);
+    }
+    std::string line = "\r";
+    if (done && *done > 0) {
+        std::string left;
+        appendNumber(left, static_cast<std::int64_t>(std::ceil(seconds * (1 - std::min(1.0, *done)) / *done)));
+        line += format(tr("%s: %s coups played, %s a second, %s s left"), {labels_[f.index], played, rate, left});
+    } else {
+        line += format(tr("%s: %s coups played, %s a second"), {labels_[f.index], played, rate});
+    }
+    const std::size_t width = characterCount(line);
+    if (width < progressWidth_) {
+        line.append(progressWidth_ - width, ' ');
+    }
+    progressWidth_ = std::max(width, std::size_t{1});
+    errors_.append(line);
+    errors_.flush();
+}
+
+void Run::clearProgressLine()
+{
+    if (progressWidth_ == 0) {
+        return;
+    }
+    // Blanks over the line, between two returns to its start.
+    std::string blanks(progressWidth_ + 2, ' ');
+    blanks.front() = '\r';
+    blanks.back() = '\r';
+    errors_.append(blanks);
+    // Gone before anything else reaches the terminal.
+    errors_.flush();
+    progressWidth_ = 0;
 }
 
 void Run::work(std::unique_lock<std::mutex>& lock, bool caller)
@@ -663,6 +806,18 @@ bool Run::playABlock(std::unique_lock<std::mutex>& lock)
 
 bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
 {
+    if (!interrupted_ && console::interruptionRequested()) {
+        // Ctrl-C: nothing more is read or opened; what has been read is played to its end, so that every report
+        // ends on a whole record.
+        interrupted_ = true;
+        nextFile_ = files_.size();
+        for (const auto& f : active_) {
+            if (!f->done && !f->inputEnded) {
+                f->inputEnded = true;
+                f->cut = true;
+            }
+        }
+    }
     while (active_.size() < filesAtOnce_ && nextFile_ < files_.size()) {
         active_.push_back(open(files_[nextFile_], nextFile_));
         ++nextFile_;
@@ -678,6 +833,14 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
             lock.unlock();
             mergeRecords(*f, slot);
             mergeNotes(*f, slot);
+            const ItemBlock& block = f->blocks[slot];
+            if (!block.empty()) {
+                f->lastLine = block[block.size() - 1].line;
+            }
+            // Counted for the progress line only: a look at every item costs a few per cent of a run.
+            for (std::size_t i = 0; i < block.size() && console::progressShown(); ++i) {
+                coupsMerged_ += block[i].kind == ScriptItem::Kind::Coup ? 1 : 0;
+            }
             for (FileReplay::Output& out : f->outputs[slot]) {
                 out.played = 0;
                 out.notes.clear();
@@ -700,9 +863,13 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
             const bool nothingElse = f->merged == f->read && idle;
             ItemBlock& block = f->blocks[FilePlay::slot(f->read)];
             lock.unlock();
-            f->reader->fill(block, nothingElse);
+            if (f->random) {
+                f->random->fill(block);
+            } else {
+                f->reader->fill(block, nothingElse);
+            }
             lock.lock();
-            f->inputEnded = f->reader->atEnd();
+            f->inputEnded = f->random ? f->random->atEnd() : f->reader->atEnd();
             for (std::size_t i = 0; i < block.size() && !f->holdsACoup; ++i) {
                 const ScriptItem item = block[i];
                 f->holdsACoup = item.kind == ScriptItem::Kind::Coup || isJournalCoup(item.text);
@@ -717,15 +884,23 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
     // The messages in the files' order: those of the first file as they come, the others once it is done.
     while (!active_.empty()) {
         FilePlay& first = *active_.front();
+        if (!first.messages.empty()) {
+            clearProgressLine();
+        }
         first.messages.moveTo(errors_);
         if (!first.done) {
             break;
         }
+        if (first.cut && !interruptedAt_) {
+            interruptedAt_ = shownPath(first.name) + ":" + std::to_string(first.lastLine);
+        }
+        bytesOfFilesDone_ += first.size;
         status_ = std::max(status_, first.status);
         active_.pop_front();
         tended = true;
     }
     errors_.flushIfFull();
+    showProgressLine();
     if ((active_.empty() && nextFile_ == files_.size()) || report_.failed()) {
         // All is played, or nothing more can be written.
         finished_ = true;
@@ -769,6 +944,12 @@ void Run::writeReports()
     }
     const bool withTotal = !options_.namedVariants && columns.size() > 1;
     SummaryWriter::write(report_, columns, withTotal);
+    if (options_.randomCoups > 0 && !columns.empty()) {
+        report_.append(
+            format(tr("Random tables: %s of %s coups each, seed %s."),
+                   {std::to_string(options_.runs), std::to_string(options_.randomCoups), std::to_string(seed_)}));
+        report_.append('\n');
+    }
 }
 
 void Run::writeCsvSummary()
@@ -781,6 +962,10 @@ void Run::writeCsvSummary()
         const Variant& variant = options_.variants[v];
         SummaryWriter::CsvRow row;
         appendValidUtf8(row.variant, variant.name);
+        if (options_.randomCoups > 0) {
+            row.options = randomText();
+            row.options += options_.commonText.empty() && variant.text.empty() ? "" : " ";
+        }
         appendValidUtf8(row.options, options_.commonText);
         if (!options_.commonText.empty() && !variant.text.empty()) {
             row.options += ' ';
@@ -831,7 +1016,7 @@ std::string Run::plot() const
     } else {
         groups = labels_;
     }
-    return SvgPlot::render(curves, groups);
+    return SvgPlot::render(curves, groups, options_.plotScalesOwn);
 }
 
 // Writes the picture; returns the reason when it could not.
@@ -946,10 +1131,26 @@ int runReplay(const std::vector<std::string>& args, std::istream& in, std::ostre
         }
     }
 
-    Run run(*options, in, report, errors);
+    // The seed of random tables, when not given: told, so that the same tables can be played again.
+    std::uint64_t seed = options->seed.value_or(0);
+    if (options->randomCoups > 0 && !options->seed) {
+        std::random_device device;
+        seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+        if (options->format != ReportFormat::Summary && options->format != ReportFormat::SummaryCsv) {
+            errors.append(programMessage(format(tr("random tables from seed %s"), {std::to_string(seed)})));
+        }
+    }
+    Run run(*options, seed, in, report, errors);
     int status = run.play();
     run.writeReports();
     status = reportWritten(status);
+    if (run.interrupted()) {
+        // As a shell shows a program that SIGINT ended.
+        constexpr int Interrupted = 130;
+        status = Interrupted;
+        errors.append(programMessage(run.interruptedAt() ? format(tr("interrupted at %s"), {*run.interruptedAt()})
+                                                         : tr("interrupted")));
+    }
     if (options->plotFile) {
         if (const auto why = writePicture(*options->plotFile, run.plot())) {
             errors.append(

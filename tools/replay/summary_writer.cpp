@@ -72,6 +72,7 @@ enum class Shown {
     WithAValue,   // some column has a value in it
     ForPeople,    // in the summary, not in summary-csv
     ForPrograms,  // in summary-csv, not in the summary
+    WithSessionsForPeople,
 };
 
 // One row of the table: the key of summary-csv, the label (a heading when it has no key) and how the value of a
@@ -122,6 +123,133 @@ Cell medianResult(const SummaryFigures& f)
         }
     }
     return {};
+}
+
+// An amount, or a figure between two amounts, with one decimal.
+Cell amountCell(double value)
+{
+    return value == std::floor(value) ? whole(static_cast<std::int64_t>(value)) : decimal(value);
+}
+
+// Of the sessions' results: the mean and the standard deviation (with n − 1), none with fewer than two sessions for
+// the spread.
+using Results = std::map<Amount, std::int64_t>;
+
+Cell resultMean(const Results& results)
+{
+    double sum = 0;
+    std::int64_t n = 0;
+    for (const auto& [result, count] : results) {
+        sum += static_cast<double>(result) * static_cast<double>(count);
+        n += count;
+    }
+    return n == 0 ? Cell{} : decimal(sum / static_cast<double>(n));
+}
+
+Cell resultDeviation(const Results& results)
+{
+    double sum = 0;
+    std::int64_t n = 0;
+    for (const auto& [result, count] : results) {
+        sum += static_cast<double>(result) * static_cast<double>(count);
+        n += count;
+    }
+    if (n < 2) {
+        return {};
+    }
+    const double mean = sum / static_cast<double>(n);
+    double squares = 0;
+    for (const auto& [result, count] : results) {
+        squares +=
+            (static_cast<double>(result) - mean) * (static_cast<double>(result) - mean) * static_cast<double>(count);
+    }
+    return decimal(std::sqrt(squares / static_cast<double>(n - 1)));
+}
+
+// The point below which the share p of the results lie: with the n results in order as x(0) … x(n − 1), at
+// h = (n − 1) p it is x(⌊h⌋) and the part h − ⌊h⌋ of the way to the next, so that p = 0.5 gives the median.
+Cell resultPoint(const Results& results, double p)
+{
+    std::int64_t n = 0;
+    for (const auto& entry : results) {
+        n += entry.second;
+    }
+    if (n == 0) {
+        return {};
+    }
+    const double h = static_cast<double>(n - 1) * p;
+    const auto below = static_cast<std::int64_t>(std::floor(h));
+    std::int64_t seen = 0;
+    std::optional<Amount> low;
+    for (const auto& [result, count] : results) {
+        seen += count;
+        if (!low && seen > below) {
+            low = result;
+        }
+        if (low && seen > below + 1) {
+            return amountCell(static_cast<double>(*low) +
+                              (h - static_cast<double>(below)) * static_cast<double>(result - *low));
+        }
+    }
+    return low ? amountCell(static_cast<double>(*low)) : Cell{};
+}
+
+// The share of the sessions that reached a limit, with its 95 % interval by Wilson's score method, which stays
+// inside 0 … 100 % and holds for shares near either end, where most of them lie.
+struct Share
+{
+    double value = 0;
+    double low = 0;
+    double high = 0;
+    bool known = false;
+};
+
+Share sessionShare(std::int64_t reached, std::int64_t sessions)
+{
+    if (sessions == 0) {
+        return {};
+    }
+    const auto n = static_cast<double>(sessions);
+    const double p = static_cast<double>(reached) / n;
+    const double z = NinetyFivePercent;
+    const double centre = (p + z * z / (2 * n)) / (1 + z * z / n);
+    const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n)) / (1 + z * z / n);
+    return {100 * p, 100 * std::max(0.0, centre - half), 100 * std::min(1.0, centre + half), true};
+}
+
+template <std::int64_t SummaryFigures::*Reached, int Part>
+Cell shareCell(const SummaryFigures& f)
+{
+    const Share share = sessionShare(f.*Reached, f.sessionsPlayed);
+    if (!f.sessions || !share.known) {
+        return {};
+    }
+    switch (Part) {
+    case 0:
+        return percentage(share.value);
+    case 1:
+        return interval(share.low, share.high);
+    case 2:
+        return percentage(share.low);
+    default:
+        return percentage(share.high);
+    }
+}
+
+template <Results SummaryFigures::*Of>
+Cell meanCell(const SummaryFigures& f)
+{
+    return f.sessions ? resultMean(f.*Of) : Cell{};
+}
+template <Results SummaryFigures::*Of>
+Cell deviationCell(const SummaryFigures& f)
+{
+    return f.sessions ? resultDeviation(f.*Of) : Cell{};
+}
+template <Results SummaryFigures::*Of, int Percent>
+Cell pointCell(const SummaryFigures& f)
+{
+    return f.sessions ? resultPoint(f.*Of, Percent / 100.0) : Cell{};
 }
 
 template <SummaryFigures::Bets SummaryFigures::*Group>
@@ -323,10 +451,51 @@ const Row Rows[] = {
      [](F f) { return withSessions(f, f.sessionResults.empty() ? Cell{} : whole(f.sessionResults.rbegin()->first)); }},
     {"session_result_worst", N_("  result, worst"), Shown::WithSessions,
      [](F f) { return withSessions(f, f.sessionResults.empty() ? Cell{} : whole(f.sessionResults.begin()->first)); }},
+    {"session_result_mean", N_("  result, mean"), Shown::WithSessions, meanCell<&SummaryFigures::sessionResults>},
+    {"session_result_sd", N_("  result, standard deviation"), Shown::WithSessions,
+     deviationCell<&SummaryFigures::sessionResults>},
+    {"session_result_p5", N_("  result, 5 % point"), Shown::WithSessions,
+     pointCell<&SummaryFigures::sessionResults, 5>},
+    {"session_result_p25", N_("  result, 25 % point"), Shown::WithSessions,
+     pointCell<&SummaryFigures::sessionResults, 25>},
+    {"session_result_p75", N_("  result, 75 % point"), Shown::WithSessions,
+     pointCell<&SummaryFigures::sessionResults, 75>},
+    {"session_result_p95", N_("  result, 95 % point"), Shown::WithSessions,
+     pointCell<&SummaryFigures::sessionResults, 95>},
     {"sessions_reaching_win_goal", N_("  reaching the win goal"), Shown::WithSessions,
      [](F f) { return withSessions(f, whole(f.sessionsReachingWinGoal)); }},
+    {"sessions_reaching_win_goal_pct", N_("share"), Shown::WithSessions,
+     shareCell<&SummaryFigures::sessionsReachingWinGoal, 0>, 4},
+    {nullptr, N_("95 % interval"), Shown::WithSessionsForPeople, shareCell<&SummaryFigures::sessionsReachingWinGoal, 1>,
+     4},
+    {"sessions_reaching_win_goal_low_pct", nullptr, Shown::ForPrograms,
+     shareCell<&SummaryFigures::sessionsReachingWinGoal, 2>},
+    {"sessions_reaching_win_goal_high_pct", nullptr, Shown::ForPrograms,
+     shareCell<&SummaryFigures::sessionsReachingWinGoal, 3>},
     {"sessions_reaching_loss_limit", N_("  reaching the loss limit"), Shown::WithSessions,
      [](F f) { return withSessions(f, whole(f.sessionsReachingLossLimit)); }},
+    {"sessions_reaching_loss_limit_pct", N_("share"), Shown::WithSessions,
+     shareCell<&SummaryFigures::sessionsReachingLossLimit, 0>, 4},
+    {nullptr, N_("95 % interval"), Shown::WithSessionsForPeople,
+     shareCell<&SummaryFigures::sessionsReachingLossLimit, 1>, 4},
+    {"sessions_reaching_loss_limit_low_pct", nullptr, Shown::ForPrograms,
+     shareCell<&SummaryFigures::sessionsReachingLossLimit, 2>},
+    {"sessions_reaching_loss_limit_high_pct", nullptr, Shown::ForPrograms,
+     shareCell<&SummaryFigures::sessionsReachingLossLimit, 3>},
+    {"session_shown_result_mean", N_("  shown bets' result, mean"), Shown::WithSessions,
+     meanCell<&SummaryFigures::shownSessionResults>},
+    {"session_shown_result_sd", N_("standard deviation"), Shown::WithSessions,
+     deviationCell<&SummaryFigures::shownSessionResults>, 4},
+    {"session_shown_result_p5", N_("5 % point"), Shown::WithSessions,
+     pointCell<&SummaryFigures::shownSessionResults, 5>, 4},
+    {"session_shown_result_p25", N_("25 % point"), Shown::WithSessions,
+     pointCell<&SummaryFigures::shownSessionResults, 25>, 4},
+    {"session_shown_result_median", N_("median"), Shown::WithSessions,
+     pointCell<&SummaryFigures::shownSessionResults, 50>, 4},
+    {"session_shown_result_p75", N_("75 % point"), Shown::WithSessions,
+     pointCell<&SummaryFigures::shownSessionResults, 75>, 4},
+    {"session_shown_result_p95", N_("95 % point"), Shown::WithSessions,
+     pointCell<&SummaryFigures::shownSessionResults, 95>, 4},
     {"coups_per_session", N_("  coups per session, mean"), Shown::WithSessions,
      [](F f) {
          return withSessions(f, f.sessionsPlayed == 0
@@ -460,8 +629,10 @@ Table makeTable(const std::vector<SummaryWriter::Column>& columns, bool withTota
                 cells.push_back(cellText(cell, forPeople));
             }
         }
-        if ((row.shown == Shown::WithSessions && !anySessions) || (row.shown == Shown::WithAValue && !anyValue) ||
-            (row.shown == Shown::ForPeople && !forPeople) || (row.shown == Shown::ForPrograms && forPeople)) {
+        if (((row.shown == Shown::WithSessions || row.shown == Shown::WithSessionsForPeople) && !anySessions) ||
+            (row.shown == Shown::WithSessionsForPeople && !forPeople) ||
+            (row.shown == Shown::WithAValue && !anyValue) || (row.shown == Shown::ForPeople && !forPeople) ||
+            (row.shown == Shown::ForPrograms && forPeople)) {
             continue;
         }
         table.rows.push_back(&row);
@@ -487,6 +658,7 @@ void SummaryFigures::beginSession(const SessionState& state)
         highest = lowest = state.Balance;
     }
     sessionHighest_ = state.Balance;
+    shownAtStart_ = shown.won - shown.stake;
     lossRun_ = 0;
     sessionReachedWinGoal_ = false;
     sessionReachedLossLimit_ = false;
@@ -546,6 +718,7 @@ void SummaryFigures::endSession(const SessionState& state)
     sessionsReachingWinGoal += sessionReachedWinGoal_ ? 1 : 0;
     sessionsReachingLossLimit += sessionReachedLossLimit_ ? 1 : 0;
     ++sessionResults[result];
+    ++shownSessionResults[shown.won - shown.stake - shownAtStart_];
 }
 
 void SummaryFigures::add(const SummaryFigures& later)
@@ -588,6 +761,9 @@ void SummaryFigures::add(const SummaryFigures& later)
     sessionsReachingLossLimit += later.sessionsReachingLossLimit;
     for (const auto& [result, count] : later.sessionResults) {
         sessionResults[result] += count;
+    }
+    for (const auto& [result, count] : later.shownSessionResults) {
+        shownSessionResults[result] += count;
     }
 }
 

@@ -68,12 +68,16 @@ struct alignas(64) SummaryFigures
     std::int64_t sessionsLost = 0;
     std::int64_t sessionsReachingWinGoal = 0;
     std::int64_t sessionsReachingLossLimit = 0;
-    std::map<Amount, std::int64_t> sessionResults; // how many sessions ended with each result
+    // How many sessions ended with each result, and with each result of their shown bets alone: one entry per
+    // distinct result, whatever the number of sessions.
+    std::map<Amount, std::int64_t> sessionResults;
+    std::map<Amount, std::int64_t> shownSessionResults;
 
 private:
     void noteBalance(Amount value);
 
     Amount sessionHighest_ = 0;
+    Amount shownAtStart_ = 0; // the shown bets' result when the session began
     std::int64_t lossRun_ = 0;
     bool sessionReachedWinGoal_ = false;
     bool sessionReachedLossLimit_ = false;

@@ -26,6 +26,8 @@ constexpr double MinPanelHeight = 120;
 constexpr double PanelGap = 14;
 constexpr double NameBand = 18; // above a panel of several, for its name
 constexpr double Bottom = 64;
+constexpr double SessionsGap = 70; // between the coup panels and that of the sessions: the coup axis's labels
+constexpr double SessionsHeight = 160;
 
 constexpr std::array<std::string_view, 8> CurveColours{"#1f5fa8", "#e07b00", "#6a3d9a", "#008b8b",
                                                        "#8c564b", "#d6379b", "#4d4d4d", "#9a9a00"};
@@ -230,6 +232,27 @@ void PlotCurve::add(std::int64_t coup, const SessionState& state, const Record* 
     }
 }
 
+void PlotCurve::endSession(Amount result)
+{
+    ++sessions_;
+    runningResult_ += result;
+    if (sessions_ % sessionsPerPoint_ != 0) {
+        return;
+    }
+    if (sessionPoints_.size() == MaxBuckets) {
+        // Every other point: those after an even multiple of the sessions per point.
+        for (std::size_t i = 0; i < MaxBuckets / 2; ++i) {
+            sessionPoints_[i] = sessionPoints_[2 * i + 1];
+        }
+        sessionPoints_.resize(MaxBuckets / 2);
+        sessionsPerPoint_ *= 2;
+        if (sessions_ % sessionsPerPoint_ != 0) {
+            return;
+        }
+    }
+    sessionPoints_.push_back(runningResult_);
+}
+
 namespace {
 
 using Bucket = PlotCurve::Bucket;
@@ -269,7 +292,7 @@ struct LegendEntry
 class Painter
 {
 public:
-    Painter(const std::vector<const PlotCurve*>& curves, const std::vector<std::string>& groups);
+    Painter(const std::vector<const PlotCurve*>& curves, const std::vector<std::string>& groups, bool ownScales);
 
     std::string paint();
 
@@ -283,6 +306,7 @@ private:
     void frame(const Panel& panel);
     void panelName(const Panel& panel, std::string_view name, std::string_view colour);
     void axisLabels(double top, double bottom);
+    void sessionsPanel(double top);
 
     std::vector<LegendEntry> legendEntries() const;
     static std::vector<std::vector<LegendEntry>> legendRows(std::vector<LegendEntry> entries);
@@ -308,39 +332,52 @@ private:
     const std::vector<const PlotCurve*>& curves_;
     const std::vector<std::string>& groups_;
     double xMax_ = 1;
-    std::pair<double, double> range_; // the balances shown in every panel, margin included
+    std::vector<std::pair<double, double>> ranges_; // per panel, the balances it shows, margin included
     std::array<bool, LineKinds.size()> lineDrawn_{};
+    bool sessions_ = false; // some curve played a series of sessions
     std::vector<bool> shaded_;
     SvgText svg_;
 };
 
-Painter::Painter(const std::vector<const PlotCurve*>& curves, const std::vector<std::string>& groups)
+Painter::Painter(const std::vector<const PlotCurve*>& curves, const std::vector<std::string>& groups, bool ownScales)
     : curves_(curves), groups_(groups), shaded_(curves.size())
 {
-    // One balance axis for all panels, so that a steep curve looks steep beside a flat one.
+    // One balance axis for all panels, so that a steep curve looks steep beside a flat one; or, when asked, each its
+    // own, so that the shape of a flat one shows.
+    const auto withMargin = [](double low, double high) {
+        if (low > high) {
+            low = 0;
+            high = 1;
+        }
+        const double margin = std::max((high - low) * 0.05, 1.0);
+        return std::pair{low - margin, high + margin};
+    };
     double low = std::numeric_limits<double>::max();
     double high = std::numeric_limits<double>::lowest();
     for (std::size_t c = 0; c < curves_.size(); ++c) {
         xMax_ = std::max(xMax_, static_cast<double>(curves_[c]->lastCoup()));
+        double ownLow = std::numeric_limits<double>::max();
+        double ownHigh = std::numeric_limits<double>::lowest();
         for (const Bucket& b : curves_[c]->buckets()) {
             if (b.used) {
-                low = std::min(low, static_cast<double>(b.low));
-                high = std::max(high, static_cast<double>(b.high));
+                ownLow = std::min(ownLow, static_cast<double>(b.low));
+                ownHigh = std::max(ownHigh, static_cast<double>(b.high));
             }
             shaded_[c] = shaded_[c] || b.virtualPlay;
         }
+        low = std::min(low, ownLow);
+        high = std::max(high, ownHigh);
+        ranges_.push_back(withMargin(ownLow, ownHigh));
+        sessions_ = sessions_ || curves_[c]->sessions() > 0;
     }
-    if (low > high) {
-        low = 0;
-        high = 1;
+    if (!ownScales) {
+        ranges_.assign(curves_.size(), withMargin(low, high));
     }
-    const double margin = std::max((high - low) * 0.05, 1.0);
-    range_ = {low - margin, high + margin};
-    for (const PlotCurve* curve : curves_) {
+    for (std::size_t c = 0; c < curves_.size(); ++c) {
         for (std::size_t k = 0; k < LineKinds.size(); ++k) {
-            for (const Bucket& b : curve->buckets()) {
+            for (const Bucket& b : curves_[c]->buckets()) {
                 const auto value = static_cast<double>(b.*LineKinds[k].value);
-                lineDrawn_[k] = lineDrawn_[k] || (b.used && value >= range_.first && value <= range_.second);
+                lineDrawn_[k] = lineDrawn_[k] || (b.used && value >= ranges_[c].first && value <= ranges_[c].second);
             }
         }
     }
@@ -563,6 +600,59 @@ void Painter::panelName(const Panel& panel, std::string_view name, std::string_v
                           " font-weight=\"bold\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\""));
 }
 
+void Painter::sessionsPanel(double top)
+{
+    // The running result after each session, one line per curve in its colour, against the sessions.
+    double sessions = 1;
+    double low = 0;
+    double high = 0;
+    for (const PlotCurve* curve : curves_) {
+        sessions = std::max(sessions, static_cast<double>(curve->sessions()));
+        for (const Amount point : curve->sessionPoints()) {
+            low = std::min(low, static_cast<double>(point));
+            high = std::max(high, static_cast<double>(point));
+        }
+        low = std::min(low, static_cast<double>(curve->runningResult()));
+        high = std::max(high, static_cast<double>(curve->runningResult()));
+    }
+    const double margin = std::max((high - low) * 0.05, 1.0);
+    const Panel panel{top, top + SessionsHeight, sessions, low - margin, high + margin};
+    const double yStep = tickStep(panel.yMax - panel.yMin, 5);
+    for (double v = std::ceil(panel.yMin / yStep) * yStep; v <= panel.yMax; v += yStep) {
+        svg_.line(panel.left(), panel.y(v), panel.right(), panel.y(v), "stroke=\"#e4e4e4\"");
+        svg_.text(panel.left() - 6, panel.y(v) + 4, "end", numberLabel(v));
+    }
+    const double xStep = tickStep(sessions, 8);
+    for (double v = 0; v <= sessions; v += xStep) {
+        svg_.line(panel.x(v), panel.top, panel.x(v), panel.bottom, "stroke=\"#e4e4e4\"");
+        svg_.text(panel.x(v), panel.bottom + 16, "middle", numberLabel(v));
+    }
+    svg_.line(panel.left(), panel.y(0), panel.right(), panel.y(0),
+              colourStyle("stroke", StartColour, " stroke-width=\"1.2\"" + std::string(Dashed)));
+    std::string& out = svg_.out();
+    for (std::size_t c = 0; c < curves_.size(); ++c) {
+        const PlotCurve& curve = *curves_[c];
+        if (curve.sessions() == 0) {
+            continue;
+        }
+        out += "<polyline fill=\"none\" ";
+        out += colourStyle("stroke", colour(c), " stroke-width=\"1.5\" stroke-linejoin=\"round\"");
+        out += " points=\"";
+        svg_.point(panel.x(0), panel.y(0));
+        const auto& points = curve.sessionPoints();
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            svg_.point(panel.x(static_cast<double>((static_cast<std::int64_t>(k) + 1) * curve.sessionsPerPoint())),
+                       panel.y(static_cast<double>(points[k])));
+        }
+        svg_.point(panel.x(static_cast<double>(curve.sessions())), panel.y(static_cast<double>(curve.runningResult())));
+        out += "\"/>\n";
+    }
+    frame(panel);
+    svg_.text(panel.left(), panel.top - 5, "start", tr("Running result over the sessions"),
+              "font-weight=\"bold\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"");
+    svg_.text((Left + Width - Right) / 2, panel.bottom + 46, "middle", tr("Session"));
+}
+
 void Painter::axisLabels(double top, double bottom)
 {
     svg_.text((Left + Width - Right) / 2, bottom + 46, "middle", "Coup");
@@ -581,7 +671,9 @@ std::string Painter::paint()
     const auto count = static_cast<double>(curves_.size());
     const double panelHeight = curves_.size() <= 1 ? SingleHeight : std::max(MinPanelHeight, SingleHeight / count);
     const double panelsBottom = panelsTop + count * panelHeight + (count - 1) * (PanelGap + band);
-    const double height = std::max(panelsBottom, panelsTop + panelHeight) + Bottom;
+    const double sessionsTop = std::max(panelsBottom, panelsTop + panelHeight) + SessionsGap + NameBand;
+    const double height =
+        sessions_ ? sessionsTop + SessionsHeight + Bottom : std::max(panelsBottom, panelsTop + panelHeight) + Bottom;
 
     std::string& out = svg_.out();
     std::string size = "width=\"960\" height=\"";
@@ -600,7 +692,7 @@ std::string Painter::paint()
 
     for (std::size_t c = 0; c < curves_.size(); ++c) {
         const double top = panelsTop + static_cast<double>(c) * (panelHeight + PanelGap + band);
-        const Panel panel{top, top + panelHeight, xMax_, range_.first, range_.second};
+        const Panel panel{top, top + panelHeight, xMax_, ranges_[c].first, ranges_[c].second};
         const PlotCurve& curve = *curves_[c];
         const std::string_view colour = this->colour(c);
         axes(panel, c + 1 == curves_.size());
@@ -614,15 +706,19 @@ std::string Painter::paint()
         }
     }
     axisLabels(panelsTop, std::max(panelsBottom, panelsTop + panelHeight));
+    if (sessions_) {
+        sessionsPanel(sessionsTop);
+    }
     out += "</svg>\n";
     return out;
 }
 
 } // namespace
 
-std::string SvgPlot::render(const std::vector<const PlotCurve*>& curves, const std::vector<std::string>& groups)
+std::string SvgPlot::render(const std::vector<const PlotCurve*>& curves, const std::vector<std::string>& groups,
+                            bool ownScales)
 {
-    return Painter(curves, groups).paint();
+    return Painter(curves, groups, ownScales).paint();
 }
 
 } // namespace vantora::replay

@@ -22,6 +22,8 @@ public:
 
     // A session starts after `fileCoup` coups of the file.
     void beginSession(std::int64_t fileCoup, const SessionState& state) { add(fileCoup, state, nullptr); }
+    // A session of a series has ended with this result.
+    void endSession(Amount result);
     void record(const Record& record) { add(record.fileCoup, *record.state, &record); }
 
     const std::string& name() const { return name_; }
@@ -49,6 +51,14 @@ public:
     std::int64_t coupsPerBucket() const { return coupsPerBucket_; }
     std::int64_t lastCoup() const { return lastCoup_; }
 
+    // The running result of a series of sessions: the sum of the results after every `sessionsPerPoint`-th session
+    // (points[k] after session (k + 1) × sessionsPerPoint), and after the last one; empty without a series. At most
+    // MaxBuckets points are kept, every other one dropped when they are full.
+    const std::vector<Amount>& sessionPoints() const { return sessionPoints_; }
+    std::int64_t sessionsPerPoint() const { return sessionsPerPoint_; }
+    std::int64_t sessions() const { return sessions_; }
+    Amount runningResult() const { return runningResult_; }
+
 private:
     static constexpr std::size_t MaxBuckets = 1024;
 
@@ -60,16 +70,22 @@ private:
     std::vector<Bucket> buckets_;
     std::int64_t coupsPerBucket_ = 1;
     std::int64_t lastCoup_ = 0;
+    std::vector<Amount> sessionPoints_;
+    std::int64_t sessionsPerPoint_ = 1;
+    std::int64_t sessions_ = 0;
+    Amount runningResult_ = 0;
 };
 
 // The picture of the balance curves as a self-contained SVG: one panel per curve, stacked, sharing the coup axis and
-// one balance axis, each named above its frame, in the colour of its group; the start balance, the limits and the
-// play-start threshold as dashed lines where they fall in range, markers where a limit dialog opened, and the
-// stretches of virtual play shaded; a legend of what is drawn, with a line per group by its name.
+// one balance axis (or each its own), each named above its frame, in the colour of its group; the start balance, the
+// limits and the play-start threshold as dashed lines where they fall in range, markers where a limit dialog opened,
+// and the stretches of virtual play shaded; below them, for a series of sessions, a panel of each curve's running
+// result against the sessions; a legend of what is drawn, with a line per group by its name.
 class SvgPlot
 {
 public:
-    static std::string render(const std::vector<const PlotCurve*>& curves, const std::vector<std::string>& groups);
+    static std::string render(const std::vector<const PlotCurve*>& curves, const std::vector<std::string>& groups,
+                              bool ownScales = false);
 };
 
 } // namespace vantora::replay
