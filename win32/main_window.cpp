@@ -392,10 +392,12 @@ void MainWindow::startSession()
     }
 }
 
-bool MainWindow::isButton(HWND control) const
+bool MainWindow::isButton(HWND control, std::optional<layout::Kind> orAlso) const
 {
-    return control != nullptr && std::any_of(controls_.begin(), controls_.end(), [control](const BuiltControl& built) {
-               return built.window == control && built.control->kind == layout::Kind::Button;
+    return control != nullptr &&
+           std::any_of(controls_.begin(), controls_.end(), [control, orAlso](const BuiltControl& built) {
+               return built.window == control &&
+                      (built.control->kind == layout::Kind::Button || built.control->kind == orAlso);
            });
 }
 
@@ -426,6 +428,17 @@ bool MainWindow::takeMessage(MSG& message)
         }
         return true;
     }
+    // A digit or a minus sign typed while a button or a check box has the focus (after "Hub ein", after a click on a
+    // game's box) is the start of the next coup: it goes into the input, which takes the focus and with it replaces
+    // what it held. Space and Enter keep their meaning there.
+    const bool startsCoup =
+        message.message == WM_CHAR && ((message.wParam >= L'0' && message.wParam <= L'9') || message.wParam == L'-');
+    if (startsCoup && isButton(message.hwnd, layout::Kind::CheckBox)) {
+        focusInput();
+        message.hwnd = input_;
+        DispatchMessageW(&message);
+        return true;
+    }
     return IsDialogMessageW(window_, &message) != FALSE;
 }
 
@@ -442,6 +455,8 @@ void MainWindow::command(int id, int code)
     }
     if (id >= FirstMenuId && id < FirstMenuId + static_cast<int>(std::size(AllDialogs))) {
         runCommand(script::Command::open(static_cast<Dialog>(id - FirstMenuId)));
+        // After a menu command, by mouse or keyboard, the next coup is typed into the input.
+        focusInput();
         return;
     }
     const auto index = static_cast<std::size_t>(id - FirstMainId);

@@ -93,7 +93,8 @@ private:
     void clickPermanence(POINT point);
     void clickGrid(POINT point);
     void writeJournal();
-    bool isButton(HWND control) const;
+    // Whether the control is a push button of the window, or of the other kind given.
+    bool isButton(HWND control, std::optional<layout::Kind> orAlso = std::nullopt) const;
 
     Session& session_;
     script::SessionRunner runner_;

@@ -375,6 +375,28 @@ TEST_F(WindowTest, EnterOnResetRunsResetAndOnACheckBoxTheCycle)
     EXPECT_EQ(session_.state.Display.HistoryColumn[0], 7);
 }
 
+// Digits and a minus sign typed while a button or a game's box has the focus start the next coup in the input;
+// the input takes the focus, and what it held is replaced.
+TEST_F(WindowTest, DigitsTypedOnAButtonOrACheckBoxGoIntoTheInput)
+{
+    start();
+    enter("5");
+    for (const char* name : {"resetButton", "hubButton", "sevenNumberGame", "sleeperGame", "favouriteGame"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(control(name), nullptr);
+        type(control("inputBox"), "99");
+        SetFocus(control(name));
+        for (const wchar_t typed : {L'-', L'2', L'3'}) {
+            PostMessageW(control(name), WM_CHAR, typed, 1);
+        }
+        driver_->run([this] { pumpWindow(); });
+        EXPECT_EQ(GetFocus(), control("inputBox"));
+        EXPECT_EQ(textOf(control("inputBox")), "-23");
+    }
+    EXPECT_EQ(driver_->shown, std::vector<std::string>{"Fiktiver Verlust"});
+    EXPECT_EQ(session_.state.CoupCount, 1);
+}
+
 // A port for a session that is only resumed, never shown.
 class UnseenPort : public SessionPort
 {
