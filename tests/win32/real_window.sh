@@ -16,7 +16,8 @@ windows_replay=$4
 shift 4
 wine=("${@:1:$#-1}")
 journals=$(echo "$prefix"/drive_c/users/*/AppData/Roaming/vantora/sessions)
-before=$(ls "$journals" 2>/dev/null | wc -l)
+# A fresh prefix has no journals' folder yet.
+before=$(ls "$journals" 2>/dev/null | wc -l || true)
 limit=40
 title="vantora Crest Version"
 
