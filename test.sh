@@ -58,9 +58,10 @@ if [ "$preset" = windows ]; then
     # 32-bit half wineboot fails to start a 32-bit helper, which a 64-bit prefix does not need.
     "$wine" wineboot --init >build-windows/wineboot.log 2>&1 || [ -f "$WINEPREFIX/system.reg" ] ||
         { cat build-windows/wineboot.log && exit 1; }
-    # The Linux tool, whose outputs the Windows tool's must equal byte for byte.
+    # The Linux tool, whose outputs the Windows tool's must equal byte for byte, and the evening in the Qt window,
+    # whose journal the Windows window's must equal.
     [ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null
-    cmake --build build --target vantora-replay
+    cmake --build build --target vantora-replay ui_same_evening
 fi
 export QT_QPA_PLATFORM=offscreen
 retry=()

@@ -4,6 +4,7 @@
 // Reset and Ctrl+Z. Under Wine the windows need an X display; without one the tests are skipped.
 
 #include "engine/session.h"
+#include "layout/window_layout.h"
 #include "modal_driver.h"
 #include "script/session_journal.h"
 #include "win32/application_title.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <oleacc.h>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -503,6 +505,63 @@ TEST_F(WindowTest, ScreenReadersReadFieldsAndDisplaysByTheNamesOfTheDescription)
     EXPECT_EQ(accessibleName(port_.dialog(Dialog::FiktiverVerlust).control("playStartField")),
               "Endsaldo eingeben, ab wann gespielt werden soll");
     EXPECT_EQ(accessibleName(control("stakeDisplay")), "Einsatz Coup: 5 Stücke");
+}
+
+// The evening that tests/ui/same_evening.cpp plays in the Qt window, played here with the Windows window's controls
+// into a journal in $VANTORA_EVENING_FOLDER; the Qt window's journal, $VANTORA_LINUX_EVENING, resumed in a second
+// Windows window shows what this one shows. tests/win32/same_evening.sh runs it and compares the two journals'
+// records.
+TEST_F(WindowTest, TheQtWindowsEveningPlayedHereAndResumedShowsTheSame)
+{
+    wchar_t folder[MAX_PATH] = {};
+    wchar_t qtJournal[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"VANTORA_EVENING_FOLDER", folder, MAX_PATH) == 0 ||
+        GetEnvironmentVariableW(L"VANTORA_LINUX_EVENING", qtJournal, MAX_PATH) == 0) {
+        GTEST_SKIP() << "run by tests/win32/same_evening.sh, which gives it the Qt window's journal";
+    }
+    script::SessionJournal journal;
+    ASSERT_TRUE(journal.startNew(folder, "3.0.0"));
+    window_->setJournal(&journal);
+    start(press("OK", {"900"}));
+    clickMain("sleeperGame");
+    for (const char* coup : {"1", "2", "3", "4", "5"}) {
+        enter(coup);
+    }
+    driver_->then(press("OK")); // "Fiktiver Verlust" again after the win
+    enter("3");
+    driver_->then(closeBox()); // the error message
+    enter("abc");
+    driver_->then(press("OK", {"2000"}));
+    choose("1. Anfangssaldo eingeben");
+    enter("17");
+    key(control("inputBox"), 'Z', true);
+    enter("8");
+    EXPECT_EQ(driver_->shown, (std::vector<std::string>{"Fiktiver Verlust", "Fiktiver Verlust",
+                                                        toUtf8(port_.applicationTitle()), "Anfangssaldo"}));
+    EXPECT_EQ(session_.state.CoupCount, 8);
+    EXPECT_EQ(session_.state.StartBalance, 2000);
+    window_->setJournal(nullptr);
+
+    Win32SessionPort port;
+    Session session(port);
+    MainWindow resumed(session);
+    port.attach(resumed);
+    ASSERT_FALSE(script::resumeJournal(qtJournal, session, resumed.kept()));
+    resumed.render();
+    EXPECT_EQ(session.state, session_.state);
+    for (const std::span<const layout::Control> controls :
+         {layout::MainWindow.controls, layout::MainWindow.bankroll.controls}) {
+        for (const layout::Control& described : controls) {
+            if (described.name.empty()) {
+                continue;
+            }
+            SCOPED_TRACE(described.name);
+            EXPECT_EQ(textOf(resumed.control(described.name)), textOf(control(described.name)));
+            EXPECT_EQ(SendMessageW(resumed.control(described.name), BM_GETCHECK, 0, 0),
+                      SendMessageW(control(described.name), BM_GETCHECK, 0, 0));
+        }
+    }
+    EXPECT_EQ(accessibleName(resumed.grid().window()), accessibleName(window_->grid().window()));
 }
 
 // A session without a window that keeps the error message it was asked to show.
