@@ -4,8 +4,9 @@
 #   ./test.sh              the normal build in build/, and clang-tidy over the engine and vantora-replay
 #   ./test.sh --sanitize   the same with AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/
 #   ./test.sh --windows    the engine, vantora-replay, the Windows window vantora.exe and their tests cross-built for
-#                          64-bit Windows in build-windows/, the tests run under Wine (with a Wine prefix of its own in
-#                          build-windows/wine) on a virtual X display of their own with openbox as window manager
+#                          64-bit Windows in build-windows/, clang-tidy over the Windows window, the tests run under Wine
+#                          (with a Wine prefix of its own in build-windows/wine) on a virtual X display of their own
+#                          with openbox as window manager
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -30,6 +31,8 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 if [ "$preset" = default ]; then
     scripts/check-tidy.sh build
+elif [ "$preset" = windows ]; then
+    scripts/check-tidy.sh build-windows
 fi
 if [ "$preset" = windows ]; then
     # Wine's server is started first and kept until the tests end: else the first test's Wine would start it, with
