@@ -4,8 +4,9 @@
 #   ./test.sh              the normal build in build/, and clang-tidy over the engine and vantora-replay
 #   ./test.sh --sanitize   the same with AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/
 #   ./test.sh --windows    the engine, vantora-replay, the Windows window vantora.exe and their tests cross-built for
-#                          64-bit Windows in build-windows/, the tests run under Wine (with a Wine prefix of its own in
-#                          build-windows/wine) on a virtual X display of their own with openbox as window manager
+#                          64-bit Windows in build-windows/, clang-tidy over the Windows window, the tests run under Wine
+#                          (with a Wine prefix of its own in build-windows/wine) on a virtual X display of their own
+#                          with openbox as window manager
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -30,6 +31,8 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 if [ "$preset" = default ]; then
     scripts/check-tidy.sh build
+elif [ "$preset" = windows ]; then
+    scripts/check-tidy.sh build-windows
 fi
 if [ "$preset" = windows ]; then
     # Wine's server is started first and kept until the tests end: else the first test's Wine would start it, with
@@ -58,9 +61,10 @@ if [ "$preset" = windows ]; then
     # 32-bit half wineboot fails to start a 32-bit helper, which a 64-bit prefix does not need.
     "$wine" wineboot --init >build-windows/wineboot.log 2>&1 || [ -f "$WINEPREFIX/system.reg" ] ||
         { cat build-windows/wineboot.log && exit 1; }
-    # The Linux tool, whose outputs the Windows tool's must equal byte for byte.
+    # The Linux tool, whose outputs the Windows tool's must equal byte for byte, and the evening in the Qt window,
+    # whose journal the Windows window's must equal.
     [ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null
-    cmake --build build --target vantora-replay
+    cmake --build build --target vantora-replay ui_same_evening
 fi
 export QT_QPA_PLATFORM=offscreen
 retry=()

@@ -15,8 +15,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Statically linked: the programs need no DLL beside them, only Windows' own.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# Statically linked: the programs need no DLL beside them, only Windows' own. Each function and datum in a section
+# of its own, so that the linker leaves out what no program reaches (of the engine's and the libraries' code alike).
+set(CMAKE_C_FLAGS_INIT "-ffunction-sections -fdata-sections")
+set(CMAKE_CXX_FLAGS_INIT "-ffunction-sections -fdata-sections")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--gc-sections")
 
 # Debian puts wine64 outside the PATH unless the package wine is installed too.
 find_program(VANTORA_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)

@@ -322,9 +322,9 @@ inline constexpr auto HistoryCells = [] {
 
 // The captions of the grid's cells, "0" to "36".
 inline constexpr auto NumberDigits = [] {
-    std::array<char, 2 * NumberCount> digits{};
+    std::array<char, 2 * static_cast<std::size_t>(NumberCount)> digits{};
     for (int n = 0; n < NumberCount; ++n) {
-        const auto i = static_cast<std::size_t>(2 * n);
+        const std::size_t i = 2 * static_cast<std::size_t>(n);
         digits[i] = static_cast<char>('0' + (n < 10 ? n : n / 10));
         digits[i + 1] = n < 10 ? '\0' : static_cast<char>('0' + n % 10);
     }
@@ -333,7 +333,7 @@ inline constexpr auto NumberDigits = [] {
 
 constexpr std::string_view numberText(int n)
 {
-    return {&NumberDigits[static_cast<std::size_t>(2 * n)], n < 10 ? 1U : 2U};
+    return {&NumberDigits[2 * static_cast<std::size_t>(n)], n < 10 ? 1U : 2U};
 }
 
 // The number grid: a cell for each number, 0 above the three columns of 1 to 36, shown where the number is bet; below

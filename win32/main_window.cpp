@@ -25,6 +25,12 @@ constexpr int FirstBankrollId = 200;
 constexpr int DateId = 300;
 constexpr int BlankMenuId = 999;
 constexpr int FirstMenuId = 1000;
+
+// The id of the menu command that opens the dialog.
+constexpr UINT_PTR menuId(Dialog dialog)
+{
+    return static_cast<UINT_PTR>(FirstMenuId) + static_cast<UINT_PTR>(dialog);
+}
 // Runs the session start once the activation that asks for it is over.
 constexpr UINT StartMessage = WM_APP + 1;
 
@@ -139,13 +145,11 @@ void MainWindow::buildMenu()
         if (!item.items.empty()) {
             HMENU popup = CreatePopupMenu();
             for (const layout::MenuItem& entry : item.items) {
-                AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(FirstMenuId + static_cast<int>(*entry.opens)),
-                            toWide(entry.caption).c_str());
+                AppendMenuW(popup, MF_STRING, menuId(*entry.opens), toWide(entry.caption).c_str());
             }
             AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), caption.c_str());
         } else if (item.opens) {
-            AppendMenuW(menu_, MF_STRING, static_cast<UINT_PTR>(FirstMenuId + static_cast<int>(*item.opens)),
-                        caption.c_str());
+            AppendMenuW(menu_, MF_STRING, menuId(*item.opens), caption.c_str());
         } else {
             AppendMenuW(menu_, MF_STRING, BlankMenuId, caption.c_str());
         }

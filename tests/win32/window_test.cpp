@@ -4,6 +4,7 @@
 // Reset and Ctrl+Z. Under Wine the windows need an X display; without one the tests are skipped.
 
 #include "engine/session.h"
+#include "layout/window_layout.h"
 #include "modal_driver.h"
 #include "script/session_journal.h"
 #include "win32/application_title.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <oleacc.h>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -595,6 +597,63 @@ TEST_F(WindowTest, ScreenReadersReadFieldsAndDisplaysByTheNamesOfTheDescription)
     EXPECT_EQ(accessibleName(control("stakeDisplay")), "Einsatz Coup: 5 Stücke");
 }
 
+// The evening that tests/ui/same_evening.cpp plays in the Qt window, played here with the Windows window's controls
+// into a journal in $VANTORA_EVENING_FOLDER; the Qt window's journal, $VANTORA_LINUX_EVENING, resumed in a second
+// Windows window shows what this one shows. tests/win32/same_evening.sh runs it and compares the two journals'
+// records.
+TEST_F(WindowTest, TheQtWindowsEveningPlayedHereAndResumedShowsTheSame)
+{
+    wchar_t folder[MAX_PATH] = {};
+    wchar_t qtJournal[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"VANTORA_EVENING_FOLDER", folder, MAX_PATH) == 0 ||
+        GetEnvironmentVariableW(L"VANTORA_LINUX_EVENING", qtJournal, MAX_PATH) == 0) {
+        GTEST_SKIP() << "run by tests/win32/same_evening.sh, which gives it the Qt window's journal";
+    }
+    script::SessionJournal journal;
+    ASSERT_TRUE(journal.startNew(folder, "3.0.0"));
+    window_->setJournal(&journal);
+    start(press("OK", {"900"}));
+    clickMain("sleeperGame");
+    for (const char* coup : {"1", "2", "3", "4", "5"}) {
+        enter(coup);
+    }
+    driver_->then(press("OK")); // "Fiktiver Verlust" again after the win
+    enter("3");
+    driver_->then(closeBox()); // the error message
+    enter("abc");
+    driver_->then(press("OK", {"2000"}));
+    choose("1. Anfangssaldo eingeben");
+    enter("17");
+    key(control("inputBox"), 'Z', true);
+    enter("8");
+    EXPECT_EQ(driver_->shown, (std::vector<std::string>{"Fiktiver Verlust", "Fiktiver Verlust",
+                                                        toUtf8(port_.applicationTitle()), "Anfangssaldo"}));
+    EXPECT_EQ(session_.state.CoupCount, 8);
+    EXPECT_EQ(session_.state.StartBalance, 2000);
+    window_->setJournal(nullptr);
+
+    Win32SessionPort port;
+    Session session(port);
+    MainWindow resumed(session);
+    port.attach(resumed);
+    ASSERT_FALSE(script::resumeJournal(qtJournal, session, resumed.kept()));
+    resumed.render();
+    EXPECT_EQ(session.state, session_.state);
+    for (const std::span<const layout::Control> controls :
+         {layout::MainWindow.controls, layout::MainWindow.bankroll.controls}) {
+        for (const layout::Control& described : controls) {
+            if (described.name.empty()) {
+                continue;
+            }
+            SCOPED_TRACE(described.name);
+            EXPECT_EQ(textOf(resumed.control(described.name)), textOf(control(described.name)));
+            EXPECT_EQ(SendMessageW(resumed.control(described.name), BM_GETCHECK, 0, 0),
+                      SendMessageW(control(described.name), BM_GETCHECK, 0, 0));
+        }
+    }
+    EXPECT_EQ(accessibleName(resumed.grid().window()), accessibleName(window_->grid().window()));
+}
+
 // A session without a window that keeps the error message it was asked to show.
 class MessagePort : public UnseenPort
 {
@@ -636,6 +695,34 @@ TEST_F(WindowTest, TypedTextsReachTheEngineAndTheErrorBoxWhole)
         EXPECT_EQ(session_.state.InputBox, toUtf8(typed));
     }
     EXPECT_EQ(driver_->unanswered, 0);
+}
+
+// Each image of the program's icon as the system picks and decodes it for a size, the 256-pixel one stored as PNG:
+// made from the image itself, never scaled from another.
+TEST(ProgramIcon, EachImageLoadsAtItsSize)
+{
+    HMODULE self = GetModuleHandleW(nullptr);
+    HRSRC group = FindResourceW(self, MAKEINTRESOURCEW(1), RT_GROUP_ICON);
+    ASSERT_NE(group, nullptr);
+    auto* directory = static_cast<BYTE*>(LockResource(LoadResource(self, group)));
+    for (const int size : {16, 32, 48, 256}) {
+        SCOPED_TRACE(size);
+        const int id = LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
+        HRSRC image = FindResourceW(self, MAKEINTRESOURCEW(id), RT_ICON);
+        ASSERT_NE(image, nullptr);
+        HICON icon = CreateIconFromResourceEx(static_cast<BYTE*>(LockResource(LoadResource(self, image))),
+                                              SizeofResource(self, image), TRUE, 0x00030000, 0, 0, LR_DEFAULTCOLOR);
+        ASSERT_NE(icon, nullptr);
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP bitmap{};
+        GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap);
+        EXPECT_EQ(bitmap.bmWidth, size);
+        EXPECT_EQ(bitmap.bmHeight, size);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        DestroyIcon(icon);
+    }
 }
 
 struct TitleCase
