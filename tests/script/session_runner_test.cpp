@@ -3,6 +3,7 @@
 // the journal's player to the same session, and the states it keeps for taking back.
 
 #include "script/journal_player.h"
+#include "script/journal_port.h"
 #include "script/session_runner.h"
 #include "tests/support/fake_port.h"
 #include "tests/support/noting_port.h"
