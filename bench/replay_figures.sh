@@ -7,7 +7,8 @@
 #      default);
 #   4. the peak memory of the eight variants on 10,000 and on 1,000,000 coups;
 # and, for the second, what the machine itself gives two threads: two separate runs of one variant at the same time
-# against one after the other.
+# against one after the other; and, for the scheduling, the eight variants in one run with the default --jobs against
+# eight runs of one variant each at the same time, each reading the file itself (one reader per job).
 # Build first: cmake --preset release && cmake --build --preset release --target vantora-replay
 # Usage: bench/replay_figures.sh [RUNS] [EARLIER_TOOL]
 # With EARLIER_TOOL (an earlier release build of vantora-replay) it measures only the first figure, for both tools,
@@ -84,7 +85,7 @@ separate() {
 }
 
 : >"$work/summary" >"$work/jobs1" >"$work/jobs2" >"$work/ratio" >"$work/sep1" >"$work/sepdefault" >"$work/sepratio"
-: >"$work/mem10k" >"$work/mem1m" >"$work/ceiling"
+: >"$work/mem10k" >"$work/mem1m" >"$work/ceiling" >"$work/onerun" >"$work/readers" >"$work/readersratio"
 for _ in $(seq "$runs"); do
     measure "$tool" --format summary --games seven,sleeper,favourite "$work/1m.txt" | cut -d' ' -f1 >>"$work/summary"
     one=$(measure "$tool" --jobs 1 "${common[@]}" "${variant_args[@]}" "$work/1m.txt" | cut -d' ' -f1)
@@ -108,6 +109,17 @@ for _ in $(seq "$runs"); do
     end=$(date +%s.%N)
     awk -v s="$start" -v m="$middle" -v e="$end" 'BEGIN { print (m - s) / (e - m) }' >>"$work/ceiling"
     measure "$tool" "${common[@]}" "${variant_args[@]}" "$work/1m.txt" | cut -d' ' -f2 >>"$work/mem1m"
+    onerun=$(measure "$tool" "${common[@]}" "${variant_args[@]}" "$work/1m.txt" | cut -d' ' -f1)
+    start=$(date +%s.%N)
+    for v in "${variants[@]}"; do
+        "$tool" --jobs 1 "${common[@]}" --variant "$v" "$work/1m.txt" >/dev/null &
+    done
+    wait
+    end=$(date +%s.%N)
+    readers=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f\n", e - s }')
+    echo "$onerun" >>"$work/onerun"
+    echo "$readers" >>"$work/readers"
+    awk -v a="$readers" -v b="$onerun" 'BEGIN { print a / b }' >>"$work/readersratio"
 done
 
 range() { sort -g "$1" | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s–%s", lo, hi }'; }
@@ -116,4 +128,5 @@ echo "summary, every game, 1,000,000 coups: $(median <"$work/summary") s ($(rang
 echo "8 variants, --jobs 1: $(median <"$work/jobs1") s ($(range "$work/jobs1")); --jobs 2: $(median <"$work/jobs2") s ($(range "$work/jobs2")); ratio in the same round: $(median <"$work/ratio")× ($(range "$work/ratio"))"
 echo "8 separate runs, --jobs 1: $(median <"$work/sep1") s ($(range "$work/sep1")), against the 8 variants in one run with --jobs 1: $(median <"$work/sepratio")× ($(range "$work/sepratio")); 8 separate runs with the default --jobs: $(median <"$work/sepdefault") s ($(range "$work/sepdefault"))"
 echo "two separate runs at the same time against one after the other: $(median <"$work/ceiling")× ($(range "$work/ceiling"))"
+echo "8 variants in one run, default --jobs: $(median <"$work/onerun") s ($(range "$work/onerun")); 8 runs of one variant at the same time: $(median <"$work/readers") s ($(range "$work/readers")), ratio in the same round: $(median <"$work/readersratio")× ($(range "$work/readersratio"))"
 echo "peak memory of the 8 variants: 10,000 coups $(median <"$work/mem10k") KiB ($(range "$work/mem10k")), 1,000,000 coups $(median <"$work/mem1m") KiB ($(range "$work/mem1m"))"

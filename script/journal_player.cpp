@@ -5,13 +5,6 @@
 
 namespace vantora::script {
 
-DialogButton JournalPort::openDialog(Dialog dialog, Session& session)
-{
-    const std::optional<DialogButton> first = answers.take(dialog, session);
-    unanswered = unanswered || !first;
-    return answers.answer(dialog, session, first.value_or(DialogButton::CloseBox));
-}
-
 namespace {
 
 // The commands a journal holds: those the window writes.

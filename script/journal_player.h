@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/session.h"
-#include "script/dialog_answers.h"
+#include "script/journal_port.h"
 #include "script/session_runner.h"
 
 #include <cstddef>
@@ -11,19 +10,6 @@
 #include <string>
 
 namespace vantora::script {
-
-// The port of a session played from a journal: every dialog is answered by the journal's answers, nothing is shown.
-// A dialog that finds no answer for it is closed by its close box and noted, since the journal did not foresee it.
-class JournalPort : public SessionPort
-{
-public:
-    DialogAnswers answers;
-    bool unanswered = false;
-
-    DialogButton openDialog(Dialog dialog, Session& session) override;
-    void showError(std::string_view) override {}
-    void focusInput() override {}
-};
 
 // Why a journal does not replay: the line, from 1 (0: the journal's end), what went wrong, and the reason in words
 // for a log or a test.

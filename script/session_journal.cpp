@@ -5,6 +5,7 @@
 #include "engine/take_back.h"
 #include "script/command.h"
 #include "script/journal_player.h"
+#include "script/journal_port.h"
 #include "script/session_runner.h"
 
 #include <algorithm>

@@ -110,6 +110,20 @@ bool SessionRunner::run(const Command& command, bool keep)
     case Command::Kind::Reset:
         runKept(keep, [this] { session_->reset(); });
         break;
+    case Command::Kind::Hub:
+    case Command::Kind::StartBalance:
+    case Command::Kind::PlayStart: {
+        const Dialog dialog = command.kind() == Command::Kind::Hub            ? Dialog::Hub
+                              : command.kind() == Command::Kind::StartBalance ? Dialog::Anfangssaldo
+                                                                              : Dialog::FiktiverVerlust;
+        if (typing_ != nullptr) {
+            typing_->typeNext(dialog, command.text(),
+                              command.kind() == Command::Kind::Hub ? std::optional(command.secondText())
+                                                                   : std::nullopt);
+        }
+        runKept(keep, [this, dialog] { session_->openDialog(dialog); });
+        break;
+    }
     case Command::Kind::Games:
         if (session_->state.Games == command.gameSwitches()) {
             return true;

@@ -15,6 +15,16 @@
 
 namespace vantora::script {
 
+// The user at the keyboard as a script plays it, for the commands that type into a dialog (:hub, :start-balance,
+// :play-start): the next opening of the dialog types these texts into its fields, in their tab order (an absent text
+// leaves the field as it is), and presses OK.
+class DialogTyping
+{
+public:
+    virtual ~DialogTyping() = default;
+    virtual void typeNext(Dialog dialog, std::optional<std::string> field1, std::optional<std::string> field2) = 0;
+};
+
 // Runs the commands of a session for every front end: the window as the user gives them, the resume of a journal and
 // vantora-replay as a script holds them. Keeps the states before the latest commands, so that :undo and Ctrl+Z take
 // them back, and, while it records, the journal's lines of each command: the :games line of switches changed since
@@ -70,11 +80,15 @@ public:
     // The text the input holds as the user typed it, which the next command finds there.
     void typeInput(std::string_view text);
 
-    // Runs a command. A coup, :reset and :open keep the state they found for taking back unless `keep` is false;
-    // :undo takes back and returns false, changing nothing, when there is nothing to take back; :games sets the
-    // switches. An :answer is for the port that answers the next dialogs, and the commands that only vantora-replay
-    // knows (the policies, and :hub, :start-balance and :play-start, which type into a dialog) are its own: run()
-    // leaves them alone.
+    // Who types what :hub, :start-balance and :play-start give; without one their dialog opens for the port to
+    // answer as any other.
+    void setTyping(DialogTyping* typing) { typing_ = typing; }
+
+    // Runs a command. A coup, :reset, :open and the commands that type into a dialog keep the state they found for
+    // taking back unless `keep` is false; :undo takes back and returns false, changing nothing, when there is nothing
+    // to take back; :games sets the switches; :hub, :start-balance and :play-start hand their texts to the typing
+    // and open their dialog. An :answer is for the port that answers the next dialogs, and the policies, which only
+    // vantora-replay knows, are its own: run() leaves them alone.
     bool run(const Command& command, bool keep = true);
     // A coup typed as `typed`, as run() runs a coup command, without making the command first.
     void enterCoup(std::string_view typed, bool keep = true);
@@ -102,6 +116,7 @@ private:
     bool recording_ = false;
     std::vector<std::string> lines_;
     SessionJournal* journal_ = nullptr;
+    DialogTyping* typing_ = nullptr;
 };
 
 } // namespace vantora::script

@@ -4,6 +4,7 @@
 
 #include "script/command.h"
 #include "script/journal_player.h"
+#include "script/journal_port.h"
 #include "tests/replay/replay_run.h"
 
 #include <gtest/gtest.h>

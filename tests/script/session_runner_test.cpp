@@ -3,11 +3,14 @@
 // the journal's player to the same session, and the states it keeps for taking back.
 
 #include "script/journal_player.h"
+#include "script/journal_port.h"
 #include "script/session_runner.h"
+#include "tests/support/fake_port.h"
 #include "tests/support/noting_port.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,6 +94,59 @@ TEST(SessionRunner, KeepsWhatItIsToldToAndRecordsOnlyWhileRecording)
     EXPECT_EQ(runner.kept().size(), 0U);
     runner.startSession();
     EXPECT_TRUE(next.sessionStarted());
+}
+
+// The user at the keyboard as vantora-replay plays it: what a command types goes to the dialog's next opening.
+struct TypingIntoThePort : DialogTyping
+{
+    explicit TypingIntoThePort(testing::FakePort& port) : port(port) {}
+    void typeNext(Dialog dialog, std::optional<std::string> field1, std::optional<std::string> field2) override
+    {
+        port.answer(dialog, {DialogButton::Ok, std::move(field1), std::move(field2)});
+    }
+    testing::FakePort& port;
+};
+
+TEST(SessionRunner, TypesWhatACommandGivesIntoItsDialogAndTakesItBack)
+{
+    struct Case
+    {
+        Command command;
+        const char* caption;
+        Amount SessionState::*value;
+        Amount typed;
+    };
+    const Case cases[] = {
+        {Command::hub("300", "40"), "Hub", &SessionState::UpperLimit, 1040},
+        {Command::startBalance("5000"), "Anfangssaldo", &SessionState::StartBalance, 5000},
+        {Command::playStart("12"), "Fiktiver Verlust", &SessionState::PlayStartBalance, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.line());
+        testing::FakePort port;
+        Session session(port);
+        SessionRunner runner(session);
+        TypingIntoThePort typing(port);
+        runner.setTyping(&typing);
+        runner.startSession();
+        const Amount before = session.state.*c.value;
+        port.opened.clear();
+        ASSERT_TRUE(runner.run(c.command));
+        EXPECT_EQ(port.opened, (std::vector<std::string>{c.caption}));
+        EXPECT_EQ(session.state.*c.value, c.typed);
+        ASSERT_TRUE(runner.run(Command::undo()));
+        EXPECT_EQ(session.state.*c.value, before);
+
+        // Without a typing the dialog opens for the port to answer, here with its close box: nothing changes.
+        runner.setTyping(nullptr);
+        port.answer(Dialog::Hub, {DialogButton::CloseBox, {}, {}});
+        port.answer(Dialog::Anfangssaldo, {DialogButton::CloseBox, {}, {}});
+        port.answer(Dialog::FiktiverVerlust, {DialogButton::CloseBox, {}, {}});
+        port.opened.clear();
+        ASSERT_TRUE(runner.run(c.command));
+        EXPECT_EQ(port.opened, (std::vector<std::string>{c.caption}));
+        EXPECT_EQ(session.state.*c.value, before);
+    }
 }
 
 } // namespace

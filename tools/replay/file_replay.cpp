@@ -11,9 +11,11 @@ namespace vantora::replay {
 FileReplay::FileReplay(const SessionOptions& options, std::unique_ptr<RecordWriter> writer,
                        std::unique_ptr<SummaryFigures> figures, std::unique_ptr<PlotCurve> curve)
     : options_(options), writer_(std::move(writer)), figures_(std::move(figures)), curve_(std::move(curve))
-{}
+{
+    runner_.setTyping(&port_);
+}
 
-void FileReplay::prepare(Session& session, ReplayPort& port, const SessionOptions& options,
+void FileReplay::prepare(script::SessionRunner& runner, ReplayPort& port, const SessionOptions& options,
                          const std::function<void(std::string_view, std::string_view)>& onError)
 {
     auto reportErrors = [&](std::string_view option) {
@@ -29,7 +31,7 @@ void FileReplay::prepare(Session& session, ReplayPort& port, const SessionOption
     } else {
         port.typeNext(Dialog::FiktiverVerlust, options.playStartText);
     }
-    session.startSession();
+    runner.startSession();
     port.forgetTyped();
     reportErrors("--play-start");
     // The setup options act before the first line: their dialogs take none of the journal's answers, which belong
@@ -38,49 +40,29 @@ void FileReplay::prepare(Session& session, ReplayPort& port, const SessionOption
     port.answers = script::DialogAnswers();
     for (const SetupOption& option : options.setup) {
         port.beginRecord();
-        apply(option.command, session, port);
+        if (!follow(option.command, port)) {
+            runner.run(option.command, false);
+        }
         reportErrors(option.name);
     }
     port.answers = std::move(waiting);
     port.beginRecord();
 }
 
-std::optional<Dialog> FileReplay::typeInto(const script::Command& command, ReplayPort& port)
+bool FileReplay::follow(const script::Command& command, ReplayPort& port)
 {
-    using Kind = script::Command::Kind;
     switch (command.kind()) {
-    case Kind::Hub:
-        port.typeNext(Dialog::Hub, command.text(), command.secondText());
-        return Dialog::Hub;
-    case Kind::StartBalance:
-        port.typeNext(Dialog::Anfangssaldo, command.text());
-        return Dialog::Anfangssaldo;
-    case Kind::PlayStart:
-        port.typeNext(Dialog::FiktiverVerlust, command.text());
-        return Dialog::FiktiverVerlust;
-    case Kind::OnWinGoal:
+    case script::Command::Kind::OnWinGoal:
         port.onWinGoal = command.limitPolicy();
-        break;
-    case Kind::OnLossLimit:
+        return true;
+    case script::Command::Kind::OnLossLimit:
         port.onLossLimit = command.limitPolicy();
-        break;
-    case Kind::OnWin:
+        return true;
+    case script::Command::Kind::OnWin:
         port.onWin = command.winPolicy();
-        break;
+        return true;
     default:
-        break;
-    }
-    return std::nullopt;
-}
-
-void FileReplay::apply(const script::Command& command, Session& session, ReplayPort& port)
-{
-    if (const std::optional<Dialog> dialog = typeInto(command, port)) {
-        session.openDialog(*dialog);
-    } else if (command.kind() == script::Command::Kind::Reset) {
-        session.reset();
-    } else if (command.kind() == script::Command::Kind::Games) {
-        session.setGames(command.gameSwitches());
+        return false;
     }
 }
 
@@ -134,7 +116,7 @@ void FileReplay::beginSession(Output* out, std::uint32_t item)
     runner_.attach(*session_);
     // The options' values were checked before anything was played: what fails here is a journal's answer to the
     // session start, reported at the line where the session starts.
-    prepare(*session_, port_, options_, [&](std::string_view, std::string_view message) {
+    prepare(runner_, port_, options_, [&](std::string_view, std::string_view message) {
         status_ = std::max(status_, 1);
         if (out != nullptr) {
             out->notes.push_back({item, Note::Kind::FailedConversion, std::string(message)});
@@ -329,9 +311,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
             }
             record.kind = Record::Kind::Command;
         } else if (!isCoup) {
-            if (const std::optional<Dialog> dialog = typeInto(*command, port_)) {
-                runner_.open(*dialog, keep);
-            } else {
+            if (!follow(*command, port_)) {
                 runner_.run(*command, keep || command->kind() == Kind::Open);
             }
             record.kind = Record::Kind::Command;

@@ -83,16 +83,12 @@ public:
     std::unique_ptr<SummaryFigures> takeFigures() { return std::move(figures_); }
     std::unique_ptr<PlotCurve> takeCurve() { return std::move(curve_); }
 
-    // The session start and the setup options on a new session. Calls onError(option, message) for each typed
-    // value that failed the conversion.
-    static void prepare(Session& session, ReplayPort& port, const SessionOptions& options,
+    // The session start and the setup options on a new session of the runner, whose typing is the port. Calls
+    // onError(option, message) for each typed value that failed the conversion.
+    static void prepare(script::SessionRunner& runner, ReplayPort& port, const SessionOptions& options,
                         const std::function<void(std::string_view, std::string_view)>& onError);
-    // Does what the user would do for a command outside the spin cycle, a coup, :open, :answer and :undo: presses the
-    // button, or opens the dialog, types and confirms it through the port; or changes the port's answers.
-    static void apply(const script::Command& command, Session& session, ReplayPort& port);
-    // For a command that types into a dialog (:hub, :start-balance, :play-start): tells the port what to type and
-    // returns the dialog to open. A policy changes the port's answers. Nothing for the others.
-    static std::optional<Dialog> typeInto(const script::Command& command, ReplayPort& port);
+    // A policy command sets how the port answers the dialogs of the spin cycle; false for any other command.
+    static bool follow(const script::Command& command, ReplayPort& port);
     // The message for a command line that could not be read.
     static std::string messageOf(const script::CommandError& error, std::string_view line);
 

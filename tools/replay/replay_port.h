@@ -4,6 +4,7 @@
 #include "engine/session.h"
 #include "script/command.h"
 #include "script/dialog_answers.h"
+#include "script/session_runner.h"
 
 #include <array>
 #include <cstdint>
@@ -31,7 +32,7 @@ inline std::string_view typedText(std::string_view text)
 // dialogs of a spin cycle and by what a script line typed for the dialogs of a command. A dialog OK whose field does
 // not convert is followed by the close box. Notes the captions opened and the errors shown since the start of the
 // current record; it keeps no other state of the session and applies no rule of its own.
-class ReplayPort : public SessionPort
+class ReplayPort : public SessionPort, public script::DialogTyping
 {
 public:
     LimitPolicy onWinGoal = LimitPolicy::Continue;
@@ -43,7 +44,8 @@ public:
     // The next opening of the dialog types these texts into its fields, in their tab order (for the Hub
     // "Maximalverlust", then "Gewinnziel"; an absent text leaves the field as it is) and presses OK. Throws
     // std::invalid_argument for a text that the dialog has no field for.
-    void typeNext(Dialog dialog, std::optional<std::string> field1, std::optional<std::string> field2 = {});
+    void typeNext(Dialog dialog, std::optional<std::string> field1, std::optional<std::string> field2) override;
+    void typeNext(Dialog dialog, std::optional<std::string> field1) { typeNext(dialog, std::move(field1), {}); }
     // The next opening of the dialog is answered by its close box.
     void closeNext(Dialog dialog);
     // What typeNext or closeNext set and no dialog took is no longer wanted.

@@ -1064,7 +1064,9 @@ std::string checkOptionValues(const CommandLine& options)
     const auto check = [&](const SessionOptions& values, const std::string* variant) {
         ReplayPort port;
         Session session(port);
-        FileReplay::prepare(session, port, values, [&](std::string_view option, std::string_view message) {
+        script::SessionRunner runner(session);
+        runner.setTyping(&port);
+        FileReplay::prepare(runner, port, values, [&](std::string_view option, std::string_view message) {
             std::string text(option);
             text += ": ";
             text += shortenedConversionError(message);
