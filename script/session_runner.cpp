@@ -147,4 +147,26 @@ bool SessionRunner::run(const Command& command, bool keep)
     return true;
 }
 
+bool SessionRunner::runFromWindow(const Command& command, std::string_view typed, const GameSwitches& games)
+{
+    if (!session_->sessionStarted() || session_->ended()) {
+        return false;
+    }
+    takeLines();
+    typeInput(typed);
+    run(Command::games(games));
+    // The answers of the command's dialogs are noted as they are pressed, before the command's own line.
+    run(command);
+    return true;
+}
+
+bool SessionRunner::takeBackFromWindow()
+{
+    if (!session_->sessionStarted() || session_->ended()) {
+        return false;
+    }
+    takeLines();
+    return run(Command::undo());
+}
+
 } // namespace vantora::script

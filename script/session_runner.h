@@ -90,6 +90,13 @@ public:
     // and open their dialog. An :answer is for the port that answers the next dialogs, and the policies, which only
     // vantora-replay knows, are its own: run() leaves them alone.
     bool run(const Command& command, bool keep = true);
+    // A command given in a window, with the text its input held and the switches its check boxes showed: a :games
+    // command for switches that changed, then the command, each line noted for the journal. Lines noted before it
+    // that no command made are dropped. Nothing runs before the session start or after a "Beenden": returns whether
+    // the command ran, for the window to redraw and flush().
+    bool runFromWindow(const Command& command, std::string_view typed, const GameSwitches& games);
+    // Ctrl+Z in a window: takes back the last command kept, as :undo. False when nothing was taken back.
+    bool takeBackFromWindow();
     // A coup typed as `typed`, as run() runs a coup command, without making the command first.
     void enterCoup(std::string_view typed, bool keep = true);
     // Opens a dialog from the window, as run() runs :open.

@@ -150,20 +150,13 @@ void MainWindow::buildMenu()
 
 void MainWindow::runCommand(const script::Command& command)
 {
-    // Before the session start there is nothing to command; afterwards the engine takes what the user typed and
-    // switched.
-    if (!session_.sessionStarted() || session_.ended()) {
-        return;
-    }
-    runner_.takeLines();
-    runner_.typeInput(input_->text().toStdString());
     GameSwitches games;
     for (std::size_t i = 0; i < games_.size(); ++i) {
         games.*GameDescriptions[i].on = games_[i]->isChecked();
     }
-    runner_.run(script::Command::games(games));
-    // The answers of the command's dialogs are noted as they are pressed, before the command's own line.
-    runner_.run(command);
+    if (!runner_.runFromWindow(command, input_->text().toStdString(), games)) {
+        return;
+    }
     render();
     writeJournal();
     // A "Beenden" ends the program once the command has run to its end.
@@ -193,11 +186,7 @@ void MainWindow::notePress(Dialog dialog, const DialogFields& fields, DialogButt
 
 void MainWindow::takeBack()
 {
-    if (!session_.sessionStarted()) {
-        return;
-    }
-    runner_.takeLines();
-    if (!runner_.run(script::Command::undo())) {
+    if (!runner_.takeBackFromWindow()) {
         return;
     }
     render();

@@ -315,20 +315,13 @@ void MainWindow::notePress(Dialog dialog, const DialogFields& fields, DialogButt
 
 void MainWindow::runCommand(const script::Command& command)
 {
-    // Before the session start there is nothing to command; afterwards the engine takes what the user typed and
-    // switched.
-    if (!session_.sessionStarted() || session_.ended()) {
-        return;
-    }
-    runner_.takeLines();
-    runner_.typeInput(toUtf8(windowText(input_)));
     GameSwitches games;
     for (std::size_t i = 0; i < games_.size(); ++i) {
         games.*GameDescriptions[i].on = SendMessageW(games_[i], BM_GETCHECK, 0, 0) == BST_CHECKED;
     }
-    runner_.run(script::Command::games(games));
-    // The answers of the command's dialogs are noted as they are pressed, before the command's own line.
-    runner_.run(command);
+    if (!runner_.runFromWindow(command, toUtf8(windowText(input_)), games)) {
+        return;
+    }
     render();
     writeJournal();
     // A "Beenden" ends the program once the command has run to its end.
@@ -359,11 +352,7 @@ void MainWindow::showWarning(std::string_view message) const
 
 void MainWindow::takeBack()
 {
-    if (!session_.sessionStarted() || session_.ended()) {
-        return;
-    }
-    runner_.takeLines();
-    if (!runner_.run(script::Command::undo())) {
+    if (!runner_.takeBackFromWindow()) {
         return;
     }
     render();
