@@ -2,11 +2,13 @@
 #include "ui/journal_messages.h"
 
 #include "ui/engine_text.h"
+#include "ui/x11_window_type.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QWindow>
 
 namespace vantora::ui {
 
@@ -17,6 +19,9 @@ void showWarning(std::string_view message, const char* name, QWidget* parent)
     QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), toQString(message), QMessageBox::Ok,
                     parent);
     box.setObjectName(QLatin1String(name));
+    // A close box only, as on every window of the program, also where no window stands beneath it yet.
+    box.winId();
+    markAsToolbar(*box.windowHandle());
     box.exec();
 }
 
