@@ -8,6 +8,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <utility>
 
 namespace vantora::replay {
 
@@ -135,7 +136,8 @@ Cell amountCell(double value)
 // the spread.
 using Results = std::map<Amount, std::int64_t>;
 
-Cell resultMean(const Results& results)
+// The number of sessions and the sum of their results.
+std::pair<std::int64_t, double> countAndSum(const Results& results)
 {
     double sum = 0;
     std::int64_t n = 0;
@@ -143,17 +145,18 @@ Cell resultMean(const Results& results)
         sum += static_cast<double>(result) * static_cast<double>(count);
         n += count;
     }
+    return {n, sum};
+}
+
+Cell resultMean(const Results& results)
+{
+    const auto [n, sum] = countAndSum(results);
     return n == 0 ? Cell{} : decimal(sum / static_cast<double>(n));
 }
 
 Cell resultDeviation(const Results& results)
 {
-    double sum = 0;
-    std::int64_t n = 0;
-    for (const auto& [result, count] : results) {
-        sum += static_cast<double>(result) * static_cast<double>(count);
-        n += count;
-    }
+    const auto [n, sum] = countAndSum(results);
     if (n < 2) {
         return {};
     }
