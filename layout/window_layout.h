@@ -225,12 +225,14 @@ inline constexpr Control InfoControls[] = {
 
 } // namespace detail
 
-// In the order of Dialog. The dialogs open left of the main window.
+// In the order of Dialog. The dialogs open left of the main window, their right edges at 948 to 950. "Beenden mit
+// Gewinn" is 12 pixels wider than the classic desktop needed, so that its caption stays whole beside a window icon
+// and a close box in today's title fonts; it grows to the left, and its controls keep their places.
 inline constexpr std::array<DialogLayout, DialogDescriptions.size()> DialogLayouts{{
     {Dialog::Anfangssaldo, {717, 4, 233, 127}, detail::AnfangssaldoControls, true},
     {Dialog::FiktiverVerlust, {744, 3, 205, 195}, detail::FiktiverVerlustControls},
     {Dialog::Hub, {736, 3, 213, 150}, detail::HubControls, false, false},
-    {Dialog::BeendenMitGewinn, {774, 3, 174, 142}, detail::BeendenMitGewinnControls},
+    {Dialog::BeendenMitGewinn, {762, 3, 186, 142}, detail::BeendenMitGewinnControls},
     {Dialog::Verlustbegrenzung, {772, 1, 178, 153}, detail::VerlustbegrenzungControls},
     {Dialog::BeendenFrage, {780, 4, 169, 121}, detail::BeendenFrageControls},
     {Dialog::Info, {748, 3, 201, 150}, detail::InfoControls},

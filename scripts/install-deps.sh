@@ -17,7 +17,7 @@ fi
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-qpa-plugins
-    fonts-liberation2 qt6-translations-l10n libxcb1-dev
+    fonts-liberation2 fonts-dejavu-core qt6-translations-l10n libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format clang-tidy
     dpkg-dev file desktop-file-utils man-db groff-base libxml2-utils

@@ -67,7 +67,7 @@ const std::vector<DialogCase>& dialogCases()
         {"BeendenMitGewinn",
          [] { return new BeendenMitGewinnDialog; },
          "Beenden mit Gewinn",
-         {774, 3, 174, 142},
+         {762, 3, 186, 142},
          {"Ihr Gewinnziel ist erreicht.", "Herzlichen Glückwunsch!"},
          {},
          {"beendenButton", "weiterspielenButton"},

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of the main window and the seven dialogs shows whole in the fixed layout, and every window lies on the
 // screen, under whatever font configuration and screen the test runs with (the declared font or a machine without it;
-// a large screen or a small one).
+// a large screen or a small one), and every caption stays whole in its title bar.
 
 #include "engine/session.h"
 #include "ui/anfangssaldo_dialog.h"
@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,24 @@ QStringList textFaults(const QWidget& window, QRect area)
     return faults;
 }
 
+// Whether the window's caption stays whole in its title bar, where the window manager also puts a window icon and a
+// close box, each about as wide as the bar is high, with some padding. The window managers of a stock desktop
+// (openbox, xfwm) draw the caption in the bold sans-serif face at 8 point; the outer width is the one the layout gives.
+QString captionFault(const QWidget& window)
+{
+    QFont titleFont(QStringLiteral("sans-serif"), 8);
+    titleFont.setStyleHint(QFont::SansSerif);
+    titleFont.setBold(true);
+    constexpr int Decoration = 2 * layout::TitleBarHeight + 16;
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(window.windowTitle()) + Decoration;
+    const int outer = window.width() + 2 * layout::FrameBorder;
+    if (needed <= outer) {
+        return {};
+    }
+    return QStringLiteral("the caption \"%1\" needs a window %2 pixels wide in %3, which is %4")
+        .arg(window.windowTitle(), QString::number(needed), QFontInfo(titleFont).family(), QString::number(outer));
+}
+
 using DialogMaker = std::pair<const char*, std::function<SessionDialog*()>>;
 
 const std::vector<DialogMaker>& dialogMakers()
@@ -173,7 +192,9 @@ private slots:
         QVERIFY(available.contains(window.frameGeometry()));
 
         QWidget* client = window.centralWidget();
-        const QStringList faults = textFaults(*client, client->rect());
+        QStringList faults = textFaults(*client, client->rect());
+        faults << captionFault(window);
+        faults.removeAll(QString());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
         // Every title of the menu bar is shown, none pushed into the overflow.
@@ -202,7 +223,9 @@ private slots:
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(dialog->frameGeometry()));
         // It opens left of the main window, as on the screen the layout was made for.
         QVERIFY(dialog->frameGeometry().right() < placeOnScreen(MainWindowOuter).x());
-        const QStringList faults = textFaults(*dialog, dialog->rect());
+        QStringList faults = textFaults(*dialog, dialog->rect());
+        faults << captionFault(*dialog);
+        faults.removeAll(QString());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
