@@ -11,7 +11,7 @@ set -euo pipefail
 program=$1
 title="vantora Crest Version"
 notice="vantora: runs natively on Wayland"
-limit=40 # seconds that each wait may take; a sanitized build starts slowly on a busy machine
+budget=150 # seconds that all waits together may take; a sanitized build starts slowly on a busy machine
 
 for need in weston:weston Xwayland:xwayland xwininfo:x11-utils; do
     if ! command -v "${need%%:*}" >/dev/null; then
@@ -44,6 +44,15 @@ fail() {
 }
 status=0
 
+# The waits share one deadline, well inside ctest's time-out, so that a run on a busy machine fails with its logs
+# instead of being killed without them; when each step ended goes into the logs as well.
+deadline=$((SECONDS + budget))
+wait_until() {
+    limit=$((deadline > SECONDS ? deadline - SECONDS : 0))
+    wait_for "$@"
+}
+step() { echo "${SECONDS} s: $*" >>"$work/steps.log"; }
+
 socket=vantora-test
 XDG_RUNTIME_DIR=$work weston --backend=headless-backend.so --width=1280 --height=1024 --xwayland --no-config \
     --idle-time=0 --socket=$socket >"$work/weston.log" 2>&1 &
@@ -52,11 +61,12 @@ weston_ready() {
     kill -0 "${pids[0]}" 2>/dev/null || return 0 # gone: stop waiting
     grep -q 'xserver listening on display' "$work/weston.log"
 }
-wait_for weston_ready || true
+wait_until weston_ready || true
+step "weston"
 display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" | head -n 1)
 if [ -z "$display" ]; then
     show_logs
-    echo "FAIL: weston did not start with XWayland within $limit s"
+    echo "FAIL: weston did not start with XWayland within $budget s"
     exit 1
 fi
 
@@ -82,9 +92,10 @@ window_shown() {
     local info
     info=$(DISPLAY=$display timeout 10 xwininfo -name "$title" 2>/dev/null) && grep -q 'Map State: IsViewable' <<<"$info"
 }
-if ! wait_for window_shown; then
-    fail "with XWayland the main window \"$title\" is not shown as an X11 window within $limit s"
+if ! wait_until window_shown; then
+    fail "with XWayland the main window \"$title\" is not shown as an X11 window within $budget s"
 fi
+step "the window through XWayland"
 count=$(DISPLAY=$display timeout 10 xwininfo -root -tree | grep -c "\"$title\"" || true)
 [ "$count" = 1 ] || fail "X11 has $count windows \"$title\", not the one of the run with XWayland"
 grep -q "$notice" "$work/xwayland.log" && fail "with XWayland the program still says it runs natively on Wayland"
@@ -93,7 +104,8 @@ grep -q "$notice" "$work/xwayland.log" && fail "with XWayland the program still 
 said_or_ended() { grep -q "$notice" "$work/$case.log" || ! kill -0 "$pid" 2>/dev/null; }
 for case in no-display dead-display user-choice; do
     pid=${pid_of[$case]}
-    wait_for said_or_ended || true
+    wait_until said_or_ended || true
+    step "$case"
     if [ "$(grep -c "$notice" "$work/$case.log")" != 1 ]; then
         fail "$case: the notice that it runs natively on Wayland is not on standard error once"
     elif ! kill -0 "$pid" 2>/dev/null; then
