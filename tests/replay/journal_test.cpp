@@ -253,6 +253,43 @@ TEST(JournalReplay, UndoInTheMiddleOfALongPermanence)
     EXPECT_EQ(stateOf(withUndo.back()), stateOf(without.back()));
 }
 
+TEST(JournalReplay, TheSummaryOfCommandsTakenBackIsAsIfTheyHadNotBeenTyped)
+{
+    // A permanence with bets and hits, the limits and the dialogs they open on the way.
+    std::string before = ":hub 20 10\n";
+    std::string after;
+    for (int coup = 0; coup < 120; ++coup) {
+        before += std::to_string(coup * 7 % 37) + "\n";
+        after += std::to_string(coup * 11 % 37) + "\n";
+    }
+    struct Case
+    {
+        const char* name;
+        std::string undone; // typed, then taken back by as many :undo as it has lines
+    };
+    const std::vector<Case> cases{
+        {"a coup that loses", "17\n"},
+        {"a coup that hits", "21\n"},
+        {"new limits and a hit reaching the loss limit, then \"Fiktiver Verlust\"", ":hub 1 1\n21\n"},
+        {"a failed entry", "x\n"},
+        {"three coups", "4\n5\n6\n"},
+        {"a reset and a coup", ":reset\n9\n"},
+        {"new limits", ":hub 1 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string undos;
+        for (const char ch : c.undone) {
+            undos += ch == '\n' ? ":undo\n" : "";
+        }
+        for (const char* format : {"summary-csv", "summary"}) {
+            SCOPED_TRACE(format);
+            const std::vector<std::string> options{"--format", format, "--games", "seven,sleeper,favourite"};
+            EXPECT_EQ(run(options, before + c.undone + undos + after).out, run(options, before + after).out);
+        }
+    }
+}
+
 TEST(JournalReplay, CoupsOnlySkipsTheCommandsButKeepsTheirPlaceForUndo)
 {
     const std::string journal = ":answer fiktiver-verlust \"500\" ok\n"

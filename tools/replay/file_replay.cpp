@@ -114,6 +114,7 @@ void FileReplay::beginSession(Output* out, std::uint32_t item)
     port_.answers = std::move(answers);
     session_.emplace(port_);
     runner_.attach(*session_);
+    keptFigures_.clear();
     // The options' values were checked before anything was played: what fails here is a journal's answer to the
     // session start, reported at the line where the session starts.
     prepare(runner_, port_, options_, [&](std::string_view, std::string_view message) {
@@ -131,6 +132,25 @@ void FileReplay::beginSession(Output* out, std::uint32_t item)
     }
     if (curve_) {
         curve_->beginSession(fileCoups_, session_->state);
+    }
+}
+
+void FileReplay::keepFigures()
+{
+    if (!figures_) {
+        return;
+    }
+    if (keptFigures_.size() == runner_.kept().depth()) {
+        keptFigures_.pop_front();
+    }
+    keptFigures_.push_back(*figures_);
+}
+
+void FileReplay::takeBackFigures()
+{
+    if (figures_ && !keptFigures_.empty()) {
+        figures_->takeBackTo(keptFigures_.back());
+        keptFigures_.pop_back();
     }
 }
 
@@ -271,6 +291,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
                 }
                 if (reach.covers(i)) {
                     runner_.keepState();
+                    keepFigures();
                 }
             }
             noteEnd();
@@ -303,19 +324,24 @@ void FileReplay::play(const ItemBlock& block, Output& out)
         record.state = &state;
         // A command that can be taken back keeps the state it found where an :undo can reach it.
         const bool keep = reach.covers(i);
+        bool kept = false; // the runner kept the state before this item
         if (isUndo) {
             if (!runner_.run(*command)) {
                 noteEnd();
                 stop(out, index, item.line, tr("nothing to take back"));
                 break;
             }
+            takeBackFigures();
             record.kind = Record::Kind::Command;
         } else if (!isCoup) {
             if (!follow(*command, port_)) {
-                runner_.run(*command, keep || command->kind() == Kind::Open);
+                const bool keepIt = keep || command->kind() == Kind::Open;
+                runner_.run(*command, keepIt);
+                kept = keepIt && command->canBeTakenBack();
             }
             record.kind = Record::Kind::Command;
         } else {
+            kept = keep;
             // What the input takes of the text, as the window's input would.
             const std::string_view typed = typedText(command ? std::string_view(command->text()) : item.text);
             if (!command) {
@@ -346,6 +372,10 @@ void FileReplay::play(const ItemBlock& block, Output& out)
             status_ = std::max(status_, 1);
         }
         record.ended = session.ended();
+        // The figures as they were before the item, unless it ended the program, which is never taken back.
+        if (kept && !record.ended) {
+            keepFigures();
+        }
         if (writer_) {
             writer_->record(record, *out.records);
         }

@@ -12,6 +12,7 @@
 #include "tools/replay/svg_plot.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,11 +99,16 @@ private:
     void endSession(SessionEnd end, OutputBuffer* records);
     // A command that cannot be played: reported, and the file stops.
     void stop(Output& out, std::uint32_t item, std::size_t line, std::string message);
+    // The summary's figures go with the runner's take-back: kept where it keeps a state and given back with the state
+    // an :undo restores, so that they describe the session as it stands.
+    void keepFigures();
+    void takeBackFigures();
 
     const SessionOptions& options_;
     std::unique_ptr<RecordWriter> writer_;
     std::unique_ptr<SummaryFigures> figures_;
     std::unique_ptr<PlotCurve> curve_;
+    std::deque<SummaryFigures> keptFigures_; // newest last, as many as the runner keeps states
 
     ReplayPort port_;
     std::optional<Session> session_;

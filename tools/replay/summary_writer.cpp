@@ -671,19 +671,20 @@ void SummaryFigures::beginSession(const SessionState& state)
 void SummaryFigures::record(const Record& record)
 {
     const SessionState& st = *record.state;
+    if (record.kind != Record::Kind::Command) {
+        ++coups;
+    }
+    // The coup counts the file's coups still played, not those an :undo took back.
     for (const Dialog dialog : *record.dialogs) {
         if (dialog == Dialog::BeendenMitGewinn) {
             ++winGoalOpened;
             sessionReachedWinGoal_ = true;
-            winGoalFirstCoup = winGoalFirstCoup.value_or(record.fileCoup);
+            winGoalFirstCoup = winGoalFirstCoup.value_or(coups);
         } else if (dialog == Dialog::Verlustbegrenzung) {
             ++lossLimitOpened;
             sessionReachedLossLimit_ = true;
-            lossLimitFirstCoup = lossLimitFirstCoup.value_or(record.fileCoup);
+            lossLimitFirstCoup = lossLimitFirstCoup.value_or(coups);
         }
-    }
-    if (record.kind != Record::Kind::Command) {
-        ++coups;
     }
     if (record.kind == Record::Kind::FailedCoup) {
         ++failed;
@@ -710,6 +711,13 @@ void SummaryFigures::record(const Record& record)
         }
     }
     noteBalance(st.Balance);
+}
+
+void SummaryFigures::takeBackTo(const SummaryFigures& kept)
+{
+    const std::int64_t failedTakenBack = failedTakenBack_ + failed - kept.failed;
+    *this = kept;
+    failedTakenBack_ = failedTakenBack;
 }
 
 void SummaryFigures::endSession(const SessionState& state)

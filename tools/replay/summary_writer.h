@@ -37,8 +37,10 @@ struct alignas(64) SummaryFigures
     void endSession(const SessionState& state);
     void endFile(const FileOutcome& fileOutcome) { outcome = fileOutcome; }
     // The values of the file that failed the integer conversion, coups and dialog fields: those that were not a
-    // coup's own entry are the failed fields.
-    void countFailedConversions(std::int64_t values) { failedFields = values - failed; }
+    // coup's own entry, kept or taken back, are the failed fields.
+    void countFailedConversions(std::int64_t values) { failedFields = values - failed - failedTakenBack_; }
+    // Back to the figures kept before a command that an :undo took back.
+    void takeBackTo(const SummaryFigures& kept);
     // Adds the figures of a file played after these.
     void add(const SummaryFigures& later);
 
@@ -81,6 +83,7 @@ private:
     std::int64_t lossRun_ = 0;
     bool sessionReachedWinGoal_ = false;
     bool sessionReachedLossLimit_ = false;
+    std::int64_t failedTakenBack_ = 0; // failed entries that an :undo took back, still among the file's failed values
 };
 
 // The summary report: for people, in the user's language, a table with one column per file, or per variant with its
