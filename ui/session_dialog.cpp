@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QWindow>
 
 namespace vantora::ui {
@@ -66,6 +67,14 @@ void SessionDialog::changeEvent(QEvent* event)
     if (layout_.fieldFocusedOnActivation && event->type() == QEvent::ActivationChange && isActiveWindow()) {
         fields_.front()->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void SessionDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The player works the dialogs by the keyboard: the control that Enter or Space works is marked from the moment
+    // the dialog opens, as after a Tab, not only once the focus has moved.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void SessionDialog::keyPressEvent(QKeyEvent* event)

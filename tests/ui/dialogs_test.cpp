@@ -11,6 +11,8 @@
 #include "ui/screen_place.h"
 #include "ui/verlustbegrenzung_dialog.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -209,6 +211,22 @@ private slots:
         shown.pressed.clear();
         d.close();
         QVERIFY(shown.pressed == std::vector<DialogButton>{DialogButton::CloseBox});
+    }
+
+    void focusMarked_data() { eachDialog_data(); }
+
+    // The control that has the focus when the dialog opens looks focused at once, before any Tab: a keyboard player
+    // sees which button Enter presses.
+    void focusMarked()
+    {
+        QFETCH(int, index);
+        Shown shown(dialogCases()[static_cast<std::size_t>(index)]);
+        QVERIFY(QTest::qWaitForWindowActive(shown.dialog.get()));
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused != nullptr && focused->window() == shown.dialog.get());
+        const QImage marked = focused->grab().toImage();
+        focused->clearFocus();
+        QVERIFY(marked != focused->grab().toImage());
     }
 
     // The fields give back what was typed, and show what they are given.
