@@ -115,6 +115,9 @@ void SessionDialog::place(UINT dpi, const RECT& workArea)
 void SessionDialog::show()
 {
     ShowWindow(window_, SW_SHOW);
+    // The player works the dialogs by the keyboard: the control that Enter or Space works is marked from the moment
+    // the dialog opens, whatever the system hides until a key is pressed in it.
+    SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     SetForegroundWindow(window_);
     SetActiveWindow(window_);
     if (!shownBefore_) {
