@@ -215,6 +215,11 @@ void MainWindow::focusInput()
     }
 }
 
+void MainWindow::selectInput()
+{
+    input_->selectAll();
+}
+
 bool MainWindow::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);

@@ -41,6 +41,8 @@ public:
     void render();
     // Puts the keyboard focus into the input; its text is selected when the focus was elsewhere.
     void focusInput();
+    // Selects the whole text of the input, so that what is typed next replaces it.
+    void selectInput();
 
     // The journal that the commands are written to; none by default.
     void setJournal(script::SessionJournal* journal) { runner_.setJournal(journal); }

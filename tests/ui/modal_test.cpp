@@ -126,9 +126,10 @@ private slots:
         QTest::newRow("format sign") << "%s";
         QTest::newRow("empty") << "";
         QTest::newRow("trailing blank") << "12 ";
+        QTest::newRow("hexadecimal prefix") << "$";
     }
 
-    // The exact message box, answered through its event loop; the failed text stays in the input.
+    // The exact message box, answered through its event loop; the failed text stays in the input, selected.
     void errorMessage()
     {
         QFETCH(QString, typed);
@@ -163,6 +164,11 @@ private slots:
         QCOMPARE(p.input()->text(), typed);
         QVERIFY(QTest::qWaitForWindowActive(&p.window));
         QVERIFY(p.input()->hasFocus());
+        // Selected: the coup typed next replaces it, and is not read together with it.
+        QCOMPARE(p.input()->selectedText(), typed);
+        QTest::keyClicks(p.input(), "17");
+        QTest::keyClick(p.input(), Qt::Key_Return);
+        QCOMPARE(p.text("historyCell1"), QString("17"));
     }
 
     void longErrorMessage_data()
