@@ -301,6 +301,11 @@ void MainWindow::focusInput()
     }
 }
 
+void MainWindow::selectInput()
+{
+    SendMessageW(input_, EM_SETSEL, 0, -1);
+}
+
 void MainWindow::keepTopmost()
 {
     if (session_.sessionStarted() && IsWindow(window_)) {

@@ -47,6 +47,8 @@ public:
     void render();
     // Puts the keyboard focus into the input; its text is selected when the focus was elsewhere.
     void focusInput();
+    // Selects the whole text of the input, so that what is typed next replaces it.
+    void selectInput();
     // Puts the window into the topmost band, once the session has started, without moving or activating it.
     void keepTopmost();
 

@@ -267,6 +267,12 @@ TEST_F(WindowTest, CoupsWinAndAFailedEntryShowsTheErrorBoxAndKeepsTheText)
     EXPECT_EQ(textOf(control("inputBox")), "abc");
     EXPECT_EQ(session_.state.Display.HistoryColumn[0], 3);
     EXPECT_EQ(GetFocus(), control("inputBox"));
+    // Selected, so that the coup typed next replaces it.
+    DWORD from = 0;
+    DWORD to = 0;
+    SendMessageW(control("inputBox"), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 0U);
+    EXPECT_EQ(to, 3U);
     EXPECT_EQ(driver_->shown,
               (std::vector<std::string>{"Fiktiver Verlust", "Fiktiver Verlust", toUtf8(port_.applicationTitle())}));
 }
