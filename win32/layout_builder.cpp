@@ -175,9 +175,10 @@ void placeControl(const BuiltControl& built, FontSet& fonts)
             place.right = place.left + text.cx + scale(1);
             place.bottom = place.top + text.cy;
         } else {
-            // The box, the gap after it and the caption.
-            const int needed = scale(13 + 4) + text.cx + scale(2);
-            place.right = std::max(place.right, place.left + needed);
+            // The box, the gap after it and the caption, and no more: a control may lie over the rest of the box's
+            // place ("Hub ein" over "Vantora"), and of two windows that overlap the one made first is drawn and
+            // clicked, where the window should show the one on top.
+            place.right = place.left + scale(13 + 4) + text.cx + scale(2);
         }
     }
     MoveWindow(built.window, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);

@@ -366,6 +366,38 @@ TEST_F(WindowTest, ResetAndCtrlZTakeBack)
     EXPECT_EQ(session_.state.CoupCount, 4);
 }
 
+TEST_F(WindowTest, NoControlIsDrawnOrClickedOverAnother)
+{
+    // "Hub ein" lies over the right part of the "Vantora" box's place: the box's window ends with its caption, so that
+    // the button is drawn whole whichever of them has the focus, and a click on it presses it.
+    start();
+    const HWND main = window_->window();
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(main, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (IsWindowVisible(child)) {
+            children.push_back(child);
+        }
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        RECT a;
+        GetWindowRect(children[i], &a);
+        for (std::size_t j = i + 1; j < children.size(); ++j) {
+            RECT b;
+            RECT both;
+            GetWindowRect(children[j], &b);
+            EXPECT_FALSE(IntersectRect(&both, &a, &b))
+                << "\"" << textOf(children[i]) << "\" and \"" << textOf(children[j]) << "\" overlap";
+        }
+    }
+    RECT hub;
+    GetWindowRect(control("hubButton"), &hub);
+    MapWindowPoints(HWND_DESKTOP, main, reinterpret_cast<POINT*>(&hub), 2);
+    for (const LONG x : {hub.left + 2, (hub.left + hub.right) / 2, hub.right - 2}) {
+        const POINT point{x, (hub.top + hub.bottom) / 2};
+        EXPECT_EQ(ChildWindowFromPointEx(main, point, CWP_SKIPINVISIBLE), control("hubButton")) << x;
+    }
+}
+
 TEST_F(WindowTest, EnterOnResetRunsResetAndOnACheckBoxTheCycle)
 {
     start();
