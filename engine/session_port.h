@@ -31,6 +31,9 @@ public:
 
     // Moves the keyboard focus into the coup input, selecting its text when the focus was elsewhere.
     virtual void focusInput() = 0;
+
+    // Selects the whole text of the coup input, which has the focus, so that what is typed next replaces it.
+    virtual void selectInput() {}
 };
 
 } // namespace vantora

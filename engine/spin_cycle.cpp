@@ -44,6 +44,9 @@ void readCoup(Session& s)
     if (!coup) {
         st.EntryFailed = true;
         s.port().showError(notAnIntegerMessage(st.InputBox));
+        // The text stays to be corrected, selected, so that the coup typed next replaces it rather than being read
+        // with it ("$" and then 17 would make the hexadecimal $17).
+        s.port().selectInput();
         return;
     }
     st.SevenHistory[0] = *coup;

@@ -102,16 +102,16 @@ void QtSessionPort::showError(std::string_view message)
     ErrorMessageBox box(title_, toQString(message), parent);
     box.setObjectName(QStringLiteral("errorMessage"));
     execModal(box);
-    if (parent == window_) {
-        // A coup that failed: its text stays to be corrected, selected, so that the coup typed next replaces it
-        // rather than being glued to it ("$" and then 17 would be read as the hexadecimal $17).
-        window_->selectInput();
-    }
 }
 
 void QtSessionPort::focusInput()
 {
     window_->focusInput();
+}
+
+void QtSessionPort::selectInput()
+{
+    window_->selectInput();
 }
 
 } // namespace vantora::ui

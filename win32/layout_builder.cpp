@@ -175,9 +175,9 @@ void placeControl(const BuiltControl& built, FontSet& fonts)
             place.right = place.left + text.cx + scale(1);
             place.bottom = place.top + text.cy;
         } else {
-            // The box, the gap after it and the caption, and no more: a control may lie over the rest of the box's
-            // place ("Hub ein" over "Vantora"), and of two windows that overlap the one made first is drawn and
-            // clicked, where the window should show the one on top.
+            // The box, the gap after it and the caption, and no more: a control may be laid over the rest of the
+            // box's place ("Hub ein" over "Vantora"), and where two windows overlap, Windows draws and clicks the one
+            // made first, the box, rather than the one laid over it.
             place.right = place.left + scale(13 + 4) + text.cx + scale(2);
         }
     }

@@ -111,16 +111,16 @@ void Win32SessionPort::showError(std::string_view message)
     const HWND owner = open_.empty() ? window_->window() : open_.back();
     MessageBoxW(owner, toWide(message).c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
     window_->keepTopmost();
-    if (open_.empty()) {
-        // A coup that failed: its text stays to be corrected, selected, so that the coup typed next replaces it
-        // rather than being glued to it ("$" and then 17 would be read as the hexadecimal $17).
-        window_->selectInput();
-    }
 }
 
 void Win32SessionPort::focusInput()
 {
     window_->focusInput();
+}
+
+void Win32SessionPort::selectInput()
+{
+    window_->selectInput();
 }
 
 } // namespace vantora::win32

@@ -32,6 +32,7 @@ public:
     DialogButton openDialog(Dialog dialog, Session& session) override;
     void showError(std::string_view message) override;
     void focusInput() override;
+    void selectInput() override;
 
 private:
     MainWindow* window_ = nullptr;

@@ -248,6 +248,8 @@ TEST(FailedEntry, EndsTheCycleAfterTheFocusAndTheNextCoupSettlesTheOldBet)
     EXPECT_EQ(st.CoupCount, 8);
     EXPECT_EQ(st.Display.CoupDisplay, "8");
     EXPECT_EQ(p.port.focusCount, focusBefore + 1);
+    // The text that failed is selected once the message has closed, so that the next coup replaces it.
+    EXPECT_EQ(p.port.selectCount, 1);
     // Nothing else has.
     EXPECT_EQ(st.SevenHistory, before.SevenHistory);
     EXPECT_EQ(st.SleeperHistory, before.SleeperHistory);

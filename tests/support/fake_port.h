@@ -63,11 +63,13 @@ public:
 
     void showError(std::string_view message) override { errors.emplace_back(message); }
     void focusInput() override { ++focusCount; }
+    void selectInput() override { ++selectCount; }
 
     std::vector<std::string> opened;     // captions, in the order the dialogs opened
     std::vector<std::string> fieldsSeen; // the field texts each dialog showed on opening, "a|b" for the Hub
     std::vector<std::string> errors;
     int focusCount = 0;
+    int selectCount = 0;
     // Looks at the state as the user would see it while the dialog is open, before any button.
     std::function<void(Dialog, const SessionState&)> onOpen;
 
