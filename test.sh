@@ -5,8 +5,9 @@
 #   ./test.sh --sanitize   the same with AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/
 #   ./test.sh --windows    the engine, vantora-replay, the Windows window vantora.exe and their tests cross-built for
 #                          64-bit Windows in build-windows/, clang-tidy over the Windows window, the tests run under Wine
-#                          (with a Wine prefix of its own in build-windows/wine) on a virtual X display of their own
-#                          with openbox as window manager
+#                          (with a Wine prefix of its own in build-windows/wine and a home of their own, which must
+#                          stay empty, in build-windows/home) on a virtual X display of their own with openbox as window
+#                          manager
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -36,8 +37,15 @@ elif [ "$preset" = windows ]; then
 fi
 if [ "$preset" = windows ]; then
     # Wine's server is started first and kept until the tests end: else the first test's Wine would start it, with
-    # Wine's background services, which would hold ctest's output open after that test ends.
-    export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+    # Wine's background services, which would hold ctest's output open after that test ends. Wine's menu builder stays
+    # off: it would make Linux menu entries of the installer's Start-menu entries.
+    export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d
+    # Nothing the tests run writes into the user's home: they get an empty one in the build folder, which must stay
+    # empty (caches go beside it).
+    home=$PWD/build-windows/home
+    rm -rf "$home" && mkdir -p "$home"
+    export HOME=$home XDG_CACHE_HOME=$PWD/build-windows/cache
+    unset XDG_CONFIG_HOME XDG_DATA_HOME
     wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
     wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
     mkdir -p "$WINEPREFIX"
@@ -75,3 +83,8 @@ if [ "$preset" = windows ]; then
     retry=(--repeat until-pass:2)
 fi
 ctest --preset "$preset" --output-on-failure "${retry[@]}"
+if [ "$preset" = windows ] && [ -n "$(ls -A "$home")" ]; then
+    echo "The Windows tests wrote into the home:"
+    find "$home" -mindepth 1
+    exit 1
+fi

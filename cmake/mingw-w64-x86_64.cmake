@@ -23,9 +23,11 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--gc-sections")
 
 # Debian puts wine64 outside the PATH unless the package wine is installed too.
 find_program(VANTORA_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-# Every run goes to the build's own Wine prefix, quietly, without Wine offering to fetch Mono or Gecko.
+# Every run goes to the build's own Wine prefix, quietly, without Wine offering to fetch Mono or Gecko, and without its
+# menu builder, which would turn the installer's Start-menu entries into menu entries in the user's home.
 if(VANTORA_WINE)
     set(VANTORA_WINEPREFIX ${CMAKE_BINARY_DIR}/wine)
     set(CMAKE_CROSSCOMPILING_EMULATOR
-        env WINEPREFIX=${VANTORA_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= ${VANTORA_WINE})
+        env WINEPREFIX=${VANTORA_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d
+            ${VANTORA_WINE})
 endif()
