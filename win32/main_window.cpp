@@ -457,6 +457,18 @@ void MainWindow::command(int id, int code)
         focusInput();
         return;
     }
+    if (code == EN_SETFOCUS) {
+        // The dialog manager gives a button that Tab reaches the frame of the default button, and takes it away only
+        // when Tab moves on. With the focus back in the input by any other way, Enter plays the coup: no button may
+        // keep the frame.
+        for (const BuiltControl& built : controls_) {
+            if (built.control->kind == layout::Kind::Button &&
+                (SendMessageW(built.window, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0) {
+                SendMessageW(built.window, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+            }
+        }
+        return;
+    }
     const auto index = static_cast<std::size_t>(id - FirstMainId);
     if (code != BN_CLICKED || id < FirstMainId || index >= layout::MainWindow.controls.size()) {
         return;

@@ -17,11 +17,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <oleacc.h>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -435,6 +437,50 @@ TEST_F(WindowTest, DigitsTypedOnAButtonOrACheckBoxGoIntoTheInput)
     }
     EXPECT_EQ(driver_->shown, std::vector<std::string>{"Fiktiver Verlust"});
     EXPECT_EQ(session_.state.CoupCount, 1);
+}
+
+// Tab onto a button gives it the frame of the default button, since Enter presses it there; once the focus is back in
+// the input, by whichever way, Enter plays the coup and no button keeps that frame.
+TEST_F(WindowTest, AButtonReachedByTabLosesTheDefaultFrameWhenTheFocusIsBackInTheInput)
+{
+    start();
+    const auto framed = [this] {
+        std::vector<std::string> names;
+        for (const char* name : {"resetButton", "hubButton"}) {
+            if ((SendMessageW(control(name), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0) {
+                names.emplace_back(name);
+            }
+        }
+        return names;
+    };
+    const struct
+    {
+        const char* way;
+        std::function<void(HWND button)> back;
+    } ways[] = {
+        {"a digit typed on the button", [](HWND button) { PostMessageW(button, WM_CHAR, L'5', 1); }},
+        {"a click where nothing lies", [this](HWND) { PostMessageW(window_->window(), WM_LBUTTONDOWN, 0, 0); }},
+        {"a click into the input",
+         [this](HWND) {
+             PostMessageW(control("inputBox"), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+             PostMessageW(control("inputBox"), WM_LBUTTONUP, 0, 0);
+         }},
+        {"a menu command", [this](HWND) { choose("Info"); }},
+    };
+    for (const auto& way : ways) {
+        for (const char* name : {"resetButton", "hubButton"}) {
+            SCOPED_TRACE(std::string(way.way) + ", " + name);
+            const HWND before = GetNextDlgTabItem(window_->window(), control(name), TRUE);
+            SetFocus(before);
+            key(before, VK_TAB);
+            ASSERT_EQ(GetFocus(), control(name));
+            EXPECT_EQ(framed(), std::vector<std::string>{name});
+            way.back(control(name));
+            driver_->run([this] { pumpWindow(); });
+            EXPECT_EQ(GetFocus(), control("inputBox"));
+            EXPECT_EQ(framed(), std::vector<std::string>{});
+        }
+    }
 }
 
 // A port for a session that is only resumed, never shown.
