@@ -4,7 +4,7 @@
 # the tests of vantora-replay's translation run under.
 # Usage: scripts/install-deps.sh [--windows] [extra packages...]
 #   --windows   also what the Windows build needs: MinGW-w64, Wine to run its tests, GoogleTest's sources, NSIS, and
-#               xdotool and ImageMagick to type into the window and photograph it
+#               ImageMagick to photograph the window
 # Quiet when everything is present. As root it uses apt-get, otherwise sudo when there is one; without either it
 # prints the command to run and fails.
 set -euo pipefail
@@ -12,7 +12,7 @@ set -euo pipefail
 windows=()
 if [ "${1:-}" = --windows ]; then
     shift
-    windows=(g++-mingw-w64-x86-64-posix wine64 googletest nsis zip unzip xdotool imagemagick)
+    windows=(g++-mingw-w64-x86-64-posix wine64 googletest nsis zip unzip imagemagick)
 fi
 packages=(
     cmake ninja-build g++ pkg-config
@@ -21,7 +21,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format clang-tidy
     dpkg-dev file desktop-file-utils man-db groff-base libxml2-utils
-    weston xwayland qt6-wayland x11-utils xvfb openbox
+    weston xwayland qt6-wayland x11-utils xvfb openbox xdotool
     lintian appstream
     gettext locales
     "${windows[@]}"
