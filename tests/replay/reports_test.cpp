@@ -16,6 +16,8 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace vantora::replay {
 namespace {
@@ -543,11 +545,6 @@ class UnwritablePlot : public ::testing::TestWithParam<WriteFailure>
 
 TEST_P(UnwritablePlot, IsReportedWithItsReasonAndStatusTwo)
 {
-#ifdef _WIN32
-    if (GetParam().plot == "/dev/full") {
-        GTEST_SKIP() << "Windows has no device on which every write fails for a full disk";
-    }
-#endif
     const auto result = run({"--plot", GetParam().plot}, "1\n");
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err,
@@ -561,11 +558,17 @@ TEST(Plot, WhereItCannotBeWrittenStopsTheRunBeforeItPlays)
     EXPECT_EQ(result.out, "") << "nothing played";
 }
 
-INSTANTIATE_TEST_SUITE_P(Plot, UnwritablePlot,
-                         ::testing::Values(WriteFailure{"NoSuchFolder", "/no/such/folder/plot.svg",
-                                                        "No such file or directory"},
-                                           WriteFailure{"DiskFull", "/dev/full", "No space left on device"}),
-                         vantora::testing::CaseName{});
+std::vector<WriteFailure> writeFailures()
+{
+    std::vector<WriteFailure> failures{{"NoSuchFolder", "/no/such/folder/plot.svg", "No such file or directory"}};
+#ifndef _WIN32
+    // Windows has no device on which every write fails for a full disk.
+    failures.push_back({"DiskFull", "/dev/full", "No space left on device"});
+#endif
+    return failures;
+}
+
+INSTANTIATE_TEST_SUITE_P(Plot, UnwritablePlot, ::testing::ValuesIn(writeFailures()), vantora::testing::CaseName{});
 
 // Standard output on a full disk: every write fails.
 class FullDisk : public std::streambuf
