@@ -106,7 +106,7 @@ uninstaller_runs() {
     local cmdline
     for cmdline in /proc/[0-9]*/cmdline; do
         grep -qa '~nsu' "$cmdline" 2>/dev/null || continue
-        tr '\0' '\n' <"${cmdline%cmdline}environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" && return 0
+        tr '\0' '\n' 2>/dev/null <"${cmdline%cmdline}environ" | grep -qxF "WINEPREFIX=$prefix" && return 0
     done
     return 1
 }
