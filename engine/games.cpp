@@ -70,8 +70,8 @@ void signalSleepers(Session& s)
 {
     SessionState& st = s.state;
     // Which numbers stand at positions 1 to 80: the history keeps them.
-    st.SleeperCounters = st.SleeperHistory.seenInWindow();
-    st.SleeperSeenCount = st.SleeperHistory.seenCount();
+    st.SleeperCounters = st.SleeperHistory.windowSet();
+    st.SleeperSeenCount = st.SleeperHistory.windowSetSize();
     // From the 76th coup on, before the window of 80 is full.
     if (st.CoupCount > 75) {
         betSleepers(s);
@@ -128,9 +128,9 @@ void findTwins(Session& s)
     SessionState& st = s.state;
     // Keep the twins only: a number seen once, or three times and more, drops out. The history keeps which numbers
     // stand exactly twice at positions 1 to 24.
-    st.FavouriteCounters = st.FavouriteHistory.twiceInWindow();
+    st.FavouriteCounters = st.FavouriteHistory.windowSet();
     // The counters add up to 2 for each twin.
-    if (2 * st.FavouriteHistory.twiceCount() > 9) {
+    if (2 * st.FavouriteHistory.windowSetSize() > 9) {
         betTwins(s);
     }
 }

@@ -84,10 +84,10 @@ struct GameSwitches
 struct SessionState
 {
     // The permanence, newest first. Step 18 writes position 0, step 8 shifts. The sleeper game looks at positions 1
-    // to 80, the favourite game at 1 to 24.
+    // to 80, for the numbers seen there, the favourite game at 1 to 24, for those that stand there twice.
     ShiftingHistory<51> SevenHistory{};
-    CountedHistory<81, 80> SleeperHistory{};
-    CountedHistory<51, 24> FavouriteHistory{};
+    CountedHistory<81, 80, WindowSet::Seen> SleeperHistory{};
+    CountedHistory<51, 24, WindowSet::Twice> FavouriteHistory{};
     ShiftingHistory<13> DisplayHistory{};
 
     // The numbers to bet one unit each on for the next coup; the number grid lights exactly these. Before the session

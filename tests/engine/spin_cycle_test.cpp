@@ -10,6 +10,7 @@
 #include <charconv>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace vantora {
@@ -106,8 +107,9 @@ TEST(SpinCycle, HistoriesKeepTheirDepth)
     EXPECT_EQ(p.st().SleeperHistory[52], EmptySlot);
 }
 
-// The sleeper and favourite histories keep counts of their windows, and which numbers stand there once or more and
-// exactly twice; whatever the coups and commands, these must agree with what the windows hold.
+// The sleeper and favourite histories keep counts of their windows, and which numbers stand there once or more (the
+// sleeper history) or exactly twice (the favourite one); whatever the coups and commands, these must agree with what
+// the windows hold.
 TEST(SpinCycle, WindowCountsAgreeWithTheHistories)
 {
     const auto expectCountsAgree = [](const auto& history, std::size_t window) {
@@ -123,10 +125,9 @@ TEST(SpinCycle, WindowCountsAgreeWithTheHistories)
             seen.set(n, counted[n] > 0);
             twice.set(n, counted[n] == 2);
         }
-        EXPECT_EQ(history.seenInWindow(), seen);
-        EXPECT_EQ(history.twiceInWindow(), twice);
-        EXPECT_EQ(history.seenCount(), static_cast<std::int32_t>(seen.count()));
-        EXPECT_EQ(history.twiceCount(), static_cast<std::int32_t>(twice.count()));
+        const NumberSet& kept = std::decay_t<decltype(history)>::Kept == WindowSet::Seen ? seen : twice;
+        EXPECT_EQ(history.windowSet(), kept);
+        EXPECT_EQ(history.windowSetSize(), static_cast<std::int32_t>(kept.count()));
     };
     Played p;
     p.st().Games = {true, true, true};
