@@ -4,6 +4,7 @@
 #include "engine/counted_history.h"
 #include "engine/coup.h"
 #include "engine/display_text.h"
+#include "engine/seven_number_history.h"
 
 #include <array>
 #include <cstdint>
@@ -85,7 +86,7 @@ struct SessionState
 {
     // The permanence, newest first. Step 18 writes position 0, step 8 shifts. The sleeper game looks at positions 1
     // to 80, for the numbers seen there, the favourite game at 1 to 24, for those that stand there twice.
-    ShiftingHistory<51> SevenHistory{};
+    SevenNumberHistory SevenHistory{};
     CountedHistory<81, 80, WindowSet::Seen> SleeperHistory{};
     CountedHistory<51, 24, WindowSet::Twice> FavouriteHistory{};
     ShiftingHistory<13> DisplayHistory{};

@@ -49,7 +49,7 @@ void readCoup(Session& s)
         s.port().selectInput();
         return;
     }
-    st.SevenHistory[0] = *coup;
+    st.SevenHistory.setNewest(*coup);
     st.DisplayHistory[0] = *coup;
     st.SleeperHistory.setNewest(*coup);
     st.FavouriteHistory.setNewest(*coup);
@@ -66,7 +66,7 @@ void shiftHistories(Session& s)
 // "26 Zahl 5 au 0 setzen" (Button26Click)
 void restartSevenHistory(Session& s)
 {
-    std::fill(s.state.SevenHistory.begin() + 5, s.state.SevenHistory.begin() + 27, EmptySlot);
+    s.state.SevenHistory.restart();
     s.port().focusInput();
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -143,6 +144,46 @@ TEST(SpinCycle, WindowCountsAgreeWithTheHistories)
         }
         expectCountsAgree(p.st().SleeperHistory, 80);
         expectCountsAgree(p.st().FavouriteHistory, 24);
+    }
+}
+
+// The seven-number history keeps the run of its newest coups that are present and different as coups enter it, as
+// it is cleared after a win or a bet of seven, and as "Reset" fills it; whatever the coups, the run must be the one
+// the positions give: the largest K with positions 0 to K − 1 present and the coups at 0, 2, … K pairwise different.
+TEST(SpinCycle, SevenNumberRunAgreesWithTheHistory)
+{
+    const auto runOf = [](const SevenNumberHistory& h) {
+        constexpr std::array<std::size_t, 8> newest{0, 2, 3, 4, 5, 6, 7, 8};
+        std::size_t run = 0;
+        for (std::size_t k = 1; k <= 8; ++k) {
+            bool holds = true;
+            for (std::size_t position = 0; position < k; ++position) {
+                holds = holds && h[position] != EmptySlot;
+            }
+            for (std::size_t i = 0; i < k; ++i) {
+                for (std::size_t j = i + 1; j < k; ++j) {
+                    const Coup a = h[newest[i]];
+                    holds = holds && (a == EmptySlot || a != h[newest[j]]);
+                }
+            }
+            run = holds ? k : run;
+        }
+        return run;
+    };
+    Played p;
+    p.st().Games = {true, false, false};
+    EXPECT_EQ(p.st().SevenHistory.signalRun(), runOf(p.st().SevenHistory));
+    // Few numbers, so that repeats, wins and bets of seven come often, and coups that are no number.
+    const std::vector<std::string> texts{"1", "2", "3", "4", "5", "6", "7", "8", "9", "37", "45", "-3", "x", "3"};
+    std::mt19937 random(35);
+    for (int k = 0; k < 2000; ++k) {
+        SCOPED_TRACE(k);
+        if (k % 211 == 100) {
+            p.session.reset();
+        } else {
+            p.enter(texts[random() % (k % 3 == 0 ? texts.size() : 9)]);
+        }
+        ASSERT_EQ(p.st().SevenHistory.signalRun(), runOf(p.st().SevenHistory));
     }
 }
 
