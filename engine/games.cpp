@@ -48,12 +48,11 @@ void betSleepers(Session& s)
 {
     SessionState& st = s.state;
     if (st.SleeperSeenCount >= 31) {
-        st.SleeperMarks.fill(SleeperMark::NoSignal);
+        st.SleeperMarks.clear();
         return;
     }
-    for (std::size_t n = 0; n < NumberCount; ++n) {
-        st.SleeperMarks[n] = st.SleeperCounters.test(n) ? SleeperMark::Seen : SleeperMark::Sleeper;
-    }
+    // A number seen is marked "1", a sleeper "0"; the sleepers are bet.
+    st.SleeperMarks.mark(st.SleeperCounters);
     st.BetSet |= ~st.SleeperCounters;
 }
 

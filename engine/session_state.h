@@ -5,18 +5,13 @@
 #include "engine/coup.h"
 #include "engine/display_text.h"
 #include "engine/seven_number_history.h"
+#include "engine/sleeper_marks.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace vantora {
-
-enum class SleeperMark : std::uint8_t {
-    NoSignal, // "--"
-    Sleeper,  // "0": not seen in the window, to be bet
-    Seen,     // "1"
-};
 
 enum class CellColour : std::uint8_t { Black, Red, Lime };
 
@@ -123,7 +118,7 @@ struct SessionState
     // Sleeper game
     NumberSet SleeperCounters{}; // the numbers seen in the window (counter 1), the others' counters are 0
     std::int32_t SleeperSeenCount = 0;
-    std::array<SleeperMark, NumberCount> SleeperMarks{};
+    vantora::SleeperMarks SleeperMarks{};
 
     // Favourite game
     NumberSet FavouriteCounters{}; // the twins (counter 2), the others' counters are 0
