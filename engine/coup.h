@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <bit>
 #include <bitset>
 #include <cstdint>
 
@@ -33,5 +34,21 @@ constexpr bool isRed(Coup value) noexcept
 
 // A set of numbers 0 to 36, one flag each.
 using NumberSet = std::bitset<NumberCount>;
+
+// How many numbers the set holds. Where the build may use the processor's population count, it does; the x86-64
+// baseline of Debian and of MinGW has none, and there std::bitset::count calls libgcc's table-driven count, which
+// costs more than counting the word by pairs, nibbles and bytes.
+inline int countOf(const NumberSet& set) noexcept
+{
+    const std::uint64_t word = set.to_ullong();
+#if defined(__POPCNT__)
+    return std::popcount(word);
+#else
+    std::uint64_t v = word - ((word >> 1) & 0x5555555555555555ULL);
+    v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((v * 0x0101010101010101ULL) >> 56);
+#endif
+}
 
 } // namespace vantora
