@@ -63,6 +63,7 @@ public:
         if (restarted_ && run_ >= 5) {
             run_ = 5;
             runEndsEmpty_ = true;
+            keepNumbers(5);
         }
         restarted_ = false;
         coups_.shift();
@@ -78,26 +79,49 @@ public:
 
 private:
     // The newest coups that are present and pairwise different, at most 8 of them, and whether the run ends at an
-    // empty place (or at the 8th) rather than at a repeat.
+    // empty place (or at the 8th) rather than at a repeat. Before the shift, position 0 holds the coup of this cycle
+    // and 1 onwards the run's coups, so the coup repeats one of them exactly when it is among the numbers kept, and
+    // only then is it looked for.
     constexpr void takeIn(Coup coup)
     {
         if (coup == EmptySlot) {
             run_ = 0;
             runEndsEmpty_ = true;
+            runNumbers_ = 0;
             return;
         }
-        // Before the shift the run's coups stand at positions 1 onwards.
         const std::size_t look = std::min<std::size_t>(run_, 7);
-        for (std::size_t j = 0; j < look; ++j) {
-            if (coups_[j + 1] == coup) {
-                run_ = static_cast<std::uint8_t>(j + 1);
-                runEndsEmpty_ = false;
-                return;
+        if (!isNumber(coup) || ((runNumbers_ >> coup) & 1U) != 0) {
+            for (std::size_t j = 1; j <= look; ++j) {
+                if (coups_[j] == coup) {
+                    run_ = static_cast<std::uint8_t>(j);
+                    runEndsEmpty_ = false;
+                    keepNumbers(j);
+                    return;
+                }
             }
+        }
+        // The coup at 7 leaves the seven newest of the run.
+        if (look == 7 && isNumber(coups_[7])) {
+            runNumbers_ &= ~(std::uint64_t{1} << coups_[7]);
+        }
+        if (isNumber(coup)) {
+            runNumbers_ |= std::uint64_t{1} << coup;
         }
         run_ = static_cast<std::uint8_t>(std::min<std::size_t>(run_ + 1U, 8));
         // Eight coups are as many as the game looks at, whatever comes after them.
         runEndsEmpty_ = runEndsEmpty_ || run_ == 8;
+    }
+
+    // The numbers among positions 0 to count − 1.
+    constexpr void keepNumbers(std::size_t count)
+    {
+        runNumbers_ = 0;
+        for (std::size_t position = 0; position < count; ++position) {
+            if (isNumber(coups_[position])) {
+                runNumbers_ |= std::uint64_t{1} << coups_[position];
+            }
+        }
     }
 
     // The run as the coups stand, from scratch: the newest coups at 0, 2, 3, ….
@@ -107,6 +131,7 @@ private:
         run_ = 0;
         runEndsEmpty_ = true;
         restarted_ = false;
+        runNumbers_ = 0;
         for (std::size_t j = 0; j < newest.size(); ++j) {
             const Coup coup = coups_[newest[j]];
             if (coup == EmptySlot) {
@@ -118,11 +143,15 @@ private:
                     return;
                 }
             }
+            if (isNumber(coup) && j < 7) {
+                runNumbers_ |= std::uint64_t{1} << coup;
+            }
             ++run_;
         }
     }
 
     ShiftingHistory<Depth> coups_{};
+    std::uint64_t runNumbers_ = 0; // bit n: number n is among the seven newest coups of the run
     std::uint8_t run_ = 0;
     bool runEndsEmpty_ = true;
     bool restarted_ = false; // by a restart since the last shift
