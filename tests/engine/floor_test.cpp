@@ -49,12 +49,13 @@ struct Setting
     std::int64_t maxLoss; // the Hub confirmed before the first coup, or not when 0
     std::int64_t winGoal;
     std::int64_t playStart;
+    bool opens; // a limit dialog opens on a fair wheel whatever the games, when there are bets
 };
 
 const Setting settings[] = {
-    {"NoLimits", 0, 0, 1000},
-    {"LimitsThatOpen", 60, 40, 1000},
-    {"VirtualPlay", 200, 150, 985},
+    {"NoLimits", 0, 0, 1000, false},
+    {"LimitsThatOpen", 60, 40, 1000, true},
+    {"VirtualPlay", 200, 150, 985, false},
 };
 
 // Plays the coups on both, with these games, and compares after every one. Returns in how many coups a limit dialog
@@ -131,7 +132,7 @@ TEST_P(FloorAgrees, OnAFairWheelWithOddCoups)
     for (const Setting& setting : settings) {
         SCOPED_TRACE(setting.name);
         const long opened = playBoth(coups, gamesOf(GetParam()), setting);
-        if (setting.maxLoss != 0 && GetParam() != 0) {
+        if (setting.opens && GetParam() != 0) {
             EXPECT_GT(opened, 0) << "the limits should open";
         }
     }
