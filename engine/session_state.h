@@ -74,6 +74,10 @@ struct GameSwitches
     friend bool operator==(const GameSwitches&, const GameSwitches&) = default;
 };
 
+// The seven-number slots, empty ("--").
+inline constexpr std::array<Coup, 7> NoSevenSlots{EmptySlot, EmptySlot, EmptySlot, EmptySlot,
+                                                  EmptySlot, EmptySlot, EmptySlot};
+
 // All state of one run of the program: histories, bet, bankroll, the games' fields, and the texts the window shows
 // and edits. Plain data with fixed sizes; a spin cycle allocates nothing. The values here are those of the program
 // start; the session start sets its own.
@@ -112,8 +116,7 @@ struct SessionState
     std::int32_t SevenSignal6 = 0;
     std::int32_t SevenSignal7 = 0;
     std::int32_t SevenSignal8 = 0;
-    std::array<Coup, 7> SevenSlots{EmptySlot, EmptySlot, EmptySlot, EmptySlot,
-                                   EmptySlot, EmptySlot, EmptySlot}; // EmptySlot reads "--"
+    std::array<Coup, 7> SevenSlots = NoSevenSlots; // EmptySlot reads "--"
 
     // Sleeper game
     NumberSet SleeperCounters{}; // the numbers seen in the window (counter 1), the others' counters are 0

@@ -51,7 +51,13 @@ public:
     // Sets positions 5 to 26 to EmptySlot, before the shift: the game goes back to the five newest coups.
     constexpr void restart()
     {
-        std::fill_n(coups_.begin() + 5, 22, EmptySlot);
+        // A copy of a fixed block, which the compiler writes as a few wide moves rather than a loop.
+        constexpr std::array<Coup, 22> cleared = [] {
+            std::array<Coup, 22> block{};
+            block.fill(EmptySlot);
+            return block;
+        }();
+        std::copy(cleared.begin(), cleared.end(), coups_.begin() + 5);
         restarted_ = true;
     }
 

@@ -22,7 +22,7 @@ void runSpinCycle(Session& s)
 
 void clearBet(Session& s)
 {
-    s.state.SevenSlots.fill(EmptySlot);
+    s.state.SevenSlots = NoSevenSlots;
     s.state.BetSet.reset();
 }
 
@@ -73,7 +73,8 @@ void restartSevenHistory(Session& s)
 void showPermanence(Session& s)
 {
     const auto& history = s.state.DisplayHistory;
-    std::copy(history.begin() + 1, history.end(), s.state.Display.HistoryColumn.begin());
+    auto& column = s.state.Display.HistoryColumn;
+    std::copy_n(history.begin() + 1, column.size(), column.begin());
 }
 
 void clearInput(Session& s)
