@@ -16,9 +16,8 @@ namespace vantora {
 // game's), or those that stand there exactly twice (the favourite game's).
 enum class WindowSet : std::uint8_t { Seen, Twice };
 
-// A history of coups, newest first, that keeps count of how often each number stands at positions 1 to Window (the
-// values that are not numbers share one more count), and which numbers stand there at all, or exactly twice, and how
-// many.
+// A history of coups, newest first, that keeps count of how often each number stands at positions 1 to Window, and
+// which numbers stand there at all, or exactly twice, and how many.
 // A game that looks at such a window reads these instead of walking the window or the counts every coup. The history
 // changes only through the members below, so they always agree with it.
 template <std::size_t Depth, std::size_t Window, WindowSet Keeps>
@@ -29,7 +28,7 @@ class CountedHistory
 public:
     using value_type = Coup;
     using const_iterator = typename ShiftingHistory<Depth>::const_iterator;
-    using Counts = std::array<std::int32_t, NumberCount + 1>;
+    using Counts = std::array<std::int32_t, NumberCount>;
     static constexpr WindowSet Kept = Keeps;
 
     // Every position holds 0, as a fresh array would.
@@ -40,11 +39,11 @@ public:
     constexpr const_iterator begin() const { return std::as_const(coups_).begin(); }
     constexpr const_iterator end() const { return std::as_const(coups_).end(); }
 
-    // How often each number stands in the window; entry NumberCount counts every other value.
+    // How often each number stands in the window.
     constexpr const Counts& windowCounts() const { return counts_; }
     // The numbers that stand in the window (Seen), or exactly twice (Twice), and how many they are.
     NumberSet windowSet() const { return NumberSet(set_); }
-    constexpr std::int32_t windowSetSize() const { return setCount_; }
+    std::int32_t windowSetSize() const { return countOf(windowSet()); }
 
     // Writes the newest coup at position 0, just before the window.
     constexpr void setNewest(Coup coup) { coups_[0] = coup; }
@@ -52,8 +51,8 @@ public:
     // Moves every coup one position older; the oldest drops out.
     constexpr void shift()
     {
-        leave(countSlot(coups_[Window]));
-        enter(countSlot(coups_[0]));
+        leave(coups_[Window]);
+        enter(coups_[0]);
         coups_.shift();
     }
 
@@ -67,57 +66,48 @@ public:
     friend constexpr bool operator==(const CountedHistory&, const CountedHistory&) = default;
 
 private:
-    // A negative value, seen unsigned, is as large as any other value that is not a number.
-    static constexpr std::size_t countSlot(Coup value)
-    {
-        return std::min(static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(NumberCount));
-    }
-
     constexpr void recount()
     {
         counts_.fill(0);
         set_ = 0;
-        setCount_ = 0;
         for (std::size_t position = 1; position <= Window; ++position) {
-            enter(countSlot(coups_[position]));
+            enter(coups_[position]);
         }
     }
 
     // A coup enters the window or leaves it: its count changes, and with it whether the number belongs to the set.
     // The set's bit flips without a branch, since whether it does cannot be guessed from one coup to the next: a
     // number is seen from its first coup in the window to its last, a twin while it stands there twice.
-    constexpr void enter(std::size_t slot)
+    // Values that are not numbers are counted nowhere.
+    constexpr void enter(Coup coup)
     {
-        const std::int32_t before = counts_[slot]++;
-        if (slot < NumberCount) {
+        if (isNumber(coup)) {
+            const auto slot = static_cast<std::size_t>(coup);
+            const std::int32_t before = counts_[slot]++;
             if constexpr (Keeps == WindowSet::Seen) {
                 set_ |= std::uint64_t{1} << slot;
-                setCount_ += static_cast<std::int32_t>(before == 0);
             } else {
                 set_ ^= std::uint64_t{static_cast<std::uint32_t>(before - 1) < 2} << slot;
-                setCount_ += static_cast<std::int32_t>(before == 1) - static_cast<std::int32_t>(before == 2);
             }
         }
     }
 
-    constexpr void leave(std::size_t slot)
+    constexpr void leave(Coup coup)
     {
-        const std::int32_t after = --counts_[slot];
-        if (slot < NumberCount) {
+        if (isNumber(coup)) {
+            const auto slot = static_cast<std::size_t>(coup);
+            const std::int32_t after = --counts_[slot];
             if constexpr (Keeps == WindowSet::Seen) {
                 set_ &= ~(std::uint64_t{after == 0} << slot);
-                setCount_ -= static_cast<std::int32_t>(after == 0);
             } else {
                 set_ ^= std::uint64_t{static_cast<std::uint32_t>(after - 1) < 2} << slot;
-                setCount_ += static_cast<std::int32_t>(after == 2) - static_cast<std::int32_t>(after == 1);
             }
         }
     }
 
     ShiftingHistory<Depth> coups_{};
     Counts counts_{};
-    std::uint64_t set_ = 0;     // bit n: number n belongs to the set
-    std::int32_t setCount_ = 0; // the numbers of set_
+    std::uint64_t set_ = 0; // bit n: number n belongs to the set
 };
 
 } // namespace vantora

@@ -114,10 +114,12 @@ TEST(SpinCycle, HistoriesKeepTheirDepth)
 TEST(SpinCycle, WindowCountsAgreeWithTheHistories)
 {
     const auto expectCountsAgree = [](const auto& history, std::size_t window) {
-        std::array<std::int32_t, NumberCount + 1> counted{};
+        std::array<std::int32_t, NumberCount> counted{};
         for (std::size_t position = 1; position <= window; ++position) {
             const Coup v = history[position];
-            ++counted[isNumber(v) ? static_cast<std::size_t>(v) : NumberCount];
+            if (isNumber(v)) {
+                ++counted[static_cast<std::size_t>(v)];
+            }
         }
         EXPECT_EQ(history.windowCounts(), counted);
         NumberSet seen;
