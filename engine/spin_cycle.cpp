@@ -40,7 +40,7 @@ void focusOnInput(Session& s)
 void readCoup(Session& s)
 {
     SessionState& st = s.state;
-    const auto coup = toInteger(st.InputBox);
+    const auto coup = toCoup(st.InputBox);
     if (!coup) {
         st.EntryFailed = true;
         s.port().showError(notAnIntegerMessage(st.InputBox));
