@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The floor of the engine's figures: the least code that gives, for a session of coups typed one after another with
-// every dialog closed by its close box, the same bet, stake, win, balance, limits and dialogs after every coup as the
-// engine. It is written from the rules of the games and the bankroll, not from the engine's code, and shares nothing
-// with it: one sequence of coups, the counts of the two windows kept as coups enter and leave them, the seven-number
-// game's run of different newest coups carried from coup to coup. It has no window, no texts, no journal, no
-// "Reset", no Hub and no answer but the close box, so it measures what a cycle cannot do without.
+// The floor of the engine's figures: the least code that gives, for a session of coups typed one after another, the
+// same bet, stake, win, balance, limits and dialogs after every coup as the engine, for a player who closes every
+// dialog by its close box, or who plays on at the limits and confirms what the dialogs propose. It is written from the
+// rules of the games and the bankroll, not from the engine's code, and shares nothing with it: one sequence of coups,
+// the counts of the two windows kept as coups enter and leave them, the seven-number game's run of different newest
+// coups carried from coup to coup, the dialogs' fields as numbers. It has no window, no texts, no journal, no "Reset"
+// and no commands, so it measures what a cycle cannot do without.
 
 #include <array>
 #include <bit>
@@ -19,16 +20,20 @@ namespace vantora::floor {
 // What one coup leaves, compared with the engine's after every coup.
 struct CoupResult
 {
-    bool entered = false;         // the text converted
-    std::uint64_t bet = 0;        // bit n: n is bet on the next coup
-    std::uint64_t shown = 0;      // the bet as the grid shows it (none while playing virtually)
-    std::int64_t stake = 0;       // the bet's size
-    std::int64_t win = 0;         // of the coup just entered
-    std::int64_t balance = 0;     // after the coup
-    std::int64_t upper = 0;       // the win goal as the coup left it
-    bool winGoalDialog = false;   // "Beenden mit Gewinn" opened
-    bool lossDialog = false;      // "Verlustbegrenzung" opened
-    bool playStartDialog = false; // "Fiktiver Verlust" opened (after a win)
+    bool entered = false;          // the text converted
+    bool number = false;           // to one of the numbers 0 to 36
+    std::uint64_t bet = 0;         // bit n: n is bet on the next coup
+    std::uint64_t shown = 0;       // the bet as the grid shows it (none while playing virtually)
+    std::int64_t stake = 0;        // the bet's size
+    std::int64_t win = 0;          // of the coup just entered
+    std::int64_t balance = 0;      // after the coup
+    std::int64_t upper = 0;        // the win goal as the coup left it
+    bool winGoalDialog = false;    // "Beenden mit Gewinn" opened
+    bool lossDialog = false;       // "Verlustbegrenzung" opened
+    bool playStartDialog = false;  // "Fiktiver Verlust" opened (after a win)
+    std::int64_t failedFields = 0; // proposals confirmed that the fields' 32-bit conversion refused
+    std::int64_t settled = 0;      // of a coup entered: the stake booked, of the bet counted after the previous coup
+    bool settledHidden = false;    // and whether that bet was hidden
 };
 
 // Where a session starts: the games switched on, the balances and the limits as a confirmed Hub leaves them.
@@ -42,13 +47,22 @@ struct Start
     std::int64_t upper = 100000;
     std::int64_t lower = -100000;
     std::int64_t fallback = 100000;
+    // At a limit: "Weiterspielen", and OK to the Hub's proposal; else the close box.
+    bool playOn = false;
+    // What the Hub's fields hold, "Maximalverlust" and "Gewinnziel".
+    std::int64_t maxLossField = 100;
+    std::int64_t winGoalField = 50;
+    // After a win: OK to the balance proposed in "Fiktiver Verlust"; else the close box.
+    bool confirmWin = false;
 };
 
 class BetFloor
 {
 public:
     explicit BetFloor(const Start& start)
-        : start_(start), balance_(start.startBalance), upper_(start.upper), fallback_(start.fallback)
+        : start_(start), balance_(start.startBalance), upper_(start.upper), lower_(start.lower),
+          fallback_(start.fallback), playStart_(start.playStart), maxLossField_(start.maxLossField),
+          winGoalField_(start.winGoalField)
     {
         // Before the first coup the sleeper window holds 50 empty places and then 30 zeros, the favourite window 24
         // empty places.
@@ -78,17 +92,35 @@ public:
         }
         r.entered = true;
         const auto c = static_cast<std::int32_t>(coup);
+        r.number = isNumber(c);
 
         // Settle the bet counted after the previous coup; the first coup never pays.
         const std::int64_t win = count_ >= 2 && isNumber(c) && ((betTable_ >> c) & 1U) != 0 ? 36 : 0;
+        r.settled = stake_;
+        r.settledHidden = hidden_;
         stakeMinusWins_ += stake_ - win;
         balance_ = start_.startBalance - stakeMinusWins_;
         r.winGoalDialog = balance_ > upper_;
-        r.lossDialog = balance_ < start_.lower;
+        if (r.winGoalDialog && start_.playOn) {
+            winGoalField_ = upper_ + 36;
+            r.failedFields += confirmHub() ? 0 : 1;
+        }
+        r.lossDialog = balance_ < lower_;
+        if (r.lossDialog && start_.playOn) {
+            maxLossField_ = lower_ + 20;
+            r.failedFields += confirmHub() ? 0 : 1;
+        }
         if (balance_ < start_.startBalance) {
             upper_ = fallback_;
         }
         r.playStartDialog = win != 0;
+        if (win != 0 && start_.confirmWin) {
+            if (fits(balance_)) {
+                playStart_ = balance_;
+            } else {
+                ++r.failedFields;
+            }
+        }
 
         // The seven-number game goes back to its five newest coups after a win and after a bet of seven.
         pushSeven(c);
@@ -129,7 +161,8 @@ public:
         countedSeven_ = stake_ == 7;
 
         r.bet = bet;
-        r.shown = balance_ > start_.playStart ? 0 : bet;
+        hidden_ = balance_ > playStart_ && bet != 0;
+        r.shown = balance_ > playStart_ ? 0 : bet;
         r.stake = stake_;
         r.win = win;
         r.balance = balance_;
@@ -145,6 +178,21 @@ private:
     static constexpr std::uint64_t AllNumbers = (std::uint64_t{1} << 37) - 1;
 
     static constexpr bool isNumber(std::int32_t v) { return static_cast<std::uint32_t>(v) < 37; }
+
+    // A field's text is read as a 32-bit number; one that does not fit is refused, and the dialog then closed.
+    static constexpr bool fits(std::int64_t v) { return v >= -2147483648LL && v <= 2147483647LL; }
+
+    // OK of the Hub with the texts its fields hold; false when one is refused, which changes nothing.
+    bool confirmHub()
+    {
+        if (!fits(maxLossField_) || !fits(winGoalField_)) {
+            return false;
+        }
+        lower_ = start_.startBalance - maxLossField_;
+        upper_ = winGoalField_ + start_.startBalance;
+        fallback_ = balance_ + upper_;
+        return true;
+    }
 
     // The counts of one window: how often each number stands in it, which stand there once or more, which exactly
     // twice.
@@ -287,7 +335,12 @@ private:
     std::int64_t stakeMinusWins_ = 0;
     std::int64_t balance_;
     std::int64_t upper_;
+    std::int64_t lower_;
     std::int64_t fallback_;
+    std::int64_t playStart_;
+    bool hidden_ = false;       // the bet counted last is hidden
+    std::int64_t maxLossField_; // the Hub's fields as they stand
+    std::int64_t winGoalField_;
 };
 
 } // namespace vantora::floor

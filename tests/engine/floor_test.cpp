@@ -24,23 +24,46 @@ constexpr long Coups = 100'000;
 constexpr long Coups = 1'000'000;
 #endif
 
-// Closes every dialog by its close box, noting which opened during a coup.
+// Closes every dialog by its close box, or plays on at the limits and confirms every proposal; notes which dialogs
+// opened during a coup.
 class ClosingPort : public SessionPort
 {
 public:
-    DialogButton openDialog(Dialog dialog, Session&) override
+    explicit ClosingPort(bool playOn = false) : playOn_(playOn) {}
+
+    DialogButton openDialog(Dialog dialog, Session& session) override
     {
         winGoal |= dialog == Dialog::BeendenMitGewinn;
         loss |= dialog == Dialog::Verlustbegrenzung;
         playStart |= dialog == Dialog::FiktiverVerlust;
-        return DialogButton::CloseBox;
+        if (!playOn_) {
+            return DialogButton::CloseBox;
+        }
+        const bool limit = dialog == Dialog::BeendenMitGewinn || dialog == Dialog::Verlustbegrenzung;
+        const DialogButton button = limit ? DialogButton::Weiterspielen : DialogButton::Ok;
+        // An OK whose field is refused is followed by the close box, as vantora-replay does.
+        if (!session.press(dialog, button)) {
+            ++failedFields;
+            return DialogButton::CloseBox;
+        }
+        return button;
     }
     void showError(std::string_view) override {}
     void focusInput() override {}
 
+    void beginCoup()
+    {
+        winGoal = loss = playStart = false;
+        failedFields = 0;
+    }
+
     bool winGoal = false;
     bool loss = false;
     bool playStart = false;
+    std::int64_t failedFields = 0;
+
+private:
+    bool playOn_;
 };
 
 struct Setting
@@ -49,20 +72,21 @@ struct Setting
     std::int64_t maxLoss; // the Hub confirmed before the first coup, or not when 0
     std::int64_t winGoal;
     std::int64_t playStart;
-    bool opens; // a limit dialog opens on a fair wheel whatever the games, when there are bets
+    bool opens;  // a limit dialog opens on a fair wheel whatever the games, when there are bets
+    bool playOn; // the player goes on at the limits and confirms every proposal, as vantora-replay does
 };
 
 const Setting settings[] = {
-    {"NoLimits", 0, 0, 1000, false},
-    {"LimitsThatOpen", 60, 40, 1000, true},
-    {"VirtualPlay", 200, 150, 985, false},
+    {"NoLimits", 0, 0, 1000, false, false},           {"LimitsThatOpen", 60, 40, 1000, true, false},
+    {"VirtualPlay", 200, 150, 985, false, false},     {"PlayingOnAtLimitsThatOpen", 60, 40, 1000, true, true},
+    {"PlayingOnWithoutHub", 0, 0, 1000, false, true},
 };
 
 // Plays the coups on both, with these games, and compares after every one. Returns in how many coups a limit dialog
 // opened.
 long playBoth(const std::vector<std::string>& coups, const GameSwitches& games, const Setting& setting)
 {
-    ClosingPort port;
+    ClosingPort port(setting.playOn);
     Session session(port);
     session.state.Fields.PlayStartField = std::to_string(setting.playStart);
     session.startSession();
@@ -73,6 +97,8 @@ long playBoth(const std::vector<std::string>& coups, const GameSwitches& games, 
     start.sleeper = games.SleeperGame;
     start.favourite = games.FavouriteGame;
     start.playStart = setting.playStart;
+    start.playOn = setting.playOn;
+    start.confirmWin = setting.playOn;
     if (setting.maxLoss != 0) {
         session.state.Fields.MaxLossField = std::to_string(setting.maxLoss);
         session.state.Fields.WinGoalField = std::to_string(setting.winGoal);
@@ -80,19 +106,23 @@ long playBoth(const std::vector<std::string>& coups, const GameSwitches& games, 
         start.lower = session.state.StartBalance - setting.maxLoss;
         start.upper = setting.winGoal + session.state.StartBalance;
         start.fallback = session.state.Balance + start.upper;
+        start.maxLossField = setting.maxLoss;
+        start.winGoalField = setting.winGoal;
     }
     floor::BetFloor bets(start);
 
     long opened = 0;
     for (std::size_t i = 0; i < coups.size(); ++i) {
-        port = ClosingPort{};
+        port.beginCoup();
         session.enterCoup(coups[i]);
         const floor::CoupResult r = bets.enter(coups[i]);
         const SessionState& st = session.state;
         const bool same = r.entered == !st.EntryFailed && r.bet == st.BetTable.to_ullong() &&
                           r.shown == st.BetSet.to_ullong() && r.stake == st.CoupStake && r.win == st.CoupWin &&
                           r.balance == st.Balance && r.upper == st.UpperLimit && r.winGoalDialog == port.winGoal &&
-                          r.lossDialog == port.loss && r.playStartDialog == port.playStart;
+                          r.lossDialog == port.loss && r.playStartDialog == port.playStart &&
+                          r.failedFields == port.failedFields &&
+                          (!r.entered || (r.settled == st.SettledStake && r.settledHidden == st.SettledBetHidden));
         if (!same) {
             ADD_FAILURE() << "coup " << i + 1 << " \"" << coups[i] << "\"";
             break;
