@@ -35,19 +35,22 @@ constexpr bool isRed(Coup value) noexcept
 // A set of numbers 0 to 36, one flag each.
 using NumberSet = std::bitset<NumberCount>;
 
-// How many numbers the set holds. Where the build may use the processor's population count, it does; the x86-64
-// baseline of Debian and of MinGW has none, and there std::bitset::count calls libgcc's table-driven count, which
-// costs more than counting the word by pairs, nibbles and bytes.
+namespace detail {
+// Counts the bits of a word: by the processor's population count where it has one, else by pairs, nibbles and bytes
+// (number_count.cpp). Chosen when the program starts.
+using BitCount = int (*)(std::uint64_t word) noexcept;
+extern BitCount countBits;
+} // namespace detail
+
+// How many numbers the set holds. A build for a processor with a population count uses it directly; the x86-64
+// baseline of Debian and of MinGW has none, and there std::bitset::count calls libgcc's table-driven count, so the
+// count asks the processor when the program starts.
 inline int countOf(const NumberSet& set) noexcept
 {
-    const std::uint64_t word = set.to_ullong();
 #if defined(__POPCNT__)
-    return std::popcount(word);
+    return std::popcount(set.to_ullong());
 #else
-    std::uint64_t v = word - ((word >> 1) & 0x5555555555555555ULL);
-    v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
-    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<int>((v * 0x0101010101010101ULL) >> 56);
+    return detail::countBits(set.to_ullong());
 #endif
 }
 
