@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The engine's figures: one spin cycle with every game on, against the bare shift of the four histories that every
-// cycle does, measured in the same run; and the cycle with no game or one game on, to show what each game costs.
+// The engine's figures: one spin cycle with every game on, against the floor (bench/bet_floor.h, the least code that
+// gives the same bets and settlement) and the bare shift of the four histories, measured in the same run; and the
+// cycle with no game or one game on, to show what each game costs, each against the floor with the same game.
 
+#include "bench/bench_permanence.h"
+#include "bench/bet_floor.h"
 #include "engine/session.h"
 #include "engine/steps.h"
 
@@ -9,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,37 +19,13 @@ namespace {
 
 using namespace vantora;
 
-// A player who closes every dialog at once.
-class SilentPort : public SessionPort
-{
-public:
-    DialogButton openDialog(Dialog, Session&) override { return DialogButton::CloseBox; }
-    void showError(std::string_view) override {}
-    void focusInput() override {}
-};
-
-// A fair wheel, fixed seed: the same permanence on every run.
-std::vector<std::string> permanence(std::size_t length)
-{
-    std::mt19937 wheel(20261215);
-    std::uniform_int_distribution<int> pocket(0, 36);
-    std::vector<std::string> coups;
-    coups.reserve(length);
-    for (std::size_t i = 0; i < length; ++i) {
-        coups.push_back(std::to_string(pocket(wheel)));
-    }
-    return coups;
-}
-
 // Spin cycles on a fair wheel with these games on, bets shown as while really playing.
 void playCycles(benchmark::State& state, const GameSwitches& games)
 {
-    const std::vector<std::string> coups = permanence(4096);
-    SilentPort port;
+    const std::vector<std::string> coups = bench::permanence(4096);
+    bench::SilentPort port;
     Session session(port);
-    session.startSession();
-    session.state.Games = games;
-    session.state.PlayStartBalance = 1'000'000'000; // bets shown, as while really playing
+    bench::startPlaying(session, games);
     std::size_t next = 0;
     auto play = [&] {
         session.state.InputBox = coups[next];
@@ -78,6 +56,39 @@ void BM_CycleWithOneGame(benchmark::State& state)
     playCycles(state, {game == 1, game == 2, game == 3});
 }
 BENCHMARK(BM_CycleWithOneGame)->DenseRange(0, 3);
+
+// The floor on the same coups with the same games.
+void playFloor(benchmark::State& state, const GameSwitches& games)
+{
+    const std::vector<std::string> coups = bench::permanence(4096);
+    floor::BetFloor bets(bench::floorStart(games));
+    std::size_t next = 0;
+    auto play = [&] {
+        const floor::CoupResult r = bets.enter(coups[next]);
+        next = (next + 1) % coups.size();
+        return r;
+    };
+    for (int i = 0; i < 100; ++i) {
+        play();
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(play());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_FloorAllGames(benchmark::State& state)
+{
+    playFloor(state, {true, true, true});
+}
+BENCHMARK(BM_FloorAllGames);
+
+void BM_FloorWithOneGame(benchmark::State& state)
+{
+    const auto game = state.range(0);
+    playFloor(state, {game == 1, game == 2, game == 3});
+}
+BENCHMARK(BM_FloorWithOneGame)->DenseRange(0, 3);
 
 // The bare shift: the four histories, of the session's depths, each moved one position older and nothing else.
 void BM_HistoryShift(benchmark::State& state)

@@ -84,7 +84,7 @@ void restartAfterSevenNumbers(Session& s)
 void countBet(Session& s)
 {
     SessionState& st = s.state;
-    st.CoupStake = static_cast<Amount>(st.BetSet.count());
+    st.CoupStake = countOf(st.BetSet);
     st.BetTable = st.BetSet;
     st.Display.StakeDisplay.show(st.CoupStake);
 }

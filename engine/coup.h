@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <bit>
 #include <bitset>
 #include <cstdint>
 
@@ -33,5 +34,24 @@ constexpr bool isRed(Coup value) noexcept
 
 // A set of numbers 0 to 36, one flag each.
 using NumberSet = std::bitset<NumberCount>;
+
+namespace detail {
+// Counts the bits of a word: by the processor's population count where it has one, else by pairs, nibbles and bytes
+// (number_count.cpp). Chosen when the program starts.
+using BitCount = int (*)(std::uint64_t word) noexcept;
+extern BitCount countBits;
+} // namespace detail
+
+// How many numbers the set holds. A build for a processor with a population count uses it directly; the x86-64
+// baseline of Debian and of MinGW has none, and there std::bitset::count calls libgcc's table-driven count, so the
+// count asks the processor when the program starts.
+inline int countOf(const NumberSet& set) noexcept
+{
+#if defined(__POPCNT__)
+    return std::popcount(set.to_ullong());
+#else
+    return detail::countBits(set.to_ullong());
+#endif
+}
 
 } // namespace vantora

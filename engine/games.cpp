@@ -2,7 +2,6 @@
 #include "engine/session.h"
 #include "engine/steps.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,40 +13,6 @@ namespace {
 // Positions of SevenHistory that hold the 1st to 8th newest coup when the games run: after the shift, [0] and [1]
 // both hold the newest.
 constexpr std::array<std::size_t, 8> NewestPositions{0, 2, 3, 4, 5, 6, 7, 8};
-
-// How many positions from [0] on hold a coup before the first EmptySlot (at most 8). The newest coup stands at both
-// [0] and [1], so these are the newest coups but one.
-std::size_t presentNewest(const ShiftingHistory<51>& history)
-{
-    const auto newest = history.begin();
-    return static_cast<std::size_t>(std::find(newest, newest + 8, EmptySlot) - newest);
-}
-
-// The largest K (at most 8) for which the seven-number signal stands: positions [0] to [K−1] present and the K newest
-// coups pairwise different. The K-th newest is not tested for presence: EmptySlot stands for no coup and repeats
-// none. A number is looked up among the numbers already seen; any other value is compared with the newer coups.
-std::size_t newestRun(const ShiftingHistory<51>& history)
-{
-    const std::size_t present = presentNewest(history);
-    NumberSet seen;
-    for (std::size_t j = 0; j < present; ++j) {
-        const Coup coup = history[NewestPositions[j]];
-        if (isNumber(coup)) {
-            const auto number = static_cast<std::size_t>(coup);
-            if (seen[number]) {
-                return j;
-            }
-            seen[number] = true;
-        } else if (coup != EmptySlot) {
-            for (std::size_t i = 0; i < j; ++i) {
-                if (history[NewestPositions[i]] == coup) {
-                    return j;
-                }
-            }
-        }
-    }
-    return present;
-}
 
 } // namespace
 
@@ -70,8 +35,8 @@ void signalSleepers(Session& s)
 {
     SessionState& st = s.state;
     // Which numbers stand at positions 1 to 80: the history keeps them.
-    st.SleeperCounters = st.SleeperHistory.seenInWindow();
-    st.SleeperSeenCount = st.SleeperHistory.seenCount();
+    st.SleeperCounters = st.SleeperHistory.windowSet();
+    st.SleeperSeenCount = st.SleeperHistory.windowSetSize();
     // From the 76th coup on, before the window of 80 is full.
     if (st.CoupCount > 75) {
         betSleepers(s);
@@ -83,12 +48,11 @@ void betSleepers(Session& s)
 {
     SessionState& st = s.state;
     if (st.SleeperSeenCount >= 31) {
-        st.SleeperMarks.fill(SleeperMark::NoSignal);
+        st.SleeperMarks.clear();
         return;
     }
-    for (std::size_t n = 0; n < NumberCount; ++n) {
-        st.SleeperMarks[n] = st.SleeperCounters.test(n) ? SleeperMark::Seen : SleeperMark::Sleeper;
-    }
+    // A number seen is marked "1", a sleeper "0"; the sleepers are bet.
+    st.SleeperMarks.mark(st.SleeperCounters);
     st.BetSet |= ~st.SleeperCounters;
 }
 
@@ -96,7 +60,8 @@ void betSleepers(Session& s)
 void compareSevenNumbers(Session& s)
 {
     SessionState& st = s.state;
-    const std::size_t run = newestRun(st.SevenHistory);
+    // The history keeps how many of its newest coups are present and different.
+    const std::size_t run = st.SevenHistory.signalRun();
     st.SevenSignal6 = static_cast<std::int32_t>(run >= 6);
     st.SevenSignal7 = static_cast<std::int32_t>(run >= 7);
     st.SevenSignal8 = static_cast<std::int32_t>(run >= 8);
@@ -128,9 +93,9 @@ void findTwins(Session& s)
     SessionState& st = s.state;
     // Keep the twins only: a number seen once, or three times and more, drops out. The history keeps which numbers
     // stand exactly twice at positions 1 to 24.
-    st.FavouriteCounters = st.FavouriteHistory.twiceInWindow();
+    st.FavouriteCounters = st.FavouriteHistory.windowSet();
     // The counters add up to 2 for each twin.
-    if (2 * st.FavouriteHistory.twiceCount() > 9) {
+    if (2 * st.FavouriteHistory.windowSetSize() > 9) {
         betTwins(s);
     }
 }

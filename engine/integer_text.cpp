@@ -25,14 +25,6 @@ int digitValue(char c, int base) noexcept
 
 std::optional<std::int32_t> toInteger(std::string_view text) noexcept
 {
-    // A coup is typed as one or two decimal digits, which need none of the general path.
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    if (text.size() == 1 && isDigit(text[0])) {
-        return text[0] - '0';
-    }
-    if (text.size() == 2 && isDigit(text[0]) && isDigit(text[1])) {
-        return (text[0] - '0') * 10 + (text[1] - '0');
-    }
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && text[i] == ' ') {

@@ -13,6 +13,20 @@ namespace vantora {
 // value must fit a 32-bit signed integer. Returns nothing when the text does not convert.
 std::optional<std::int32_t> toInteger(std::string_view text) noexcept;
 
+// The same, for a coup as it is typed nearly always, one or two decimal digits, without a call; any other text goes
+// the general way.
+inline std::optional<std::int32_t> toCoup(std::string_view text) noexcept
+{
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text.size() == 1 && isDigit(text[0])) {
+        return text[0] - '0';
+    }
+    if (text.size() == 2 && isDigit(text[0]) && isDigit(text[1])) {
+        return (text[0] - '0') * 10 + (text[1] - '0');
+    }
+    return toInteger(text);
+}
+
 // Writes the decimal text of the value into `text`, as the program proposes a number in a dialog field or shows the
 // start balance: digits, with a leading "-" when negative.
 void assignDecimal(std::string& text, std::int64_t value);

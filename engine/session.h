@@ -5,6 +5,9 @@
 //
 //   coup.h             Coup and Amount, the numbers of the wheel and sets of them.
 //   counted_history.h  CountedHistory, a history of coups that counts the numbers in a window of it as it shifts.
+//   seven_number_history.h  SevenNumberHistory, the seven-number game's history, which keeps how many of its newest
+//                      coups are present and different as coups enter it and as it is cleared.
+//   sleeper_marks.h    SleeperMarks, the sleeper game's marks of the numbers, kept as its signal and the numbers seen.
 //   display_text.h     the texts of the displays, held in place so that writing a number never allocates.
 //   session_state.h    SessionState, the one record of all state: four histories of past coups (the sleeper and
 //                      favourite ones count their games' windows), the bet, the bankroll, the games' fields, what

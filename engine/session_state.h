@@ -4,18 +4,14 @@
 #include "engine/counted_history.h"
 #include "engine/coup.h"
 #include "engine/display_text.h"
+#include "engine/seven_number_history.h"
+#include "engine/sleeper_marks.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace vantora {
-
-enum class SleeperMark : std::uint8_t {
-    NoSignal, // "--"
-    Sleeper,  // "0": not seen in the window, to be bet
-    Seen,     // "1"
-};
 
 enum class CellColour : std::uint8_t { Black, Red, Lime };
 
@@ -78,16 +74,20 @@ struct GameSwitches
     friend bool operator==(const GameSwitches&, const GameSwitches&) = default;
 };
 
+// The seven-number slots, empty ("--").
+inline constexpr std::array<Coup, 7> NoSevenSlots{EmptySlot, EmptySlot, EmptySlot, EmptySlot,
+                                                  EmptySlot, EmptySlot, EmptySlot};
+
 // All state of one run of the program: histories, bet, bankroll, the games' fields, and the texts the window shows
 // and edits. Plain data with fixed sizes; a spin cycle allocates nothing. The values here are those of the program
 // start; the session start sets its own.
 struct SessionState
 {
     // The permanence, newest first. Step 18 writes position 0, step 8 shifts. The sleeper game looks at positions 1
-    // to 80, the favourite game at 1 to 24.
-    ShiftingHistory<51> SevenHistory{};
-    CountedHistory<81, 80> SleeperHistory{};
-    CountedHistory<51, 24> FavouriteHistory{};
+    // to 80, for the numbers seen there, the favourite game at 1 to 24, for those that stand there twice.
+    SevenNumberHistory SevenHistory{};
+    CountedHistory<81, 80, WindowSet::Seen> SleeperHistory{};
+    CountedHistory<51, 24, WindowSet::Twice> FavouriteHistory{};
     ShiftingHistory<13> DisplayHistory{};
 
     // The numbers to bet one unit each on for the next coup; the number grid lights exactly these. Before the session
@@ -116,13 +116,12 @@ struct SessionState
     std::int32_t SevenSignal6 = 0;
     std::int32_t SevenSignal7 = 0;
     std::int32_t SevenSignal8 = 0;
-    std::array<Coup, 7> SevenSlots{EmptySlot, EmptySlot, EmptySlot, EmptySlot,
-                                   EmptySlot, EmptySlot, EmptySlot}; // EmptySlot reads "--"
+    std::array<Coup, 7> SevenSlots = NoSevenSlots; // EmptySlot reads "--"
 
     // Sleeper game
     NumberSet SleeperCounters{}; // the numbers seen in the window (counter 1), the others' counters are 0
     std::int32_t SleeperSeenCount = 0;
-    std::array<SleeperMark, NumberCount> SleeperMarks{};
+    vantora::SleeperMarks SleeperMarks{};
 
     // Favourite game
     NumberSet FavouriteCounters{}; // the twins (counter 2), the others' counters are 0

@@ -22,7 +22,7 @@ void runSpinCycle(Session& s)
 
 void clearBet(Session& s)
 {
-    s.state.SevenSlots.fill(EmptySlot);
+    s.state.SevenSlots = NoSevenSlots;
     s.state.BetSet.reset();
 }
 
@@ -40,7 +40,7 @@ void focusOnInput(Session& s)
 void readCoup(Session& s)
 {
     SessionState& st = s.state;
-    const auto coup = toInteger(st.InputBox);
+    const auto coup = toCoup(st.InputBox);
     if (!coup) {
         st.EntryFailed = true;
         s.port().showError(notAnIntegerMessage(st.InputBox));
@@ -49,7 +49,7 @@ void readCoup(Session& s)
         s.port().selectInput();
         return;
     }
-    st.SevenHistory[0] = *coup;
+    st.SevenHistory.setNewest(*coup);
     st.DisplayHistory[0] = *coup;
     st.SleeperHistory.setNewest(*coup);
     st.FavouriteHistory.setNewest(*coup);
@@ -66,14 +66,15 @@ void shiftHistories(Session& s)
 // "26 Zahl 5 au 0 setzen" (Button26Click)
 void restartSevenHistory(Session& s)
 {
-    std::fill(s.state.SevenHistory.begin() + 5, s.state.SevenHistory.begin() + 27, EmptySlot);
+    s.state.SevenHistory.restart();
     s.port().focusInput();
 }
 
 void showPermanence(Session& s)
 {
     const auto& history = s.state.DisplayHistory;
-    std::copy(history.begin() + 1, history.end(), s.state.Display.HistoryColumn.begin());
+    auto& column = s.state.Display.HistoryColumn;
+    std::copy_n(history.begin() + 1, column.size(), column.begin());
 }
 
 void clearInput(Session& s)

@@ -9,7 +9,9 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace vantora {
@@ -106,15 +108,18 @@ TEST(SpinCycle, HistoriesKeepTheirDepth)
     EXPECT_EQ(p.st().SleeperHistory[52], EmptySlot);
 }
 
-// The sleeper and favourite histories keep counts of their windows, and which numbers stand there once or more and
-// exactly twice; whatever the coups and commands, these must agree with what the windows hold.
+// The sleeper and favourite histories keep counts of their windows, and which numbers stand there once or more (the
+// sleeper history) or exactly twice (the favourite one); whatever the coups and commands, these must agree with what
+// the windows hold.
 TEST(SpinCycle, WindowCountsAgreeWithTheHistories)
 {
     const auto expectCountsAgree = [](const auto& history, std::size_t window) {
-        std::array<std::int32_t, NumberCount + 1> counted{};
+        std::array<std::int32_t, NumberCount> counted{};
         for (std::size_t position = 1; position <= window; ++position) {
             const Coup v = history[position];
-            ++counted[isNumber(v) ? static_cast<std::size_t>(v) : NumberCount];
+            if (isNumber(v)) {
+                ++counted[static_cast<std::size_t>(v)];
+            }
         }
         EXPECT_EQ(history.windowCounts(), counted);
         NumberSet seen;
@@ -123,10 +128,9 @@ TEST(SpinCycle, WindowCountsAgreeWithTheHistories)
             seen.set(n, counted[n] > 0);
             twice.set(n, counted[n] == 2);
         }
-        EXPECT_EQ(history.seenInWindow(), seen);
-        EXPECT_EQ(history.twiceInWindow(), twice);
-        EXPECT_EQ(history.seenCount(), static_cast<std::int32_t>(seen.count()));
-        EXPECT_EQ(history.twiceCount(), static_cast<std::int32_t>(twice.count()));
+        const NumberSet& kept = std::decay_t<decltype(history)>::Kept == WindowSet::Seen ? seen : twice;
+        EXPECT_EQ(history.windowSet(), kept);
+        EXPECT_EQ(history.windowSetSize(), static_cast<std::int32_t>(kept.count()));
     };
     Played p;
     p.st().Games = {true, true, true};
@@ -142,6 +146,46 @@ TEST(SpinCycle, WindowCountsAgreeWithTheHistories)
         }
         expectCountsAgree(p.st().SleeperHistory, 80);
         expectCountsAgree(p.st().FavouriteHistory, 24);
+    }
+}
+
+// The seven-number history keeps the run of its newest coups that are present and different as coups enter it, as
+// it is cleared after a win or a bet of seven, and as "Reset" fills it; whatever the coups, the run must be the one
+// the positions give: the largest K with positions 0 to K − 1 present and the coups at 0, 2, … K pairwise different.
+TEST(SpinCycle, SevenNumberRunAgreesWithTheHistory)
+{
+    const auto runOf = [](const SevenNumberHistory& h) {
+        constexpr std::array<std::size_t, 8> newest{0, 2, 3, 4, 5, 6, 7, 8};
+        std::size_t run = 0;
+        for (std::size_t k = 1; k <= 8; ++k) {
+            bool holds = true;
+            for (std::size_t position = 0; position < k; ++position) {
+                holds = holds && h[position] != EmptySlot;
+            }
+            for (std::size_t i = 0; i < k; ++i) {
+                for (std::size_t j = i + 1; j < k; ++j) {
+                    const Coup a = h[newest[i]];
+                    holds = holds && (a == EmptySlot || a != h[newest[j]]);
+                }
+            }
+            run = holds ? k : run;
+        }
+        return run;
+    };
+    Played p;
+    p.st().Games = {true, false, false};
+    EXPECT_EQ(p.st().SevenHistory.signalRun(), runOf(p.st().SevenHistory));
+    // Few numbers, so that repeats, wins and bets of seven come often, and coups that are no number.
+    const std::vector<std::string> texts{"1", "2", "3", "4", "5", "6", "7", "8", "9", "37", "45", "-3", "x", "3"};
+    std::mt19937 random(35);
+    for (int k = 0; k < 2000; ++k) {
+        SCOPED_TRACE(k);
+        if (k % 211 == 100) {
+            p.session.reset();
+        } else {
+            p.enter(texts[random() % (k % 3 == 0 ? texts.size() : 9)]);
+        }
+        ASSERT_EQ(p.st().SevenHistory.signalRun(), runOf(p.st().SevenHistory));
     }
 }
 
