@@ -128,7 +128,9 @@ std::variant<Options, Reply> WindowController::readArguments(std::span<const std
         return refusal(helpText(), 2);
     }
     if (!files.empty()) {
-        options.file = std::filesystem::path(files.front());
+        // Read as UTF-8 on every system, as the front ends hand the arguments over.
+        const std::string_view file = files.front();
+        options.file = std::filesystem::path(std::u8string(file.begin(), file.end()));
     }
     return options;
 }
@@ -321,6 +323,9 @@ Reply WindowController::runAgain()
             kept().keep(before_);
         }
         finish();
+        if (std::exchange(focusAfter_, false) && !session_->ended()) {
+            add(Step{.kind = Kind::Focus, .control = &input()});
+        }
     } else {
         journalWritten(runner_.flush());
         add(step(Kind::Started));
@@ -344,6 +349,7 @@ void WindowController::showChanges(const std::vector<Dialog>& before, bool press
 {
     std::size_t same = 0;
     while (same < before.size() && same < open_.size() && before[same] == open_[same].dialog) {
+        open_[same].shown = true; // stands already
         ++same;
     }
     for (std::size_t i = before.size(); i > same; --i) {
@@ -435,7 +441,9 @@ Reply WindowController::menu(const layout::MenuItem& item)
     // Chosen by the keyboard, the command would leave the focus in the menu bar, which would take the next coup's
     // digits and let its Enter run a cycle on an empty input; after the dialog the focus is in the input, as after a
     // click.
-    if (!reply.has(Kind::Close) && !waiting_) {
+    if (waiting_) {
+        focusAfter_ = true;
+    } else if (!reply.has(Kind::Close)) {
         reply.steps.push_back(Step{.kind = Kind::Focus, .control = &input()});
     }
     return reply;
@@ -499,15 +507,16 @@ DialogButton WindowController::openDialog(Dialog dialog, Session& session)
             open_.back().focus = buttonControl(dialog, *button);
         }
         const std::size_t depth = open_.size();
-        if (session.press(dialog, *button)) {
-            if (open_.size() >= depth && open_[depth - 1].shown && nested_ != nullptr) {
+        const bool closes = session.press(dialog, *button);
+        if (abandoned_) {
+            return DialogButton::CloseBox; // a dialog inside it waits
+        }
+        if (closes) {
+            if (open_[depth - 1].shown && nested_ != nullptr) {
                 add(Step{.kind = Kind::CloseDialog, .dialog = dialog});
             }
             open_.resize(depth - 1);
             return *button;
-        }
-        if (abandoned_) {
-            return DialogButton::CloseBox;
         }
     }
     // The dialog waits for the player.
