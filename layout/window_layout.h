@@ -60,6 +60,17 @@ enum class Kind : std::uint8_t {
 
 enum class Align : std::uint8_t { Left, Right, Centre };
 
+// What a control of the main window does when it is pressed, or Enter is pressed on it: the command that the window's
+// controller runs for it.
+enum class Does : std::uint8_t {
+    Nothing,
+    PlayCoup,   // the input: Enter plays the coup typed
+    Reset,      // "Reset"
+    OpenDialog, // opens the dialog of `opens`
+    SwitchGame, // a game's check box; Enter on it plays the coup typed
+    TakeBack,   // takes back the last command, as Ctrl+Z
+};
+
 // One control. Those that take the focus do so in the order of their window's list.
 struct Control
 {
@@ -76,7 +87,8 @@ struct Control
     std::optional<DialogButton> button{};  // a dialog's button
     DialogField field = nullptr;           // a dialog's field
     const GameDescription* game = nullptr; // a game's check box
-    std::optional<Dialog> opens{};         // a button of the main window that opens a dialog
+    Does does = Does::Nothing;             // a control of the main window
+    std::optional<Dialog> opens{};         // with Does::OpenDialog: the dialog it opens
     int number = -1;                       // one of a row of like controls, numbered in its name ("cell17")
 };
 
@@ -113,6 +125,7 @@ struct MainWindowLayout
     std::string_view caption;
     Rect outer; // the place on the screen the layout was made for, and the size with frame and menu bar
     std::span<const MenuItem> menu;
+    std::string_view menuName;         // the menu bar's, for screen readers; each menu's is its caption
     std::span<const Control> controls; // the commands and the game switches, in tab order
     PanelLayout permanence;
     PanelLayout grid;
@@ -274,7 +287,12 @@ namespace detail {
 
 constexpr Control checkBox(const GameDescription& game, std::string_view name, Rect place)
 {
-    return {.kind = Kind::CheckBox, .name = name, .caption = game.caption, .place = place, .game = &game};
+    return {.kind = Kind::CheckBox,
+            .name = name,
+            .caption = game.caption,
+            .place = place,
+            .game = &game,
+            .does = Does::SwitchGame};
 }
 
 inline constexpr MenuItem FileMenu[] = {
@@ -293,11 +311,20 @@ inline constexpr MenuItem MenuBar[] = {
 inline constexpr Control MainControls[] = {
     {.kind = Kind::Text, .caption = "Eingabe", .place = {16, 12, 47, 13}, .font = Font{.bold = true}},
     // Shows the input of the session state.
-    {.kind = Kind::Field, .name = "inputBox", .place = {67, 8, 33, 21}, .accessibleName = "Eingabe"},
-    {.kind = Kind::Button, .name = "resetButton", .caption = "Reset", .place = {112, 6, 65, 25}},
+    {.kind = Kind::Field,
+     .name = "inputBox",
+     .place = {67, 8, 33, 21},
+     .accessibleName = "Eingabe",
+     .does = Does::PlayCoup},
+    {.kind = Kind::Button, .name = "resetButton", .caption = "Reset", .place = {112, 6, 65, 25}, .does = Does::Reset},
     checkBox(GameDescriptions[0], "sevenNumberGame", {16, 40, 145, 17}),
     // Lies over the right part of the "Vantora" box, whose caption stays clear of it.
-    {.kind = Kind::Button, .name = "hubButton", .caption = "Hub ein", .place = {112, 34, 65, 25}, .opens = Dialog::Hub},
+    {.kind = Kind::Button,
+     .name = "hubButton",
+     .caption = "Hub ein",
+     .place = {112, 34, 65, 25},
+     .does = Does::OpenDialog,
+     .opens = Dialog::Hub},
     checkBox(GameDescriptions[1], "sleeperGame", {16, 64, 113, 17}),
     checkBox(GameDescriptions[2], "favouriteGame", {16, 88, 97, 17}),
 };
@@ -409,12 +436,28 @@ inline constexpr MainWindowLayout MainWindow{
     .caption = "vantora Crest Version",
     .outer = {952, 2, 196, 631},
     .menu = detail::MenuBar,
+    .menuName = "Menüleiste",
     .controls = detail::MainControls,
     .permanence = {"permanencePanel", "Permanenz", {8, 112, 49, 209}, detail::HistoryCells},
     .grid = {"gridPanel", {}, {72, 112, 105, 345}, detail::GridControls},
     .bankroll = {"bankrollPanel", "Kasse", {8, 464, 169, 81}, detail::BankrollControls},
     .date = {.kind = Kind::Display, .name = "dateDisplay", .place = {72, 552, 0, 0}, .accessibleName = "Datum"},
 };
+
+// The value of the bankroll panel's row, from the top: the start balance, the stake, the win, the balance.
+inline std::string bankrollValue(const Displays& shown, std::size_t row)
+{
+    switch (row) {
+    case 0:
+        return shown.StartBalanceDisplay;
+    case 1:
+        return std::string(shown.StakeDisplay.text().view());
+    case 2:
+        return std::string(shown.WinDisplay.text().view());
+    default:
+        return std::string(shown.BalanceDisplay.text().view());
+    }
+}
 
 // The colour of a cell of the permanence column.
 constexpr Colour colourOf(CellColour colour)
