@@ -193,12 +193,17 @@ bool SessionJournal::continueIn(const std::filesystem::path& path)
         file_.reset();
         failed_ = true;
         inUse_ = true;
-        failure_ = "Die Sitzung " + displayPath(path_) +
-                   " ist schon in einem anderen Fenster von Vantora offen.\nEin zweites Fenster öffnet sich nicht: "
-                   "beide schrieben in dieselbe Datei.";
+        failure_ = inUseMessage(path_);
         return false;
     }
     return true;
+}
+
+std::string SessionJournal::inUseMessage(const std::filesystem::path& path)
+{
+    return "Die Sitzung " + displayPath(path) +
+           " ist schon in einem anderen Fenster von Vantora offen.\nEin zweites Fenster öffnet sich nicht: beide "
+           "schrieben in dieselbe Datei.";
 }
 
 bool SessionJournal::write(const std::vector<std::string>& lines)

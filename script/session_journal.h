@@ -49,6 +49,8 @@ public:
     bool failed() const { return failed_; }
     // Another program had the journal when continueIn() was called.
     bool inUse() const { return inUse_; }
+    // What a second program is told of a journal that another one writes.
+    static std::string inUseMessage(const std::filesystem::path& path);
     // Why the journal stopped, in the window's language: its file and the reason.
     const std::string& failure() const { return failure_; }
 
