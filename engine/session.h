@@ -57,6 +57,13 @@ public:
     // The session start, run on the first activation of the main window; later calls do nothing.
     void startSession();
     bool sessionStarted() const { return started_; }
+    // Goes back to a state before the start, for a front end that cannot wait inside a dialog: it runs the start
+    // again with the answers given so far.
+    void restart(const SessionState& before)
+    {
+        state = before;
+        started_ = false;
+    }
     // Goes on from a state that an earlier run of the same session reached after its start.
     void resume(const SessionState& reached)
     {

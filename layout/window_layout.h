@@ -60,6 +60,17 @@ enum class Kind : std::uint8_t {
 
 enum class Align : std::uint8_t { Left, Right, Centre };
 
+// What a control of the main window does when it is pressed, or Enter is pressed on it: the command that the window's
+// controller runs for it.
+enum class Does : std::uint8_t {
+    Nothing,
+    PlayCoup,   // the input: Enter plays the coup typed
+    Reset,      // "Reset"
+    OpenDialog, // opens the dialog of `opens`
+    SwitchGame, // a game's check box; Enter on it plays the coup typed
+    TakeBack,   // takes back the last command, as Ctrl+Z
+};
+
 // One control. Those that take the focus do so in the order of their window's list.
 struct Control
 {
@@ -76,7 +87,8 @@ struct Control
     std::optional<DialogButton> button{};  // a dialog's button
     DialogField field = nullptr;           // a dialog's field
     const GameDescription* game = nullptr; // a game's check box
-    std::optional<Dialog> opens{};         // a button of the main window that opens a dialog
+    Does does = Does::Nothing;             // a control of the main window
+    std::optional<Dialog> opens{};         // with Does::OpenDialog: the dialog it opens
     int number = -1;                       // one of a row of like controls, numbered in its name ("cell17")
 };
 
@@ -274,7 +286,12 @@ namespace detail {
 
 constexpr Control checkBox(const GameDescription& game, std::string_view name, Rect place)
 {
-    return {.kind = Kind::CheckBox, .name = name, .caption = game.caption, .place = place, .game = &game};
+    return {.kind = Kind::CheckBox,
+            .name = name,
+            .caption = game.caption,
+            .place = place,
+            .game = &game,
+            .does = Does::SwitchGame};
 }
 
 inline constexpr MenuItem FileMenu[] = {
@@ -293,11 +310,20 @@ inline constexpr MenuItem MenuBar[] = {
 inline constexpr Control MainControls[] = {
     {.kind = Kind::Text, .caption = "Eingabe", .place = {16, 12, 47, 13}, .font = Font{.bold = true}},
     // Shows the input of the session state.
-    {.kind = Kind::Field, .name = "inputBox", .place = {67, 8, 33, 21}, .accessibleName = "Eingabe"},
-    {.kind = Kind::Button, .name = "resetButton", .caption = "Reset", .place = {112, 6, 65, 25}},
+    {.kind = Kind::Field,
+     .name = "inputBox",
+     .place = {67, 8, 33, 21},
+     .accessibleName = "Eingabe",
+     .does = Does::PlayCoup},
+    {.kind = Kind::Button, .name = "resetButton", .caption = "Reset", .place = {112, 6, 65, 25}, .does = Does::Reset},
     checkBox(GameDescriptions[0], "sevenNumberGame", {16, 40, 145, 17}),
     // Lies over the right part of the "Vantora" box, whose caption stays clear of it.
-    {.kind = Kind::Button, .name = "hubButton", .caption = "Hub ein", .place = {112, 34, 65, 25}, .opens = Dialog::Hub},
+    {.kind = Kind::Button,
+     .name = "hubButton",
+     .caption = "Hub ein",
+     .place = {112, 34, 65, 25},
+     .does = Does::OpenDialog,
+     .opens = Dialog::Hub},
     checkBox(GameDescriptions[1], "sleeperGame", {16, 64, 113, 17}),
     checkBox(GameDescriptions[2], "favouriteGame", {16, 88, 97, 17}),
 };
