@@ -343,7 +343,10 @@ std::vector<Dialog> WindowController::shownDialogs() const
 void WindowController::showChanges(const std::vector<Dialog>& before, bool pressedTop)
 {
     std::size_t same = 0;
-    while (same < before.size() && same < open_.size() && before[same] == open_[same].dialog) {
+    // A dialog opened anew stands in place of the one of the same name, which closed first.
+    while (same < before.size() && same < open_.size() && before[same] == open_[same].dialog && !open_[same].fresh) {
+        // Still standing from the run before.
+        open_[same].shown = true;
         ++same;
     }
     for (std::size_t i = before.size(); i > same; --i) {
@@ -499,22 +502,24 @@ DialogButton WindowController::openDialog(Dialog dialog, Session& session)
             open_.back().focus = buttonControl(dialog, *button);
         }
         const std::size_t depth = open_.size();
-        if (session.press(dialog, *button)) {
+        const bool closes = session.press(dialog, *button);
+        if (abandoned_) {
+            // A dialog that this press opened waits (the Hub after "Weiterspielen"): this one stays open beneath it.
+            return DialogButton::CloseBox;
+        }
+        if (closes) {
             if (open_.size() >= depth && open_[depth - 1].shown && nested_ != nullptr) {
                 add(Step{.kind = Kind::CloseDialog, .dialog = dialog});
             }
             open_.resize(depth - 1);
             return *button;
         }
-        if (abandoned_) {
-            return DialogButton::CloseBox;
-        }
     }
     // The dialog waits for the player.
     if (answered) {
         open_.back().focus = &firstFocus(dialog);
     } else {
-        open_.push_back({dialog, &firstFocus(dialog), false});
+        open_.push_back({dialog, &firstFocus(dialog), false, true});
         journalWritten(runner_.dialogOpens());
         if (nested_ == nullptr && waitingCommand_) {
             unwritten_.clear();

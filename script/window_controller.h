@@ -178,6 +178,7 @@ private:
         Dialog dialog;
         const layout::Control* focus;
         bool shown;
+        bool fresh = false; // opened for the player in this run, not answered again: a new opening
     };
 
     Reply run(const Command& command);
