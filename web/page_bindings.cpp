@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the page's script calls: the windows' description, for it to build its elements from, and the commands of
-// the player, which may wait for the page's dialogs and so are called as asynchronous functions of the module.
+// What the page's script calls: the windows' description, for it to build its elements from, and the session, to
+// which it hands what the player did and from which it gets the steps to carry out.
 
 #include "engine/dialog_description.h"
 #include "engine/game_description.h"
 #include "layout/window_layout.h"
 #include "script/command.h"
-#include "web/page_front.h"
+#include "web/page_session.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <emscripten/bind.h>
-#include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 #include <span>
 #include <string>
@@ -21,12 +20,6 @@ namespace vantora::web {
 namespace {
 
 using emscripten::val;
-
-PageFront& front()
-{
-    static PageFront page;
-    return page;
-}
 
 val place(const layout::Rect& rect)
 {
@@ -82,6 +75,9 @@ val control(const layout::Control& c, std::span<const DialogField> fields)
     if (c.opens) {
         shown.set("opens", static_cast<int>(*c.opens));
     }
+    static constexpr std::array<const char*, 6> Does{"nothing",    "playCoup",   "reset",
+                                                     "openDialog", "switchGame", "takeBack"};
+    shown.set("does", Does.at(static_cast<std::size_t>(c.does)));
     shown.set("number", c.number);
     return shown;
 }
@@ -105,30 +101,41 @@ val panel(const layout::PanelLayout& p)
     return shown;
 }
 
-val menu(std::span<const layout::MenuItem> items, bool top = true)
+// The menu bar: each item with its place ({top, item}; item -1 for one of the bar), by which the page names it to the
+// session, and the page's file commands in the first menu, before its last item.
+val menu()
 {
-    val shown = val::array();
-    for (const layout::MenuItem& item : items) {
-        // The page's file commands stand in the first menu, before its last item.
-        if (!top && &item == &items.back()) {
-            for (const auto& [action, text] : PageFront::FileCommands) {
-                val entry = val::object();
-                entry.set("caption", std::string(text));
-                entry.set("action", std::string(action));
-                entry.set("items", val::array());
-                shown.call<void>("push", entry);
-            }
-        }
+    val bar = val::array();
+    const auto items = layout::MainWindow.menu;
+    for (std::size_t t = 0; t < items.size(); ++t) {
+        const layout::MenuItem& item = items[t];
         val entry = val::object();
         entry.set("caption", std::string(item.caption));
-        if (item.opens) {
-            entry.set("opens", static_cast<int>(*item.opens));
-        }
-        entry.set("items", menu(item.items, false));
+        entry.set("top", static_cast<int>(t));
+        entry.set("item", -1);
+        entry.set("opens", item.opens.has_value());
         entry.set("accessibleName", std::string(item.accessibleName));
-        shown.call<void>("push", entry);
+        val sub = val::array();
+        for (std::size_t i = 0; i < item.items.size(); ++i) {
+            if (i + 1 == item.items.size()) {
+                for (const auto& [action, text] : PageSession::FileCommands) {
+                    val own = val::object();
+                    own.set("caption", std::string(text));
+                    own.set("action", std::string(action));
+                    sub.call<void>("push", own);
+                }
+            }
+            val e = val::object();
+            e.set("caption", std::string(item.items[i].caption));
+            e.set("top", static_cast<int>(t));
+            e.set("item", static_cast<int>(i));
+            e.set("opens", item.items[i].opens.has_value());
+            sub.call<void>("push", e);
+        }
+        entry.set("items", sub);
+        bar.call<void>("push", entry);
     }
-    return shown;
+    return bar;
 }
 
 // The windows' description as the page builds from it: the main window, the seven dialogs, the games' captions.
@@ -138,7 +145,7 @@ val description()
     val window = val::object();
     window.set("caption", std::string(main.caption));
     window.set("outer", place(main.outer));
-    window.set("menu", menu(main.menu));
+    window.set("menu", menu());
     window.set("controls", controls(main.controls));
     window.set("permanence", panel(main.permanence));
     window.set("grid", panel(main.grid));
@@ -159,9 +166,9 @@ val description()
     shown.set("dialogs", dialogs);
     shown.set("closeBox", static_cast<int>(DialogButton::CloseBox));
     shown.set("journalSuffix", std::string(script::SessionJournal::Suffix));
-    shown.set("folder", std::string(PageFront::Folder));
+    shown.set("folder", std::string(PageSession::Folder));
     shown.set("version", std::string(VANTORA_VERSION));
-    shown.set("applicationTitle", std::string(PageFront::ApplicationTitle));
+    shown.set("applicationTitle", std::string(PageSession::ApplicationTitle));
     shown.set("okCaption", std::string(describe(DialogButton::Ok).caption));
     shown.set("closeCaption", std::string(describe(DialogButton::Schliessen).caption));
     val colours = val::array();
@@ -169,32 +176,15 @@ val description()
         colours.call<void>("push", colour(layout::colourOf(c)));
     }
     shown.set("historyColours", colours);
-    shown.set("takeBack", std::string(PageFront::TakeBackCaption));
+    val takeBack = control(PageSession::TakeBack, {});
+    takeBack.set("index", PageSession::TakeBackIndex);
+    shown.set("takeBack", takeBack);
     return shown;
-}
-
-GameSwitches switches(int bits)
-{
-    GameSwitches games;
-    for (std::size_t i = 0; i < GameDescriptions.size(); ++i) {
-        games.*GameDescriptions[i].on = (bits & (1 << i)) != 0;
-    }
-    return games;
 }
 
 std::string inUseMessage(const std::string& path)
 {
     return script::SessionJournal::inUseMessage(path);
-}
-
-std::string journalPath()
-{
-    return front().journalPath();
-}
-
-bool ended()
-{
-    return front().ended();
 }
 
 } // namespace
@@ -203,40 +193,21 @@ bool ended()
 
 EMSCRIPTEN_BINDINGS(vantora_page)
 {
+    using vantora::web::PageSession;
     emscripten::function("description", &vantora::web::description);
-    emscripten::function("journalPath", &vantora::web::journalPath);
-    emscripten::function("ended", &vantora::web::ended);
     emscripten::function("inUseMessage", &vantora::web::inUseMessage);
-}
-
-// The commands, called with ccall(..., {async: true}): each may wait inside for a dialog of the page.
-extern "C" {
-
-EMSCRIPTEN_KEEPALIVE void vantora_start(const char* named)
-{
-    vantora::web::front().start(named);
-}
-
-// A coup: the text typed, entered by Enter, or a cell's number tapped.
-EMSCRIPTEN_KEEPALIVE void vantora_coup(const char* typed, int games)
-{
-    vantora::web::front().run(vantora::script::Command::coup(typed), typed, vantora::web::switches(games));
-}
-
-EMSCRIPTEN_KEEPALIVE void vantora_reset(const char* typed, int games)
-{
-    vantora::web::front().run(vantora::script::Command::reset(), typed, vantora::web::switches(games));
-}
-
-// "Hub ein" or a menu command.
-EMSCRIPTEN_KEEPALIVE void vantora_open(int dialog, const char* typed, int games)
-{
-    vantora::web::front().run(vantora::script::Command::open(static_cast<vantora::Dialog>(dialog)), typed,
-                              vantora::web::switches(games));
-}
-
-EMSCRIPTEN_KEEPALIVE int vantora_take_back()
-{
-    return vantora::web::front().takeBack() ? 1 : 0;
-}
+    emscripten::class_<PageSession>("PageSession")
+        .constructor<>()
+        .function("start", &PageSession::start)
+        .function("typed", &PageSession::typed)
+        .function("switched", &PageSession::switched)
+        .function("enter", &PageSession::enter)
+        .function("key", &PageSession::key)
+        .function("undo", &PageSession::undo)
+        .function("click", &PageSession::click)
+        .function("clickNowhere", &PageSession::clickNowhere)
+        .function("menu", &PageSession::menu)
+        .function("press", &PageSession::press)
+        .function("tap", &PageSession::tap)
+        .function("journalPath", &PageSession::journalPath);
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's start and its events: loads the module and the kept journals, takes the one-tab lock, builds the page
-// from the description and forwards what the player does, one command at a time. What a command does, the module
-// decides; this file only carries it there and back.
+// from the description, hands what the player does to the session, one call at a time, and carries out the steps
+// that come back. What a tap, a key or a press does, the session's controller decides; this file only carries it
+// there and back, and keeps the journal after every reply.
 import loadVantora from "./vantora.mjs";
 import {openStorage} from "./storage.js";
 import {buildDialogs, buildWindow, render, showMessage} from "./view.js";
@@ -12,19 +13,6 @@ const layers = document.getElementById("layers");
 
 if ("serviceWorker" in navigator) {
     navigator.serviceWorker.register("sw.js").catch(() => {});
-}
-
-// One command at a time: the next waits until the one before, its dialogs included, has run and been kept. What the
-// player types into the input meanwhile stays there for the next command: the input shows the session's text only
-// while it holds what the running command found in it.
-let running = Promise.resolve();
-let taken = "";
-function queue(work) {
-    running = running.then(() => {
-        taken = parts.input.value;
-        return work();
-    }).catch((error) => console.error(error));
-    return running;
 }
 
 // Held as long as the page lives: one tab writes the journals at a time.
@@ -42,119 +30,210 @@ function takeLock() {
 
 const storage = await openStorage();
 let current = await storage.marked("current");
-let description;
-let parts;
-let dialogs;
+const vantora = await loadVantora();
+const description = vantora.description();
+const parts = buildWindow(windowRoot, description);
 const message = (text, kind) =>
     showMessage(layers, description.applicationTitle, text, description.okCaption, description.closeCaption, kind);
-
-const page = {
-    render(shown) {
-        render(shown, parts, description.historyColours);
-    },
-    showDialog(dialog, texts) {
-        dialogs[dialog].show(texts);
-    },
-    nextPress(dialog) {
-        return dialogs[dialog].next();
-    },
-    showFields(dialog, texts) {
-        dialogs[dialog].fields(texts);
-    },
-    closeDialog(dialog) {
-        dialogs[dialog].close();
-    },
-    showError(text) {
-        return message(text, "error");
-    },
-    showWarning(text) {
-        return message(text, "warning");
-    },
-    focusInput() {
-        if (document.activeElement !== parts.input) {
-            parts.input.focus();
-            parts.input.select();
-        }
-    },
-    selectInput() {
-        parts.input.select();
-    },
-    // The journal's whole text into the storage, before the next command is taken.
-    // The journal written to is the one to resume when the page opens again.
-    async keep(path) {
-        const name = path.slice(path.lastIndexOf("/") + 1);
-        await storage.put(name, vantora.FS.readFile(path));
-        if (name !== current) {
-            await storage.mark("current", name);
-            current = name;
-        }
-    },
-};
-
-const vantora = await loadVantora({page});
-description = vantora.description();
-parts = buildWindow(windowRoot, description);
-dialogs = buildDialogs(layers, description);
-parts.date.textContent = new Date().toLocaleDateString("de-DE", {day: "2-digit", month: "2-digit", year: "numeric"});
-parts.date.setAttribute("aria-label", `${description.window.date.accessibleName}: ${parts.date.textContent}`);
 
 vantora.FS.mkdirTree(description.folder);
 for (const journal of await storage.all()) {
     vantora.FS.writeFile(`${description.folder}/${journal.name}`, journal.bytes);
 }
+const session = new vantora.PageSession();
 
-const games = () => parts.games.reduce((bits, box, i) => bits | (box.checked ? 1 << i : 0), 0);
-const call = (name, types, args) => vantora.ccall(name, "number", types, args, {async: true});
-async function afterCommand() {
-    if (vantora.ended()) {
-        // "Beenden": the session is over, and the page starts the next one, as the program does when started again.
-        await storage.mark("current", null);
-        current = null;
-        location.reload();
-    }
-}
-// A coup typed and entered, or a cell's number tapped, which goes into the input as if typed.
-const coup = (text, tapped = false) => queue(async () => {
-    if (tapped) {
-        parts.input.value = text;
-    }
-    taken = text;
-    await call("vantora_coup", ["string", "number"], [text, games()]);
-    await afterCommand();
-});
-const open = (dialog) => queue(async () => {
-    await call("vantora_open", ["number", "string", "number"], [dialog, parts.input.value, games()]);
-    await afterCommand();
-});
-const reset = () => queue(() => call("vantora_reset", ["string", "number"], [parts.input.value, games()]));
-const takeBack = () => queue(() => call("vantora_take_back", [], []));
-
-function wire() {
-    parts.input.addEventListener("keydown", (event) => {
-        if (event.key === "Enter" && !event.shiftKey && !event.ctrlKey && !event.altKey) {
-            event.preventDefault();
-            coup(parts.input.value);
+// One call at a time: the next waits until the steps of the one before have been carried out and its journal kept.
+// What the player types into the input meanwhile stays there: a redraw shows the session's input only while the
+// input holds what it held when the call was made.
+let running = Promise.resolve();
+let taken = "";
+let shownInput = "";
+let passedKey = "";
+let pending = 0;
+function queue(work) {
+    // The body is marked while calls wait or run, for whoever watches the page (its tests).
+    document.body.dataset.busy = String(++pending);
+    running = running.then(() => {
+        taken = parts.input.value;
+        return work();
+    }).catch((error) => console.error(error)).finally(() => {
+        if (--pending === 0) {
+            delete document.body.dataset.busy;
         }
     });
-    for (const cell of parts.cells) {
-        cell.addEventListener("click", () => coup(cell.textContent, true));
+    return running;
+}
+const act = (call) => queue(async () => carryOut(call()));
+
+// The journal's whole text into the storage, before the next call is taken; the journal written to is the one to
+// resume when the page opens again.
+let keptSize = -1;
+async function keepJournal() {
+    const path = session.journalPath();
+    if (!path) {
+        return;
     }
-    for (const button of parts.buttons) {
-        const control = description.window.controls.find((c) => c.name === button.dataset.name);
-        button.addEventListener("click", () => (control.opens !== undefined ? open(control.opens) : reset()));
+    const name = path.slice(path.lastIndexOf("/") + 1);
+    const bytes = vantora.FS.readFile(path);
+    if (name === current && bytes.length === keptSize) {
+        return;
     }
-    for (const item of parts.menuItems) {
-        item.addEventListener("click", () => {
-            closeMenus();
-            open(Number(item.dataset.opens)).then(() => page.focusInput());
+    await storage.put(name, bytes);
+    keptSize = bytes.length;
+    if (name !== current) {
+        await storage.mark("current", name);
+        current = name;
+    }
+}
+
+function element(control) {
+    if (control.window !== undefined) {
+        return control.window === description.takeBack.index ? parts.takeBack : parts.controls[control.window];
+    }
+    return null;
+}
+
+function focus(control) {
+    if (control.dialog !== undefined) {
+        dialogs[control.dialog].focus(control.index);
+        return;
+    }
+    const e = element(control);
+    if (e === parts.input) {
+        if (document.activeElement !== e) {
+            e.focus();
+            e.select();
+        }
+    } else if (e) {
+        (e.querySelector("input") ?? e).focus();
+    }
+}
+
+async function carryOut(steps) {
+    for (const step of steps) {
+        switch (step.kind) {
+        case "redraw": {
+            const state = parts.input.value === taken ? step.state : {...step.state, input: parts.input.value};
+            taken = state.input;
+            shownInput = step.state.input;
+            render(state, parts, description.historyColours);
+            break;
+        }
+        case "focus":
+            focus(step.control);
+            break;
+        case "selectInput":
+            parts.input.select();
+            break;
+        case "passKey":
+            parts.input.setRangeText(passedKey, parts.input.selectionStart, parts.input.selectionEnd, "end");
+            session.typed(parts.input.value);
+            taken = parts.input.value;
+            break;
+        case "undoTyping":
+            document.execCommand("undo");
+            break;
+        case "showError":
+            await message(step.text, "error");
+            break;
+        case "openDialog":
+            dialogs[step.dialog].show(step.texts, step.control.index);
+            break;
+        case "showFields":
+            dialogs[step.dialog].fields(step.texts);
+            break;
+        case "closeDialog":
+            dialogs[step.dialog].close();
+            break;
+        case "started":
+            parts.date.textContent =
+                new Date().toLocaleDateString("de-DE", {day: "2-digit", month: "2-digit", year: "numeric"});
+            parts.date.setAttribute("aria-label", `${description.window.date.accessibleName}: ${parts.date.textContent}`);
+            break;
+        case "journalFailed":
+        case "resumeRefused":
+        case "refuse":
+            await message(step.text, "warning");
+            break;
+        case "close":
+            // "Beenden": the session is over, and the page starts the next one, as the program does started again.
+            await keepJournal();
+            await storage.mark("current", null);
+            current = null;
+            location.reload();
+            return;
+        default:
+            break;
+        }
+    }
+    await keepJournal();
+}
+
+const dialogs = buildDialogs(layers, description, (dialog, button, texts) => act(() => session.press(dialog, button, texts)));
+
+// The control of the main window that has the focus, by its place in the description's list; -1 for none.
+function focused() {
+    const active = document.activeElement;
+    if (active === parts.takeBack) {
+        return description.takeBack.index;
+    }
+    return parts.controls.findIndex((c) => c === active || c.contains(active));
+}
+
+function wire() {
+    parts.input.addEventListener("input", () => {
+        const text = parts.input.value;
+        queue(() => session.typed(text));
+    });
+    parts.games.forEach((box) => {
+        const index = parts.controls.findIndex((c) => c.contains(box));
+        box.addEventListener("change", () => {
+            const on = box.checked;
+            queue(() => session.switched(index, on));
         });
-    }
+    });
+    windowRoot.addEventListener("keydown", (event) => {
+        const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
+        const at = focused();
+        if (event.key === "Enter" && plain && !event.shiftKey && !event.target.closest(".menu-bar")) {
+            event.preventDefault();
+            act(() => session.enter(at));
+        } else if ((event.ctrlKey || event.metaKey) && !event.shiftKey && event.key.toLowerCase() === "z") {
+            event.preventDefault();
+            const inputCanUndo = event.target === parts.input && parts.input.value !== shownInput;
+            act(() => session.undo(at, inputCanUndo));
+        } else if (plain && event.key.length === 1 && event.key !== " " && event.target !== parts.input &&
+                   !event.target.closest(".menu-bar")) {
+            // A character typed on a button or a check box: the session says whether it starts the next coup.
+            event.preventDefault();
+            const key = event.key;
+            act(() => {
+                passedKey = key;
+                return session.key(at, key);
+            });
+        }
+    });
+    parts.controls.forEach((control, index) => {
+        if (control.tagName === "BUTTON") {
+            control.addEventListener("click", () => act(() => session.click(index)));
+        }
+    });
+    parts.takeBack.addEventListener("click", () => act(() => session.click(description.takeBack.index)));
+    parts.cells.forEach((cell, n) => {
+        cell.addEventListener("click", () => act(() => session.tap(n)));
+    });
     const closeMenus = () => {
         for (const opener of parts.menu.querySelectorAll(".menu-title[aria-haspopup]")) {
             opener.setAttribute("aria-expanded", "false");
             opener.nextElementSibling.hidden = true;
         }
     };
+    for (const item of parts.menuItems) {
+        item.addEventListener("click", () => {
+            closeMenus();
+            act(() => session.menu(Number(item.dataset.top), Number(item.dataset.item)));
+        });
+    }
     for (const opener of parts.menu.querySelectorAll(".menu-title[aria-haspopup]")) {
         opener.addEventListener("click", (event) => {
             event.stopPropagation();
@@ -169,28 +248,15 @@ function wire() {
         });
     }
     document.addEventListener("click", closeMenus);
-    // A click where nothing lies puts the focus into the input.
     parts.client.addEventListener("mousedown", (event) => {
         if (event.target === parts.client || event.target.classList.contains("panel")) {
             event.preventDefault();
-            page.focusInput();
+            act(() => session.clickNowhere());
         }
     });
-    // Ctrl+Z: the input's own typing first, then the last command.
-    document.addEventListener("keydown", (event) => {
-        if ((event.ctrlKey || event.metaKey) && !event.shiftKey && event.key.toLowerCase() === "z" &&
-            !windowRoot.inert) {
-            if (event.target === parts.input && parts.input.value !== parts.shownInput()) {
-                return;
-            }
-            event.preventDefault();
-            takeBack();
-        }
-    });
-    parts.takeBack.addEventListener("click", () => takeBack().then(() => page.focusInput()));
     parts.menuAction("exportJournal").addEventListener("click", () => {
         closeMenus();
-        const path = vantora.journalPath();
+        const path = session.journalPath();
         if (path) {
             download(path.slice(path.lastIndexOf("/") + 1), vantora.FS.readFile(path));
         }
@@ -206,18 +272,6 @@ function wire() {
     });
 }
 
-let shownInput = "";
-const renderShown = page.render;
-page.render = (shown) => {
-    if (parts.input.value !== taken) {
-        shown = {...shown, input: parts.input.value};
-    }
-    taken = shown.input;
-    shownInput = shown.input;
-    renderShown(shown);
-};
-parts.shownInput = () => shownInput;
-
 if (!(await takeLock())) {
     // One tab writes a journal at a time: a second one would write its own commands between the first one's.
     await message(vantora.inUseMessage(current ? `${description.folder}/${current}` : ""), "warning");
@@ -225,5 +279,5 @@ if (!(await takeLock())) {
     wire();
     const named = current && vantora.FS.analyzePath(`${description.folder}/${current}`).exists ? current : "";
     document.body.dataset.ready = "true";
-    await queue(() => call("vantora_start", ["string"], [named ? `${description.folder}/${named}` : ""]));
+    await act(() => session.start(named ? `${description.folder}/${named}` : ""));
 }

@@ -99,6 +99,19 @@ export function buildWindow(root, description) {
     const menu = element("nav", "menu-bar");
     menu.setAttribute("role", "menubar");
     const menuItems = [];
+    const menuButton = (entry, className) => {
+        const b = element("button", className, entry.caption);
+        b.type = "button";
+        b.setAttribute("role", "menuitem");
+        if (entry.action) {
+            b.id = entry.action;
+        } else {
+            b.dataset.top = entry.top;
+            b.dataset.item = entry.item;
+            menuItems.push(b);
+        }
+        return b;
+    };
     for (const item of w.menu) {
         if (item.items.length > 0) {
             const holder = element("div", "menu");
@@ -110,29 +123,11 @@ export function buildWindow(root, description) {
             popup.setAttribute("role", "menu");
             popup.setAttribute("aria-label", item.caption);
             popup.hidden = true;
-            for (const entry of item.items) {
-                const b = element("button", "menu-item", entry.caption);
-                b.type = "button";
-                b.setAttribute("role", "menuitem");
-                if (entry.opens !== undefined) {
-                    b.dataset.opens = entry.opens;
-                } else {
-                    b.id = entry.action;
-                }
-                popup.append(b);
-                if (entry.opens !== undefined) {
-                    menuItems.push(b);
-                }
-            }
+            popup.append(...item.items.map((entry) => menuButton(entry, "menu-item")));
             holder.append(opener, popup);
             menu.append(holder);
-        } else if (item.opens !== undefined) {
-            const b = element("button", "menu-title", item.caption);
-            b.type = "button";
-            b.setAttribute("role", "menuitem");
-            b.dataset.opens = item.opens;
-            menu.append(b);
-            menuItems.push(b);
+        } else if (item.opens) {
+            menu.append(menuButton(item, "menu-title"));
         } else {
             const gap = element("span", "menu-gap", item.caption);
             gap.setAttribute("aria-label", item.accessibleName);
@@ -162,20 +157,16 @@ export function buildWindow(root, description) {
     });
     const bankroll = panel(w.bankroll, "bankroll");
     const date = build(w.date);
-    const takeBack = element("button", "button", description.takeBack);
-    takeBack.type = "button";
-    takeBack.id = "takeBack";
+    const takeBack = build(description.takeBack);
     client.append(...controls, permanence.element, grid.element, bankroll.element, date, takeBack);
     root.append(title, menu, client);
-    const field = (name) => controls.find((c) => c.dataset.name === name);
     return {
-        input: field("inputBox"),
+        input: controls[w.controls.findIndex((c) => c.does === "playCoup")],
+        controls,
         client,
         menu,
         menuItems,
-        buttons: controls.filter((c) => c.tagName === "BUTTON"),
         games: w.controls.filter((c) => c.kind === "checkBox").map((c) => document.getElementById(c.name)),
-        gameOf: w.controls.map((c) => c.game),
         history: permanence.built,
         cells,
         grid: grid.element,
@@ -249,6 +240,8 @@ function showLayer(l) {
         other.cover.inert = true;
     }
     shownLayers.push(l);
+    // The layer shown last stands on top, and last in the page for a screen reader.
+    l.cover.parentElement.append(l.cover);
     l.cover.hidden = false;
 }
 
@@ -266,8 +259,9 @@ function hideLayer(l) {
     }
 }
 
-// The seven dialogs, built once; the session shows them, waits for a press and closes them.
-export function buildDialogs(root, description) {
+// The seven dialogs, built once; the session shows and closes them, and each press goes to `pressed` with the texts
+// of the fields.
+export function buildDialogs(root, description, pressed) {
     const closeCaption = description.closeCaption;
     return description.dialogs.map((d) => {
         const l = layer("session-dialog", d.caption, closeCaption);
@@ -282,27 +276,15 @@ export function buildDialogs(root, description) {
         const built = d.controls.map(build);
         l.client.append(...built);
         const fields = [];
-        const buttons = [];
         d.controls.forEach((c, i) => {
             if (c.field !== undefined) {
                 fields[c.field] = built[i];
             }
             if (c.button !== undefined) {
-                buttons.push([built[i], c.button]);
+                built[i].addEventListener("click", () => pressed(d.dialog, c.button, fields.map((f) => f.value)));
             }
         });
-        let waiting = null;
-        const pressed = (button) => {
-            if (waiting) {
-                const resolve = waiting;
-                waiting = null;
-                resolve({button, fields: fields.map((f) => f.value)});
-            }
-        };
-        for (const [b, button] of buttons) {
-            b.addEventListener("click", () => pressed(button));
-        }
-        l.close.addEventListener("click", () => pressed(description.closeBox));
+        l.close.addEventListener("click", () => pressed(d.dialog, description.closeBox, fields.map((f) => f.value)));
         // Enter works only the button that has the focus, as a click; in a field it does nothing, nor does Esc.
         l.box.addEventListener("keydown", (event) => {
             if (event.key === "Enter" || event.key === "Escape") {
@@ -313,28 +295,24 @@ export function buildDialogs(root, description) {
             }
         });
         root.append(l.cover);
-        const first = d.controls.findIndex((c) => c.kind === "field" || c.kind === "button");
+        const setTexts = (texts) => {
+            texts.forEach((t, i) => {
+                fields[i].value = t;
+            });
+        };
         return {
-            show(texts) {
-                texts.forEach((t, i) => {
-                    fields[i].value = t;
-                });
+            show(texts, focus) {
+                setTexts(texts);
                 showLayer(l);
-                built[first].focus();
-                if (built[first].select) {
-                    built[first].select();
+                this.focus(focus);
+            },
+            focus(index) {
+                built[index].focus();
+                if (built[index].select) {
+                    built[index].select();
                 }
             },
-            fields(texts) {
-                texts.forEach((t, i) => {
-                    fields[i].value = t;
-                });
-            },
-            next() {
-                return new Promise((resolve) => {
-                    waiting = resolve;
-                });
-            },
+            fields: setTexts,
             close() {
                 hideLayer(l);
             },

@@ -4,10 +4,10 @@
 // the steps a player takes.
 import {execFileSync, spawnSync} from "node:child_process";
 import {createRequire} from "node:module";
-import {join} from "node:path";
+import {join, resolve} from "node:path";
 import {serve as serveFolder} from "../serve.mjs";
 
-const require = createRequire(join(process.env.VANTORA_NODE_MODULES ?? ".", "/"));
+const require = createRequire(join(resolve(process.env.VANTORA_NODE_MODULES ?? "."), "/"));
 const {chromium} = require("playwright-core");
 
 export const site = process.env.VANTORA_SITE;
@@ -59,7 +59,7 @@ export async function answer(page, caption, texts, button) {
         await fields.nth(i).fill(texts[i]);
     }
     await d.locator(`[data-name="${button}"]`).click();
-    await d.waitFor({state: "hidden"});
+    await idle(page);
 }
 
 // Types a coup into the input and presses Enter.
@@ -79,10 +79,20 @@ export function shown(page) {
     }));
 }
 
-// Waits until no command runs (the page's queue is idle and no layer stands).
+// Waits until the page has carried out every call made so far.
+export async function idle(page) {
+    await page.waitForFunction(() => document.body.dataset.ready && !document.body.dataset.busy);
+}
+
+// The caption of the dialog or message on top, if one stands.
+export function topLayer(page) {
+    return page.evaluate(() => [...document.querySelectorAll(".layer:not([hidden]) section")].at(-1)?.id ?? null);
+}
+
+// Waits until no call runs and no layer stands.
 export async function settled(page) {
     await page.waitForFunction(() => document.querySelectorAll(".layer:not([hidden])").length === 0);
-    await page.evaluate(() => new Promise((r) => setTimeout(r, 0)));
+    await idle(page);
 }
 
 // Picks the menu's item by its caption, opening its menu first.
