@@ -4,8 +4,8 @@
 // as a file that vantora-replay replays and comes in from a window to be resumed.
 import assert from "node:assert/strict";
 import {test} from "node:test";
-import {answer, desktop, enter, keptJournal, launch, openPage, phone, replay, serve, settled, shown, waitDialog}
-    from "./browser.mjs";
+import {answer, desktop, enter, idle, keptJournal, launch, openPage, phone, replay, serve, settled, shown,
+    waitDialog} from "./browser.mjs";
 
 const server = await serve();
 const browser = await launch();
@@ -59,6 +59,24 @@ test("Ctrl+Z in the input and the take-back control each take back the last coup
     await page.locator("#inputBox").press("Control+z");
     await settled(page);
     assert.deepEqual((await shown(page)).history.slice(0, 2), ["4", "--"]);
+});
+
+test("\"Beenden\" ends the session, and the page starts the next one, which a reload does not take back", async () => {
+    const context = await browser.newContext(desktop);
+    const page = await started(context);
+    await enter(page, "11");
+    await idle(page);
+    const first = (await keptJournal(page)).name;
+    await page.locator(".menu-title", {hasText: "Datei"}).click();
+    await page.locator(".menu-item", {hasText: "Beenden"}).click();
+    const reloaded = page.waitForEvent("load");
+    await answer(page, "Beenden?", [], "beendenButton").catch(() => {});
+    await reloaded;
+    await waitDialog(page, "Fiktiver Verlust");
+    await answer(page, "Fiktiver Verlust", ["900"], "okButton");
+    const second = (await keptJournal(page)).name;
+    assert.notEqual(second, first);
+    assert.equal((await shown(page)).history[0], "--");
 });
 
 test("a second tab of the same page is refused while the first one writes", async () => {

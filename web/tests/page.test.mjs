@@ -4,7 +4,8 @@
 // finger, nothing reaches past a narrow screen, and the numbers keep their colours in light and dark.
 import assert from "node:assert/strict";
 import {test} from "node:test";
-import {answer, desktop, enter, launch, openPage, phone, serve, settled, shots, shown, waitDialog} from "./browser.mjs";
+import {answer, desktop, enter, idle, launch, openPage, phone, serve, settled, shots, shown, waitDialog}
+    from "./browser.mjs";
 
 const server = await serve();
 const browser = await launch();
@@ -64,6 +65,19 @@ test("on a phone a tap on a cell plays its number, and a typed text that is no n
         return [input.value, input.selectionStart, input.selectionEnd, document.activeElement === input];
     }), ["1x", 0, 2, true]);
     await page.screenshot({path: `${shots}/screenshot-web-phone.png`});
+});
+
+test("a digit typed on a button starts the next coup in the input, and Enter there plays it", async () => {
+    const page = await openPage(await browser.newContext(desktop), server.url);
+    await answer(page, "Fiktiver Verlust", ["900"], "okButton");
+    await page.locator("#resetButton").focus();
+    await page.keyboard.type("24");
+    await idle(page);
+    assert.deepEqual(await page.evaluate(() => [document.activeElement.id, document.getElementById("inputBox").value]),
+        ["inputBox", "24"]);
+    await page.keyboard.press("Enter");
+    await idle(page);
+    assert.equal((await shown(page)).history[0], "24");
 });
 
 test("every target of the phone layout is at least 44 by 44 and nothing is wider than the screen", async () => {
