@@ -4,23 +4,22 @@
 
 #include "app/platform_choice.h"
 #include "engine/session.h"
-#include "script/session_journal.h"
+#include "script/window_controller.h"
 #include "ui/journal_messages.h"
 #include "ui/main_window.h"
 #include "ui/qt_session_port.h"
 #include "ui/toolkit_translation.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QIcon>
 #include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <optional>
 #include <span>
+#include <string>
 #include <variant>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
@@ -43,22 +42,16 @@ int main(int argc, char* argv[])
     }
     QApplication::setApplicationVersion(QStringLiteral(VANTORA_VERSION));
 
-    QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral("Vantora"));
-    options.addHelpOption();
-    options.addVersionOption();
-    const QCommandLineOption noJournal(QStringLiteral("no-journal"), QStringLiteral("Keine Sitzung mitschreiben."));
-    const QCommandLineOption resume(
-        QStringLiteral("resume"),
-        QStringLiteral("Die letzte mitgeschriebene Sitzung fortsetzen, oder die der angegebenen Datei."));
-    options.addOption(noJournal);
-    options.addOption(resume);
-    options.addPositionalArgument(QStringLiteral("DATEI"), QStringLiteral("Sitzung zum Fortsetzen (mit --resume)."),
-                                  QStringLiteral("[DATEI]"));
-    options.process(app);
-    const QStringList files = options.positionalArguments();
-    if (files.size() > 1 || (!files.isEmpty() && !options.isSet(resume))) {
-        options.showHelp(2);
+    std::vector<std::string> arguments;
+    for (const QString& argument : QCoreApplication::arguments().mid(1)) {
+        arguments.push_back(argument.toStdString());
+    }
+    const auto read =
+        vantora::script::WindowController::readArguments(arguments, QApplication::applicationVersion().toStdString());
+    if (const auto* refused = std::get_if<vantora::script::Reply>(&read)) {
+        const vantora::script::Step& refusal = refused->steps.front();
+        std::fputs(refusal.text.c_str(), refusal.exitCode == 0 ? stdout : stderr);
+        return refusal.exitCode;
     }
 
     vantora::ui::QtSessionPort port;
@@ -66,40 +59,17 @@ int main(int argc, char* argv[])
     vantora::ui::MainWindow window(session);
     port.attach(window);
 
-    // A resumed session goes on in its own journal; a journal that does not replay is left as it is.
-    std::optional<std::filesystem::path> resumed;
-    std::optional<vantora::script::PendingCommand> pending;
-    if (options.isSet(resume)) {
-        const auto named = files.isEmpty() ? std::nullopt : std::optional(vantora::ui::toPath(files.first()));
-        const auto outcome =
-            vantora::script::resumeSession(vantora::ui::journalFolder(), named, session, window.kept(), &pending);
-        if (const auto* refusal = std::get_if<vantora::script::ResumeRefusal>(&outcome)) {
-            vantora::ui::showResumeRefusal(refusal->message(), nullptr);
-        } else {
-            resumed = std::get<std::filesystem::path>(outcome);
+    const vantora::script::Reply started =
+        window.controller().start(std::get<vantora::script::Options>(read), vantora::ui::journalFolder(),
+                                  QApplication::applicationVersion().toStdString());
+    for (const vantora::script::Step& step : started.steps) {
+        if (step.kind == vantora::script::Step::Kind::Refuse) {
+            // Shown before any window of the program stands.
+            vantora::ui::showJournalFailure(step.text, nullptr);
+            return step.exitCode;
         }
+        window.carryOut(vantora::script::Reply{{step}});
     }
-    vantora::script::SessionJournal journal;
-    if (!options.isSet(noJournal)) {
-        const bool opened =
-            resumed ? journal.continueIn(*resumed)
-                    : journal.startNew(vantora::ui::journalFolder(), QApplication::applicationVersion().toStdString());
-        if (!opened && journal.inUse()) {
-            // One window per journal: a second one would write its own commands between the first one's.
-            vantora::ui::showJournalFailure(journal.failure(), nullptr);
-            return 1;
-        }
-        if (!opened) {
-            vantora::ui::showJournalFailure(journal.failure(), &window);
-        }
-        window.setJournal(&journal);
-    }
-    if (resumed && pending) {
-        // The command whose dialog waited when the program ended runs again, its dialogs answered as before, up to
-        // the one that waited, which opens again.
-        window.setPending(*std::move(pending));
-    }
-    window.render();
     window.show();
     return QApplication::exec();
 }

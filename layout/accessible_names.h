@@ -18,7 +18,10 @@ inline std::string betsName(const NumberSet& bets)
     bool first = true;
     for (std::size_t n = 0; n < bets.size(); ++n) {
         if (bets.test(n)) {
-            name += (first ? "" : ", ") + std::to_string(n);
+            if (!first) {
+                name += ", ";
+            }
+            name += std::to_string(n);
             first = false;
         }
     }
@@ -34,6 +37,12 @@ inline std::string withCaption(std::string_view caption, std::string_view value,
         name += unit;
     }
     return name;
+}
+
+// A display read by the name its description gives it, with its text: "Datum: 03.01.27".
+inline std::string withName(std::string_view name, std::string_view text)
+{
+    return std::string(name) + ": " + std::string(text);
 }
 
 } // namespace vantora::layout

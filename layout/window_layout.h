@@ -125,6 +125,7 @@ struct MainWindowLayout
     std::string_view caption;
     Rect outer; // the place on the screen the layout was made for, and the size with frame and menu bar
     std::span<const MenuItem> menu;
+    std::string_view menuName;         // the menu bar's, for screen readers; each menu's is its caption
     std::span<const Control> controls; // the commands and the game switches, in tab order
     PanelLayout permanence;
     PanelLayout grid;
@@ -435,6 +436,7 @@ inline constexpr MainWindowLayout MainWindow{
     .caption = "vantora Crest Version",
     .outer = {952, 2, 196, 631},
     .menu = detail::MenuBar,
+    .menuName = "Menüleiste",
     .controls = detail::MainControls,
     .permanence = {"permanencePanel", "Permanenz", {8, 112, 49, 209}, detail::HistoryCells},
     .grid = {"gridPanel", {}, {72, 112, 105, 345}, detail::GridControls},

@@ -128,7 +128,9 @@ std::variant<Options, Reply> WindowController::readArguments(std::span<const std
         return refusal(helpText(), 2);
     }
     if (!files.empty()) {
-        options.file = std::filesystem::path(files.front());
+        // Read as UTF-8 on every system, as the front ends hand the arguments over.
+        const std::string_view file = files.front();
+        options.file = std::filesystem::path(std::u8string(file.begin(), file.end()));
     }
     return options;
 }
@@ -321,6 +323,9 @@ Reply WindowController::runAgain()
             kept().keep(before_);
         }
         finish();
+        if (std::exchange(focusAfter_, false) && !session_->ended()) {
+            add(Step{.kind = Kind::Focus, .control = &input()});
+        }
     } else {
         journalWritten(runner_.flush());
         add(step(Kind::Started));
@@ -343,10 +348,8 @@ std::vector<Dialog> WindowController::shownDialogs() const
 void WindowController::showChanges(const std::vector<Dialog>& before, bool pressedTop)
 {
     std::size_t same = 0;
-    // A dialog opened anew stands in place of the one of the same name, which closed first.
-    while (same < before.size() && same < open_.size() && before[same] == open_[same].dialog && !open_[same].fresh) {
-        // Still standing from the run before.
-        open_[same].shown = true;
+    while (same < before.size() && same < open_.size() && before[same] == open_[same].dialog) {
+        open_[same].shown = true; // stands already
         ++same;
     }
     for (std::size_t i = before.size(); i > same; --i) {
@@ -438,7 +441,9 @@ Reply WindowController::menu(const layout::MenuItem& item)
     // Chosen by the keyboard, the command would leave the focus in the menu bar, which would take the next coup's
     // digits and let its Enter run a cycle on an empty input; after the dialog the focus is in the input, as after a
     // click.
-    if (!reply.has(Kind::Close) && !waiting_) {
+    if (waiting_) {
+        focusAfter_ = true;
+    } else if (!reply.has(Kind::Close)) {
         reply.steps.push_back(Step{.kind = Kind::Focus, .control = &input()});
     }
     return reply;
@@ -504,11 +509,10 @@ DialogButton WindowController::openDialog(Dialog dialog, Session& session)
         const std::size_t depth = open_.size();
         const bool closes = session.press(dialog, *button);
         if (abandoned_) {
-            // A dialog that this press opened waits (the Hub after "Weiterspielen"): this one stays open beneath it.
-            return DialogButton::CloseBox;
+            return DialogButton::CloseBox; // a dialog inside it waits
         }
         if (closes) {
-            if (open_.size() >= depth && open_[depth - 1].shown && nested_ != nullptr) {
+            if (open_[depth - 1].shown && nested_ != nullptr) {
                 add(Step{.kind = Kind::CloseDialog, .dialog = dialog});
             }
             open_.resize(depth - 1);
@@ -519,7 +523,7 @@ DialogButton WindowController::openDialog(Dialog dialog, Session& session)
     if (answered) {
         open_.back().focus = &firstFocus(dialog);
     } else {
-        open_.push_back({dialog, &firstFocus(dialog), false, true});
+        open_.push_back({dialog, &firstFocus(dialog), false});
         journalWritten(runner_.dialogOpens());
         if (nested_ == nullptr && waitingCommand_) {
             unwritten_.clear();

@@ -178,7 +178,6 @@ private:
         Dialog dialog;
         const layout::Control* focus;
         bool shown;
-        bool fresh = false; // opened for the player in this run, not answered again: a new opening
     };
 
     Reply run(const Command& command);
@@ -215,7 +214,8 @@ private:
     SessionState atWait_;
     std::vector<Answer> given_;
     std::vector<Answer> unwritten_;
-    bool abandoned_ = false; // a dialog waits: the rest of the run is undone, whatever it asks
+    bool abandoned_ = false;  // a dialog waits: the rest of the run is undone, whatever it asks
+    bool focusAfter_ = false; // a menu command's: the focus goes into the input once it has run
 };
 
 } // namespace vantora::script

@@ -25,6 +25,8 @@ ErrorMessageBox::ErrorMessageBox(const QString& caption, const QString& message,
 {
     // The typed text is shown as it is, never read as markup.
     setTextFormat(Qt::PlainText);
+    // What a screen reader says as the box opens, after its caption.
+    setAccessibleDescription(message);
     setFont(sansSerifFont());
     view_->setObjectName(QStringLiteral("errorText"));
     view_->setReadOnly(true);

@@ -2,6 +2,7 @@
 #include "ui/main_window.h"
 
 #include "engine/session.h"
+#include "layout/accessible_names.h"
 #include "script/command.h"
 #include "ui/bankroll_panel.h"
 #include "ui/engine_text.h"
@@ -12,6 +13,7 @@
 #include "ui/menu_item_name.h"
 #include "ui/number_grid.h"
 #include "ui/permanence_column.h"
+#include "ui/qt_session_port.h"
 #include "ui/screen_place.h"
 #include "ui/window_frame.h"
 #include "ui/x11_window_type.h"
@@ -36,9 +38,9 @@ namespace vantora::ui {
 
 MainWindow::MainWindow(Session& session, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowCloseButtonHint),
-      session_(session), runner_(session)
+                              Qt::WindowCloseButtonHint)
 {
+    controller_.attach(session);
     const layout::MainWindowLayout& plan = layout::MainWindow;
     setWindowTitle(toQString(plan.caption));
     setFont(toQFont(layout::WindowFont));
@@ -54,15 +56,18 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const layout::Control& control = plan.controls[i];
         QWidget* widget = controls[i];
+        controls_.emplace_back(&control, widget);
         if (control.kind == layout::Kind::Field) {
             input_ = static_cast<InputLine*>(widget);
+            connect(input_, &QLineEdit::textChanged, this,
+                    [this](const QString& text) { controller_.typed(text.toStdString()); });
         } else if (control.kind == layout::Kind::CheckBox) {
-            games_.at(static_cast<std::size_t>(control.game - GameDescriptions.data())) =
-                static_cast<QCheckBox*>(widget);
-        } else if (control.kind == layout::Kind::Button && control.opens) {
-            connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this, opens(*control.opens));
+            auto* box = static_cast<QCheckBox*>(widget);
+            games_.at(static_cast<std::size_t>(control.game - GameDescriptions.data())) = box;
+            connect(box, &QCheckBox::toggled, this, [this, &control](bool on) { controller_.switched(control, on); });
         } else if (control.kind == layout::Kind::Button) {
-            reset_ = static_cast<QPushButton*>(widget);
+            connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
+                    [this, &control] { carryOut(controller_.click(control)); });
         }
         if (widget->focusPolicy() != Qt::NoFocus) {
             if (previous != nullptr) {
@@ -80,16 +85,14 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     bankroll_->move(toQRect(plan.bankroll.place).topLeft());
     date_ = static_cast<QLabel*>(makeControl(plan.date, client));
 
-    // A click where nothing lies puts the focus into the input.
     for (QWidget* area : {client, static_cast<QWidget*>(permanence_), static_cast<QWidget*>(grid_)}) {
         area->installEventFilter(this);
     }
 
-    connect(reset_, &QPushButton::clicked, this, [this] { runCommand(script::Command::reset()); });
     buildMenu();
-    // Ctrl+Z where the input does not take it for its own typing (see eventFilter).
+    // Ctrl+Z where the input does not take it (see eventFilter).
     auto* undo = new QShortcut(QKeySequence::Undo, this);
-    connect(undo, &QShortcut::activated, this, &MainWindow::takeBack);
+    connect(undo, &QShortcut::activated, this, [this] { carryOut(controller_.undo(focusedControl(), false)); });
     input_->installEventFilter(this);
 
     setFixedSize(client->width(), menuBar()->sizeHint().height() + client->height());
@@ -100,21 +103,6 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     render();
 }
 
-std::function<void()> MainWindow::opens(Dialog dialog)
-{
-    return [this, dialog] { runCommand(script::Command::open(dialog)); };
-}
-
-std::function<void()> MainWindow::opensFromMenu(Dialog dialog)
-{
-    // Chosen by the keyboard, the command leaves the focus in the menu bar, which would take the next coup's digits
-    // and let its Enter run a cycle on an empty input; after the dialog the focus is in the input, as after a click.
-    return [this, dialog] {
-        runCommand(script::Command::open(dialog));
-        focusInput();
-    };
-}
-
 void MainWindow::buildMenu()
 {
     QMenuBar* bar = menuBar();
@@ -122,14 +110,16 @@ void MainWindow::buildMenu()
     auto* style = new MenuBarStyle;
     style->setParent(bar);
     bar->setStyle(style);
+    bar->setAccessibleName(toQString(layout::MainWindow.menuName));
     for (const layout::MenuItem& item : layout::MainWindow.menu) {
         if (!item.items.empty()) {
             QMenu* menu = bar->addMenu(toQString(item.caption));
+            menu->setAccessibleName(toQString(item.caption));
             for (const layout::MenuItem& entry : item.items) {
-                menu->addAction(toQString(entry.caption), this, opensFromMenu(entry.opens.value()));
+                menu->addAction(toQString(entry.caption), this, [this, &entry] { carryOut(controller_.menu(entry)); });
             }
         } else if (item.opens) {
-            bar->addAction(toQString(item.caption), this, opensFromMenu(*item.opens));
+            bar->addAction(toQString(item.caption), this, [this, &item] { carryOut(controller_.menu(item)); });
         } else {
             auto* blank = new QAction(toQString(item.caption), bar);
             nameMenuItem(*blank, toQString(item.accessibleName));
@@ -148,54 +138,75 @@ void MainWindow::buildMenu()
     });
 }
 
-void MainWindow::runCommand(const script::Command& command)
+void MainWindow::carryOut(const script::Reply& reply)
 {
-    GameSwitches games;
-    for (std::size_t i = 0; i < games_.size(); ++i) {
-        games.*GameDescriptions[i].on = games_[i]->isChecked();
-    }
-    if (!runner_.runFromWindow(command, input_->text().toStdString(), games)) {
-        return;
-    }
-    render();
-    writeJournal();
-    // A "Beenden" ends the program once the command has run to its end.
-    if (session_.ended()) {
-        close();
+    carryOut(reply, nullptr);
+}
+
+void MainWindow::carryOut(const script::Reply& reply, QKeyEvent* key)
+{
+    using Kind = script::Step::Kind;
+    for (const script::Step& step : reply.steps) {
+        switch (step.kind) {
+        case Kind::Redraw:
+            render();
+            break;
+        case Kind::Focus:
+            if (step.control == &script::WindowController::input()) {
+                focusInput();
+            } else if (QWidget* widget = widgetOf(step.control)) {
+                widget->setFocus(Qt::OtherFocusReason);
+            } else if (port_ != nullptr) {
+                port_->carryOut(step);
+            }
+            break;
+        case Kind::SelectInput:
+            input_->selectAll();
+            break;
+        case Kind::PassKey:
+            if (key != nullptr) {
+                QCoreApplication::sendEvent(input_, key);
+            }
+            break;
+        case Kind::UndoTyping:
+            input_->undo();
+            break;
+        case Kind::ShowError:
+        case Kind::OpenDialog:
+        case Kind::ShowFields:
+        case Kind::CloseDialog:
+            if (port_ != nullptr) {
+                port_->carryOut(step);
+            }
+            break;
+        case Kind::Started:
+            started();
+            break;
+        case Kind::JournalFailed:
+            showJournalFailure(step.text, this);
+            break;
+        case Kind::ResumeRefused:
+            showResumeRefusal(step.text, nullptr);
+            break;
+        case Kind::Refuse:
+            break;
+        case Kind::Close:
+            close();
+            break;
+        }
     }
 }
 
-void MainWindow::writeJournal()
+void MainWindow::waitWhileOpen(Dialog dialog)
 {
-    if (!runner_.flush()) {
-        showJournalFailure(runner_.journal()->failure(), this);
+    if (port_ != nullptr) {
+        port_->waitWhileOpen(dialog);
     }
-}
-
-void MainWindow::dialogOpens()
-{
-    if (!runner_.dialogOpens()) {
-        showJournalFailure(runner_.journal()->failure(), this);
-    }
-}
-
-void MainWindow::notePress(Dialog dialog, const DialogFields& fields, DialogButton button)
-{
-    runner_.notePress(dialog, fields, button);
-}
-
-void MainWindow::takeBack()
-{
-    if (!runner_.takeBackFromWindow()) {
-        return;
-    }
-    render();
-    writeJournal();
 }
 
 void MainWindow::render()
 {
-    const SessionState& st = session_.state;
+    const SessionState& st = controller_.session().state;
     const QString input = toQString(st.InputBox);
     if (input_->text() != input) {
         input_->setText(input);
@@ -215,40 +226,44 @@ void MainWindow::focusInput()
     }
 }
 
-void MainWindow::selectInput()
+const layout::Control* MainWindow::focusedControl() const
 {
-    input_->selectAll();
+    const QWidget* focus = focusWidget();
+    for (const auto& [control, widget] : controls_) {
+        if (widget == focus) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* MainWindow::widgetOf(const layout::Control* control) const
+{
+    for (const auto& [described, widget] : controls_) {
+        if (described == control) {
+            return widget;
+        }
+    }
+    return nullptr;
 }
 
 bool MainWindow::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
     // The session starts when the window first becomes active, and never again.
-    if (event->type() == QEvent::WindowActivate && !started_) {
-        startSession();
+    if (event->type() == QEvent::WindowActivate) {
+        carryOut(controller_.activated());
     }
     return handled;
 }
 
-void MainWindow::startSession()
+void MainWindow::started()
 {
-    started_ = true;
-    // A resumed session has had its start; otherwise the start opens "Fiktiver Verlust" first.
-    if (!session_.sessionStarted()) {
-        runner_.takeLines();
-        runner_.startSession();
-        writeJournal();
-    }
     makeTopmost();
     date_->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
-    date_->setAccessibleName(toQString(layout::MainWindow.date.accessibleName) + QStringLiteral(": ") + date_->text());
+    date_->setAccessibleName(
+        toQString(layout::withName(layout::MainWindow.date.accessibleName, date_->text().toStdString())));
     date_->adjustSize();
-    render();
-    // A resumed session whose program ended while a dialog of a command waited goes on with that command.
-    if (pending_) {
-        const script::Command command = *std::exchange(pending_, std::nullopt);
-        runCommand(command);
-    }
 }
 
 void MainWindow::makeTopmost()
@@ -263,40 +278,31 @@ void MainWindow::makeTopmost()
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
-    // A digit or a minus sign typed while a button or a check box has the focus (after "Hub ein", after a click on a
-    // game's box) is the start of the next coup: it goes into the input, which takes the focus and with it replaces
-    // what it held. Space and Enter keep their meaning there.
     const QString typed = event->text();
-    const bool startsCoup = typed.size() == 1 && (typed.front().isDigit() || typed.front() == u'-') &&
-                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (startsCoup && qobject_cast<QAbstractButton*>(focusWidget()) != nullptr) {
-        focusInput();
-        QCoreApplication::sendEvent(input_, event);
-        return;
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (typed.size() == 1 && plain) {
+        const script::Reply reply = controller_.key(focusedControl(), typed.front().unicode());
+        if (!reply.steps.empty()) {
+            carryOut(reply, event);
+            return;
+        }
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!enter || (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
         QMainWindow::keyPressEvent(event);
         return;
     }
-    // Enter is the window's default command, except on "Reset" and "Hub ein", which take it for themselves.
-    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
-        button->click();
-    } else {
-        runCommand(script::Command::coup(input_->text().toStdString()));
-    }
+    carryOut(controller_.enter(focusedControl()));
     event->accept();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // Ctrl+Z in the input undoes its own typing first, as in any text field; with nothing of its own left to undo it
-    // takes back the last command.
     if (watched == input_ && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Undo) && !input_->isUndoAvailable()) {
+        if (key->matches(QKeySequence::Undo)) {
             if (event->type() == QEvent::KeyPress) {
-                takeBack();
+                carryOut(controller_.undo(&script::WindowController::input(), input_->isUndoAvailable()));
             }
             event->accept();
             return true;
@@ -307,7 +313,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         auto* area = static_cast<QWidget*>(watched);
         const auto* press = static_cast<QMouseEvent*>(event);
         if (area->childAt(press->position().toPoint()) == nullptr) {
-            focusInput();
+            carryOut(controller_.clickNowhere());
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -9,39 +9,30 @@
 #include "ui/session_dialog.h"
 
 #include <QApplication>
-#include <QPointer>
+#include <QEventLoop>
+
+#include <string>
+#include <vector>
 
 namespace vantora::ui {
 
 namespace {
 
-void showFields(SessionDialog& shown, Dialog dialog, const DialogFields& fields)
+QStringList toQStrings(const std::vector<std::string>& texts)
 {
-    QStringList texts;
-    for (const DialogField field : fieldsOf(dialog)) {
-        texts << toQString(fields.*field);
+    QStringList list;
+    for (const std::string& text : texts) {
+        list << toQString(text);
     }
-    shown.setFieldTexts(texts);
+    return list;
 }
 
-// Shows a modal window and afterwards gives the activation back to the window that had it, as the desktop the
-// program was made for always does; not every X11 window manager does it.
-template <typename Modal>
-void execModal(Modal& modal)
+// Gives the activation back to the window that had it, as the desktop the program was made for always does after a
+// modal window; not every X11 window manager does it.
+void giveActivationBack(QWidget* previous)
 {
-    const QPointer<QWidget> previous = QApplication::activeWindow();
-    modal.exec();
     if (previous != nullptr && previous->isVisible() && QApplication::activeWindow() != previous) {
         previous->activateWindow();
-    }
-}
-
-// Types what the dialog's fields hold into the engine's, as the user typed it.
-void storeFields(const SessionDialog& shown, Dialog dialog, Session& session)
-{
-    const QStringList texts = shown.fieldTexts();
-    for (std::size_t i = 0; i < fieldsOf(dialog).size(); ++i) {
-        session.typeField(dialog, i, texts.value(static_cast<qsizetype>(i)).toStdString());
     }
 }
 
@@ -50,11 +41,19 @@ void storeFields(const SessionDialog& shown, Dialog dialog, Session& session)
 void QtSessionPort::attach(MainWindow& window)
 {
     window_ = &window;
+    window.attachPort(*this);
     title_ = ui::applicationTitle(QCoreApplication::applicationFilePath());
     for (const Dialog dialog : AllDialogs) {
         auto* shown = new SessionDialog(dialog, &window);
         shown->setObjectName(toQString(caption(dialog)));
         dialogs_[static_cast<std::size_t>(dialog)] = shown;
+        QObject::connect(shown, &SessionDialog::buttonPressed, shown, [this, shown, dialog](DialogButton button) {
+            std::vector<std::string> texts;
+            for (const QString& text : shown->fieldTexts()) {
+                texts.push_back(text.toStdString());
+            }
+            window_->carryOut(window_->controller().press(dialog, button, texts));
+        });
     }
 }
 
@@ -65,53 +64,86 @@ SessionDialog& QtSessionPort::dialog(Dialog dialog) const
 
 DialogButton QtSessionPort::openDialog(Dialog dialog, Session& session)
 {
-    // Answered already before the program ended: given again as it was, and in the journal already.
-    if (const auto button = window_->givenBefore(dialog)) {
-        return *button;
-    }
-    window_->dialogOpens();
-    SessionDialog& shown = this->dialog(dialog);
-    // The main window shows how far the running command has come while the dialog waits.
-    window_->render();
-    showFields(shown, dialog, session.state.Fields);
-    DialogButton closedBy = DialogButton::CloseBox;
-    const auto connection =
-        QObject::connect(&shown, &SessionDialog::buttonPressed, &shown, [&, dialog](DialogButton button) {
-            storeFields(shown, dialog, session);
-            window_->notePress(dialog, session.state.Fields, button);
-            if (session.press(dialog, button)) {
-                closedBy = button;
-                shown.done(QDialog::Accepted);
-            } else {
-                showFields(shown, dialog, session.state.Fields);
-            }
-        });
-    execModal(shown);
-    QObject::disconnect(connection);
-    return closedBy;
+    return window_->controller().openDialog(dialog, session);
 }
 
 void QtSessionPort::showError(std::string_view message)
 {
-    // What ran before the failure stays done, and the main window shows it while the message waits.
-    window_->render();
-    QWidget* parent = QApplication::activeModalWidget();
-    if (parent == nullptr) {
-        parent = window_;
-    }
-    ErrorMessageBox box(title_, toQString(message), parent);
-    box.setObjectName(QStringLiteral("errorMessage"));
-    execModal(box);
+    window_->controller().showError(message);
 }
 
 void QtSessionPort::focusInput()
 {
-    window_->focusInput();
+    window_->controller().focusInput();
 }
 
 void QtSessionPort::selectInput()
 {
-    window_->selectInput();
+    window_->controller().selectInput();
+}
+
+void QtSessionPort::carryOut(const script::Step& step)
+{
+    using Kind = script::Step::Kind;
+    SessionDialog& shown = dialog(step.dialog);
+    switch (step.kind) {
+    case Kind::OpenDialog: {
+        before_[static_cast<std::size_t>(step.dialog)] = QApplication::activeWindow();
+        shown.setFieldTexts(toQStrings(step.texts));
+        shown.setWindowModality(Qt::ApplicationModal);
+        shown.show();
+        if (QWidget* focus = shown.widgetOf(step.control)) {
+            focus->setFocus(Qt::OtherFocusReason);
+        }
+        break;
+    }
+    case Kind::ShowFields:
+        shown.setFieldTexts(toQStrings(step.texts));
+        break;
+    case Kind::CloseDialog:
+        shown.done(QDialog::Accepted);
+        // A dialog waited for gives the activation back once its loop has ended.
+        if (!waitedFor_[static_cast<std::size_t>(step.dialog)]) {
+            giveActivationBack(before_[static_cast<std::size_t>(step.dialog)]);
+        }
+        break;
+    case Kind::Focus:
+        for (SessionDialog* each : dialogs_) {
+            if (QWidget* focus = each->widgetOf(step.control)) {
+                focus->setFocus(Qt::OtherFocusReason);
+            }
+        }
+        break;
+    case Kind::ShowError: {
+        QWidget* parent = QApplication::activeModalWidget();
+        if (parent == nullptr) {
+            parent = window_;
+        }
+        const QPointer<QWidget> previous = QApplication::activeWindow();
+        ErrorMessageBox box(title_, toQString(step.text), parent);
+        box.setObjectName(QStringLiteral("errorMessage"));
+        box.exec();
+        giveActivationBack(previous);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void QtSessionPort::waitWhileOpen(Dialog dialog)
+{
+    SessionDialog& shown = this->dialog(dialog);
+    if (!shown.isVisible()) {
+        return;
+    }
+    QEventLoop loop;
+    const auto connection = QObject::connect(&shown, &QDialog::finished, &loop, &QEventLoop::quit);
+    waitedFor_[static_cast<std::size_t>(dialog)] = true;
+    loop.exec(QEventLoop::DialogExec);
+    waitedFor_[static_cast<std::size_t>(dialog)] = false;
+    QObject::disconnect(connection);
+    giveActivationBack(before_[static_cast<std::size_t>(dialog)]);
 }
 
 } // namespace vantora::ui

@@ -2,8 +2,11 @@
 #pragma once
 
 #include "engine/session_port.h"
+#include "script/window_controller.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <array>
 
@@ -12,10 +15,11 @@ namespace vantora::ui {
 class MainWindow;
 class SessionDialog;
 
-// The window program's side of the engine's port: shows the seven dialogs modally with exec(), hands every button
-// the user presses to Session::press() and closes the dialog when that says so, shows the error message box and
-// moves the focus into the main window's input. The dialogs belong to the main window; they are created once when
-// the port is attached to it and are only shown and hidden afterwards.
+// The window program's side of the engine's port: hands the engine's calls to the main window's controller, and
+// carries out the controller's steps for the dialogs and the error box: shows a dialog modally with its field texts
+// and its focus, shows the texts again, hides it, and waits in an event loop of its own while it is open. The
+// dialogs belong to the main window; they are created once when the port is attached to it and are only shown and
+// hidden afterwards.
 class QtSessionPort : public SessionPort
 {
 public:
@@ -32,9 +36,17 @@ public:
     void focusInput() override;
     void selectInput() override;
 
+    // A step of the controller's for a dialog or the error box.
+    void carryOut(const script::Step& step);
+    // Runs an event loop until the dialog has been hidden.
+    void waitWhileOpen(Dialog dialog);
+
 private:
     MainWindow* window_ = nullptr;
     std::array<SessionDialog*, std::size(AllDialogs)> dialogs_{};
+    // The window that was active when each dialog opened, which has the activation back when it closes.
+    std::array<QPointer<QWidget>, std::size(AllDialogs)> before_{};
+    std::array<bool, std::size(AllDialogs)> waitedFor_{};
     QString title_;
 };
 

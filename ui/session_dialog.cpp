@@ -29,6 +29,7 @@ SessionDialog::SessionDialog(Dialog dialog, QWidget* parent)
     const DialogFields start;
     for (const layout::Control& control : layout_.controls) {
         QWidget* widget = makeControl(control, this);
+        widgets_.push_back(widget);
         if (control.field != nullptr) {
             auto* field = static_cast<InputLine*>(widget);
             field->setText(toQString(start.*control.field));
@@ -59,6 +60,15 @@ void SessionDialog::setFieldTexts(const QStringList& texts)
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         fields_[i]->setText(texts.value(static_cast<qsizetype>(i)));
     }
+}
+
+QWidget* SessionDialog::widgetOf(const layout::Control* control) const
+{
+    const auto controls = layout_.controls;
+    if (control < controls.data() || control >= controls.data() + controls.size()) {
+        return nullptr;
+    }
+    return widgets_[static_cast<std::size_t>(control - controls.data())];
 }
 
 void SessionDialog::changeEvent(QEvent* event)

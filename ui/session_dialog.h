@@ -28,6 +28,8 @@ public:
     // The texts of the input fields in tab order; none for a dialog without fields.
     QStringList fieldTexts() const;
     void setFieldTexts(const QStringList& texts);
+    // The widget of one of the dialog's controls in its description; none for another's.
+    QWidget* widgetOf(const layout::Control* control) const;
 
 public slots:
     // Esc calls this; the dialogs stay open.
@@ -45,6 +47,7 @@ protected:
 private:
     const layout::DialogLayout& layout_;
     std::vector<InputLine*> fields_;
+    std::vector<QWidget*> widgets_; // in the order of the description's controls
 };
 
 } // namespace vantora::ui

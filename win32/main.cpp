@@ -4,15 +4,14 @@
 //   vantora [--no-journal] [--resume [FILE]]
 
 #include "engine/session.h"
-#include "script/session_journal.h"
+#include "script/window_controller.h"
 #include "win32/application_title.h"
 #include "win32/journal_folder.h"
 #include "win32/main_window.h"
+#include "win32/text.h"
 #include "win32/win32_session_port.h"
 
 #include <commctrl.h>
-#include <filesystem>
-#include <optional>
 #include <shellapi.h>
 #include <string>
 #include <variant>
@@ -21,44 +20,29 @@
 
 namespace {
 
-struct Options
+// The program's arguments after its name, in UTF-8.
+std::vector<std::string> arguments()
 {
-    bool journal = true;
-    bool resume = false;
-    std::optional<std::filesystem::path> file;
-    bool valid = true;
-};
-
-Options readOptions()
-{
-    Options options;
+    std::vector<std::string> read;
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     for (int i = 1; arguments != nullptr && i < count; ++i) {
-        const std::wstring argument = arguments[i];
-        if (argument == L"--no-journal") {
-            options.journal = false;
-        } else if (argument == L"--resume") {
-            options.resume = true;
-        } else if (options.resume && !options.file && !argument.starts_with(L"-")) {
-            options.file = std::filesystem::path(argument);
-        } else {
-            options.valid = false;
-        }
+        read.push_back(vantora::win32::toUtf8(arguments[i]));
     }
     LocalFree(arguments);
-    return options;
+    return read;
 }
 
 } // namespace
 
 int main()
 {
-    const Options options = readOptions();
-    if (!options.valid) {
-        MessageBoxW(nullptr, L"vantora [--no-journal] [--resume [DATEI]]", vantora::win32::applicationTitle().c_str(),
-                    MB_OK | MB_ICONERROR);
-        return 2;
+    const auto read = vantora::script::WindowController::readArguments(arguments(), VANTORA_VERSION);
+    if (const auto* refused = std::get_if<vantora::script::Reply>(&read)) {
+        const vantora::script::Step& refusal = refused->steps.front();
+        MessageBoxW(nullptr, vantora::win32::toWide(refusal.text).c_str(), vantora::win32::applicationTitle().c_str(),
+                    MB_OK | (refusal.exitCode == 0 ? MB_ICONINFORMATION : MB_ICONERROR));
+        return refusal.exitCode;
     }
     // The buttons, check boxes and fields of the system's current look.
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
@@ -69,35 +53,15 @@ int main()
     vantora::win32::MainWindow window(session);
     port.attach(window);
 
-    // A resumed session goes on in its own journal; a journal that does not replay is left as it is.
-    const std::filesystem::path folder = vantora::win32::journalFolder();
-    std::optional<std::filesystem::path> resumed;
-    std::optional<vantora::script::PendingCommand> pending;
-    if (options.resume) {
-        const auto outcome = vantora::script::resumeSession(folder, options.file, session, window.kept(), &pending);
-        if (const auto* refusal = std::get_if<vantora::script::ResumeRefusal>(&outcome)) {
-            window.showWarning(refusal->message());
-        } else {
-            resumed = std::get<std::filesystem::path>(outcome);
+    const vantora::script::Reply started = window.controller().start(std::get<vantora::script::Options>(read),
+                                                                     vantora::win32::journalFolder(), VANTORA_VERSION);
+    for (const vantora::script::Step& step : started.steps) {
+        if (step.kind == vantora::script::Step::Kind::Refuse) {
+            window.showWarning(step.text);
+            return step.exitCode;
         }
+        window.carryOut(vantora::script::Reply{{step}});
     }
-    vantora::script::SessionJournal journal;
-    if (options.journal) {
-        const bool opened = resumed ? journal.continueIn(*resumed) : journal.startNew(folder, VANTORA_VERSION);
-        if (!opened && journal.inUse()) {
-            // One window per journal: a second one would write its own commands between the first one's.
-            window.showWarning(journal.failure());
-            return 1;
-        }
-        if (!opened) {
-            window.showWarning(journal.failure());
-        }
-        window.setJournal(&journal);
-    }
-    if (resumed && pending) {
-        window.setPending(*std::move(pending));
-    }
-    window.render();
     window.show();
 
     MSG message;

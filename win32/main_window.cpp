@@ -7,6 +7,7 @@
 #include "win32/application_title.h"
 #include "win32/session_dialog.h"
 #include "win32/text.h"
+#include "win32/win32_session_port.h"
 
 #include <algorithm>
 #include <windowsx.h>
@@ -26,11 +27,6 @@ constexpr int DateId = 300;
 constexpr int BlankMenuId = 999;
 constexpr int FirstMenuId = 1000;
 
-// The id of the menu command that opens the dialog.
-constexpr UINT_PTR menuId(Dialog dialog)
-{
-    return static_cast<UINT_PTR>(FirstMenuId) + static_cast<UINT_PTR>(dialog);
-}
 // Runs the session start once the activation that asks for it is over.
 constexpr UINT StartMessage = WM_APP + 1;
 
@@ -82,8 +78,9 @@ bool inside(const RECT& place, POINT point)
 
 } // namespace
 
-MainWindow::MainWindow(Session& session) : session_(session), runner_(session)
+MainWindow::MainWindow(Session& session)
 {
+    controller_.attach(session);
     registerClasses();
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     const std::wstring title = applicationTitle();
@@ -102,8 +99,6 @@ MainWindow::MainWindow(Session& session) : session_(session), runner_(session)
             input_ = built.window;
         } else if (control.kind == layout::Kind::CheckBox) {
             games_.at(static_cast<std::size_t>(control.game - GameDescriptions.data())) = built.window;
-        } else if (control.kind == layout::Kind::Button && !control.opens) {
-            reset_ = built.window;
         }
     }
     permanence_ = std::make_unique<Panel>(
@@ -140,16 +135,20 @@ MainWindow::~MainWindow()
 void MainWindow::buildMenu()
 {
     menu_ = CreateMenu();
+    const auto idOf = [this](const layout::MenuItem& item) {
+        menuItems_.push_back(&item);
+        return static_cast<UINT_PTR>(FirstMenuId) + menuItems_.size() - 1;
+    };
     for (const layout::MenuItem& item : layout::MainWindow.menu) {
         const std::wstring caption = toWide(item.caption);
         if (!item.items.empty()) {
             HMENU popup = CreatePopupMenu();
             for (const layout::MenuItem& entry : item.items) {
-                AppendMenuW(popup, MF_STRING, menuId(*entry.opens), toWide(entry.caption).c_str());
+                AppendMenuW(popup, MF_STRING, idOf(entry), toWide(entry.caption).c_str());
             }
             AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), caption.c_str());
         } else if (item.opens) {
-            AppendMenuW(menu_, MF_STRING, menuId(*item.opens), caption.c_str());
+            AppendMenuW(menu_, MF_STRING, idOf(item), caption.c_str());
         } else {
             AppendMenuW(menu_, MF_STRING, BlankMenuId, caption.c_str());
         }
@@ -208,7 +207,7 @@ void MainWindow::show()
 
 void MainWindow::render()
 {
-    const SessionState& st = session_.state;
+    const SessionState& st = controller_.session().state;
     setWindowText(input_, st.InputBox);
     for (std::size_t i = 0; i < games_.size(); ++i) {
         SendMessageW(games_[i], BM_SETCHECK, st.Games.*GameDescriptions[i].on ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -235,7 +234,7 @@ void MainWindow::paintPermanence(HDC dc)
 {
     const Scale scale{dpi()};
     const auto& cells = permanence_->layout().controls;
-    const auto& coups = session_.state.Display.HistoryColumn;
+    const auto& coups = controller_.session().state.Display.HistoryColumn;
     for (std::size_t k = 0; k < cells.size() && k < coups.size(); ++k) {
         const HistoryCell cell = historyCell(coups[k]);
         drawText(dc, fonts_->get(cells[k].font.value_or(layout::WindowFont)), toWide(cell.text),
@@ -246,7 +245,7 @@ void MainWindow::paintPermanence(HDC dc)
 void MainWindow::paintGrid(HDC dc)
 {
     const Scale scale{dpi()};
-    const NumberSet& bets = session_.state.BetSet;
+    const NumberSet& bets = controller_.session().state.BetSet;
     for (const layout::Control& control : grid_->layout().controls) {
         const RECT place = scale.rect(control.place);
         HFONT font = fonts_->get(control.font.value_or(layout::WindowFont));
@@ -262,7 +261,7 @@ void MainWindow::paintGrid(HDC dc)
             FillRect(dc, &place, brush);
             DeleteObject(brush);
         }
-        const DisplayText count = session_.state.Display.CoupDisplay.text();
+        const DisplayText count = controller_.session().state.Display.CoupDisplay.text();
         const std::string_view text = control.kind == layout::Kind::Display ? count.view() : control.caption;
         drawText(dc, font, toWide(text), place, control.align, colour);
     }
@@ -275,21 +274,21 @@ void MainWindow::clickPermanence(POINT point)
     const auto& cells = permanence_->layout().controls;
     if (std::none_of(cells.begin(), cells.end(),
                      [&](const layout::Control& cell) { return inside(scale.rect(cell.place), point); })) {
-        focusInput();
+        carryOut(controller_.clickNowhere());
     }
 }
 
 void MainWindow::clickGrid(POINT point)
 {
     const Scale scale{dpi()};
-    const NumberSet& bets = session_.state.BetSet;
+    const NumberSet& bets = controller_.session().state.BetSet;
     const auto& controls = grid_->layout().controls;
     const bool onSomething = std::any_of(controls.begin(), controls.end(), [&](const layout::Control& control) {
         const bool shown = control.number < 0 || bets.test(static_cast<std::size_t>(control.number));
         return shown && inside(scale.rect(control.place), point);
     });
     if (!onSomething) {
-        focusInput();
+        carryOut(controller_.clickNowhere());
     }
 }
 
@@ -301,51 +300,10 @@ void MainWindow::focusInput()
     }
 }
 
-void MainWindow::selectInput()
-{
-    SendMessageW(input_, EM_SETSEL, 0, -1);
-}
-
 void MainWindow::keepTopmost()
 {
-    if (session_.sessionStarted() && IsWindow(window_)) {
+    if (controller_.session().sessionStarted() && IsWindow(window_)) {
         SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-}
-
-void MainWindow::notePress(Dialog dialog, const DialogFields& fields, DialogButton button)
-{
-    runner_.notePress(dialog, fields, button);
-}
-
-void MainWindow::runCommand(const script::Command& command)
-{
-    GameSwitches games;
-    for (std::size_t i = 0; i < games_.size(); ++i) {
-        games.*GameDescriptions[i].on = SendMessageW(games_[i], BM_GETCHECK, 0, 0) == BST_CHECKED;
-    }
-    if (!runner_.runFromWindow(command, toUtf8(windowText(input_)), games)) {
-        return;
-    }
-    render();
-    writeJournal();
-    // A "Beenden" ends the program once the command has run to its end.
-    if (session_.ended()) {
-        DestroyWindow(window_);
-    }
-}
-
-void MainWindow::writeJournal()
-{
-    if (!runner_.flush()) {
-        showWarning(runner_.journal()->failure());
-    }
-}
-
-void MainWindow::dialogOpens()
-{
-    if (!runner_.dialogOpens()) {
-        showWarning(runner_.journal()->failure());
     }
 }
 
@@ -355,23 +313,67 @@ void MainWindow::showWarning(std::string_view message) const
     MessageBoxW(owner, toWide(message).c_str(), applicationTitle().c_str(), MB_OK | MB_ICONWARNING);
 }
 
-void MainWindow::takeBack()
+void MainWindow::carryOut(const script::Reply& reply)
 {
-    if (!runner_.takeBackFromWindow()) {
-        return;
+    using Kind = script::Step::Kind;
+    for (const script::Step& step : reply.steps) {
+        switch (step.kind) {
+        case Kind::Redraw:
+            render();
+            break;
+        case Kind::Focus:
+            if (step.control == &script::WindowController::input()) {
+                focusInput();
+            } else if (const auto found =
+                           std::find_if(controls_.begin(), controls_.end(),
+                                        [&step](const BuiltControl& built) { return built.control == step.control; });
+                       found != controls_.end()) {
+                SetFocus(found->window);
+            } else if (port_ != nullptr) {
+                port_->carryOut(step);
+            }
+            break;
+        case Kind::SelectInput:
+            SendMessageW(input_, EM_SETSEL, 0, -1);
+            break;
+        case Kind::UndoTyping:
+            SendMessageW(input_, EM_UNDO, 0, 0);
+            SendMessageW(input_, EM_EMPTYUNDOBUFFER, 0, 0);
+            break;
+        case Kind::ShowError:
+        case Kind::OpenDialog:
+        case Kind::ShowFields:
+        case Kind::CloseDialog:
+            if (port_ != nullptr) {
+                port_->carryOut(step);
+            }
+            break;
+        case Kind::Started:
+            started();
+            break;
+        case Kind::JournalFailed:
+        case Kind::ResumeRefused:
+            showWarning(step.text);
+            break;
+        case Kind::Close:
+            DestroyWindow(window_);
+            break;
+        case Kind::PassKey: // carried out by takeMessage, which has the key
+        case Kind::Refuse:
+            break;
+        }
     }
-    render();
-    writeJournal();
 }
 
-void MainWindow::startSession()
+void MainWindow::waitWhileOpen(Dialog dialog)
 {
-    // A resumed session has had its start; otherwise the start opens "Fiktiver Verlust" first.
-    if (!session_.sessionStarted()) {
-        runner_.takeLines();
-        runner_.startSession();
-        writeJournal();
+    if (port_ != nullptr) {
+        port_->waitWhileOpen(dialog);
     }
+}
+
+void MainWindow::started()
+{
     if (!IsWindow(window_)) {
         return;
     }
@@ -381,22 +383,15 @@ void MainWindow::startSession()
         GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date.data(), 80, nullptr);
     date.resize(length > 0 ? static_cast<std::size_t>(length - 1) : 0);
     SetWindowTextW(date_, date.c_str());
+    setAccessibleName(date_, layout::withName(layout::MainWindow.date.accessibleName, toUtf8(date)));
     placeControl({&layout::MainWindow.date, date_}, *fonts_);
-    render();
-    // A resumed session whose program ended while a dialog of a command waited goes on with that command.
-    if (pending_) {
-        const script::Command command = *std::exchange(pending_, std::nullopt);
-        runCommand(command);
-    }
 }
 
-bool MainWindow::isButton(HWND control, std::optional<layout::Kind> orAlso) const
+const layout::Control* MainWindow::controlOf(HWND window) const
 {
-    return control != nullptr &&
-           std::any_of(controls_.begin(), controls_.end(), [control, orAlso](const BuiltControl& built) {
-               return built.window == control &&
-                      (built.control->kind == layout::Kind::Button || built.control->kind == orAlso);
-           });
+    const auto found = std::find_if(controls_.begin(), controls_.end(),
+                                    [window](const BuiltControl& built) { return built.window == window; });
+    return window != nullptr && found != controls_.end() ? found->control : nullptr;
 }
 
 HWND MainWindow::control(std::string_view name) const
@@ -416,26 +411,17 @@ bool MainWindow::takeMessage(MSG& message)
     }
     const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     if (message.message == WM_KEYDOWN && message.wParam == 'Z' && control && (GetKeyState(VK_MENU) & 0x8000) == 0) {
-        // Ctrl+Z in the input undoes its own typing first, as in any text field; with nothing of its own left to
-        // undo it takes back the last command.
-        if (message.hwnd == input_ && SendMessageW(input_, EM_CANUNDO, 0, 0) != 0) {
-            SendMessageW(input_, EM_UNDO, 0, 0);
-            SendMessageW(input_, EM_EMPTYUNDOBUFFER, 0, 0);
-        } else {
-            takeBack();
-        }
+        carryOut(controller_.undo(controlOf(message.hwnd), SendMessageW(input_, EM_CANUNDO, 0, 0) != 0));
         return true;
     }
-    // A digit or a minus sign typed while a button or a check box has the focus (after "Hub ein", after a click on a
-    // game's box) is the start of the next coup: it goes into the input, which takes the focus and with it replaces
-    // what it held. Space and Enter keep their meaning there.
-    const bool startsCoup =
-        message.message == WM_CHAR && ((message.wParam >= L'0' && message.wParam <= L'9') || message.wParam == L'-');
-    if (startsCoup && isButton(message.hwnd, layout::Kind::CheckBox)) {
-        focusInput();
-        message.hwnd = input_;
-        DispatchMessageW(&message);
-        return true;
+    if (message.message == WM_CHAR) {
+        const script::Reply reply = controller_.key(controlOf(message.hwnd), static_cast<char32_t>(message.wParam));
+        if (reply.has(script::Step::Kind::PassKey)) {
+            carryOut(reply);
+            message.hwnd = input_;
+            DispatchMessageW(&message);
+            return true;
+        }
     }
     return IsDialogMessageW(window_, &message) != FALSE;
 }
@@ -443,29 +429,25 @@ bool MainWindow::takeMessage(MSG& message)
 void MainWindow::command(int id, int code)
 {
     if (id == IDOK) {
-        // Enter is the window's default command, except on "Reset" and "Hub ein", which take it for themselves.
-        if (HWND focus = GetFocus(); isButton(focus)) {
-            SendMessageW(focus, BM_CLICK, 0, 0);
-        } else {
-            runCommand(script::Command::coup(toUtf8(windowText(input_))));
-        }
+        carryOut(controller_.enter(controlOf(GetFocus())));
         return;
     }
-    if (id >= FirstMenuId && id < FirstMenuId + static_cast<int>(std::size(AllDialogs))) {
-        runCommand(script::Command::open(static_cast<Dialog>(id - FirstMenuId)));
-        // After a menu command, by mouse or keyboard, the next coup is typed into the input.
-        focusInput();
+    if (id >= FirstMenuId && static_cast<std::size_t>(id - FirstMenuId) < menuItems_.size()) {
+        carryOut(controller_.menu(*menuItems_[static_cast<std::size_t>(id - FirstMenuId)]));
         return;
     }
     const auto index = static_cast<std::size_t>(id - FirstMainId);
-    if (code != BN_CLICKED || id < FirstMainId || index >= layout::MainWindow.controls.size()) {
+    if (id < FirstMainId || index >= layout::MainWindow.controls.size()) {
         return;
     }
-    const layout::Control& pressed = layout::MainWindow.controls[index];
-    if (pressed.opens) {
-        runCommand(script::Command::open(*pressed.opens));
-    } else if (pressed.kind == layout::Kind::Button) {
-        runCommand(script::Command::reset());
+    const layout::Control& control = layout::MainWindow.controls[index];
+    HWND window = controls_[index].window;
+    if (code == EN_CHANGE && control.kind == layout::Kind::Field) {
+        controller_.typed(toUtf8(windowText(window)));
+    } else if (code == BN_CLICKED && control.kind == layout::Kind::CheckBox) {
+        controller_.switched(control, SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED);
+    } else if (code == BN_CLICKED && control.kind == layout::Kind::Button) {
+        carryOut(controller_.click(control));
     }
 }
 
@@ -497,14 +479,13 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case StartMessage:
-        startSession();
+        carryOut(controller_.activated());
         return 0;
     case WM_COMMAND:
         command(LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_LBUTTONDOWN:
-        // A click where nothing lies puts the focus into the input.
-        focusInput();
+        carryOut(controller_.clickNowhere());
         return 0;
     case WM_CTLCOLORSTATIC:
         return reinterpret_cast<LRESULT>(controlColours(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)));

@@ -4,7 +4,7 @@
 #include "engine/game_description.h"
 #include "engine/session.h"
 #include "script/command.h"
-#include "script/session_runner.h"
+#include "script/window_controller.h"
 #include "win32/layout_builder.h"
 #include "win32/panel.h"
 
@@ -19,21 +19,24 @@
 
 namespace vantora::win32 {
 
+class Win32SessionPort;
+
 // The main window on Windows: the coup input, the three game switches, "Reset" and "Hub ein", the permanence column
 // and the number grid (both drawn here), the bankroll panel, the date and the menu, all built from the description in
-// layout/. It holds no rule and no value of the game: every command hands the input and the switches to the session
-// runner, and afterwards every display is redrawn from the engine's state. It starts the session when it first
-// becomes active (unless it was resumed), is topmost from then on, and ends once a "Beenden" was pressed.
+// layout/. It decides nothing: what the player does goes to the window's controller as its calls, and the window
+// carries out the steps that come back (every display redrawn from the engine's state, the focus, the dialogs
+// through the port, the end). It is the controller's nested loop: a dialog of a running command waits in a message
+// loop of its own.
 //
 // A hidden application window owns it and the dialogs, as the desktop's own toolkits do: a window that owns others
 // does not keep its topmost state everywhere.
-class MainWindow
+class MainWindow : public script::WindowController::Nested
 {
 public:
     explicit MainWindow(Session& session);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
-    ~MainWindow();
+    ~MainWindow() override;
 
     HWND window() const { return window_; }
     // The hidden window that owns the main window and the dialogs.
@@ -42,37 +45,30 @@ public:
     // The working area of the screen the windows are placed on.
     RECT workArea() const;
 
+    script::WindowController& controller() { return controller_; }
+    // The port that shows the dialogs and the error box.
+    void attachPort(Win32SessionPort& port) { port_ = &port; }
+
     void show();
     // Redraws every display from the engine's state.
     void render();
     // Puts the keyboard focus into the input; its text is selected when the focus was elsewhere.
     void focusInput();
-    // Selects the whole text of the input, so that what is typed next replaces it.
-    void selectInput();
     // Puts the window into the topmost band, once the session has started, without moving or activating it.
     void keepTopmost();
 
-    script::SessionRunner& runner() { return runner_; }
     // The journal that the commands are written to; none by default.
-    void setJournal(script::SessionJournal* journal) { runner_.setJournal(journal); }
+    void setJournal(script::SessionJournal* journal) { controller_.setJournal(journal); }
     // The states that Ctrl+Z takes back; a resumed session brings its own.
-    TakeBack& kept() { return runner_.kept(); }
+    TakeBack& kept() { return controller_.kept(); }
     // A message of the program that is not an error, such as a journal that cannot be written.
     void showWarning(std::string_view message) const;
-    // A button or the close box pressed in a dialog, with the texts its fields then held: noted for the journal.
-    void notePress(Dialog dialog, const DialogFields& fields, DialogButton button);
-    // A dialog of the running command is about to wait for the user: what the command noted so far goes to the
-    // journal.
-    void dialogOpens();
     // A command of a resumed session whose dialog waited when the program ended: it runs again once the session goes
     // on, its dialogs answered as before up to the one that waited, which opens again.
-    void setPending(script::PendingCommand pending)
-    {
-        runner_.answerAgain(pending.answers);
-        pending_ = std::move(pending.command);
-    }
-    // Ctrl+Z: takes back the last command still kept.
-    void takeBack();
+    void setPending(script::PendingCommand pending) { controller_.setPending(std::move(pending)); }
+
+    void carryOut(const script::Reply& reply) override;
+    void waitWhileOpen(Dialog dialog) override;
 
     // What the message loop hands the window first: Tab and Enter as in a dialog, Ctrl+Z. True when it was taken.
     bool takeMessage(MSG& message);
@@ -88,26 +84,23 @@ private:
     void buildMenu();
     void placeAll(UINT dpi, const RECT& workArea);
     void command(int id, int code);
-    void runCommand(const script::Command& command);
-    void startSession();
+    void started();
     void paintPermanence(HDC dc);
     void paintGrid(HDC dc);
     void clickPermanence(POINT point);
     void clickGrid(POINT point);
-    void writeJournal();
-    // Whether the control is a push button of the window, or of the other kind given.
-    bool isButton(HWND control, std::optional<layout::Kind> orAlso = std::nullopt) const;
+    // The description of a control of the main window's commands and switches.
+    const layout::Control* controlOf(HWND window) const;
 
-    Session& session_;
-    script::SessionRunner runner_;
-    std::optional<script::Command> pending_;
+    script::WindowController controller_{this};
+    Win32SessionPort* port_ = nullptr;
     HWND owner_ = nullptr;
     HWND window_ = nullptr;
     HMENU menu_ = nullptr;
+    std::vector<const layout::MenuItem*> menuItems_; // by their id, from FirstMenuId
     std::unique_ptr<FontSet> fonts_;
     std::vector<BuiltControl> controls_; // the commands and switches, then the bankroll panel's, then the date
     HWND input_ = nullptr;
-    HWND reset_ = nullptr;
     std::array<HWND, GameDescriptions.size()> games_{}; // in the order of the games' descriptions
     std::unique_ptr<Panel> permanence_;
     std::unique_ptr<Panel> grid_;

@@ -112,7 +112,7 @@ void SessionDialog::place(UINT dpi, const RECT& workArea)
     }
 }
 
-void SessionDialog::show()
+void SessionDialog::show(HWND focus)
 {
     ShowWindow(window_, SW_SHOW);
     // The player works the dialogs by the keyboard: the control that Enter or Space works is marked from the moment
@@ -120,14 +120,8 @@ void SessionDialog::show()
     SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     SetForegroundWindow(window_);
     SetActiveWindow(window_);
-    if (!shownBefore_) {
-        shownBefore_ = true;
-        for (const BuiltControl& built : controls_) {
-            if ((GetWindowLongPtrW(built.window, GWL_STYLE) & WS_TABSTOP) != 0) {
-                SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(built.window), TRUE);
-                break;
-            }
-        }
+    if (focus != nullptr) {
+        SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(focus), TRUE);
     }
     if (layout_.fieldFocusedOnActivation) {
         SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(firstField()), TRUE);
@@ -143,6 +137,16 @@ HWND SessionDialog::control(std::string_view name) const
 {
     for (const BuiltControl& built : controls_) {
         if (built.control->name == name) {
+            return built.window;
+        }
+    }
+    return nullptr;
+}
+
+HWND SessionDialog::control(const layout::Control* described) const
+{
+    for (const BuiltControl& built : controls_) {
+        if (built.control == described) {
             return built.window;
         }
     }

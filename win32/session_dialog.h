@@ -39,12 +39,14 @@ public:
     // Places it at the dpi on the screen's working area, left of the main window (whose place on the screen the
     // layout was made for, moved onto the area as the dialog is).
     void place(UINT dpi, const RECT& workArea);
-    // Shows it; the first time with the focus on the first control of its tab order.
-    void show();
+    // Shows it with the focus on this control of its own.
+    void show(HWND focus);
     void hide();
 
     // The control of this name, for tests.
     HWND control(std::string_view name) const;
+    // The window of one of the dialog's controls in its description; none for another's.
+    HWND control(const layout::Control* described) const;
 
 private:
     static INT_PTR CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -57,7 +59,6 @@ private:
     std::vector<BuiltControl> controls_;
     std::unique_ptr<FontSet> fonts_;
     Press press_;
-    bool shownBefore_ = false;
 };
 
 // The size of a window's frame at the dpi, for a window of this style: what AdjustWindowRectEx adds to the client.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/session_port.h"
+#include "script/window_controller.h"
 #include "win32/session_dialog.h"
 
 #include <array>
@@ -14,9 +15,10 @@ namespace vantora::win32 {
 
 class MainWindow;
 
-// The Windows side of the engine's port: shows the seven dialogs modally in a message loop of their own, hands every
-// button the user presses to Session::press() and hides the dialog when that says so, shows the system's error
-// message box captioned with the application's title, and moves the focus into the main window's input. The dialogs
+// The Windows side of the engine's port: hands the engine's calls to the main window's controller, and carries out
+// the controller's steps for the dialogs and the error box: shows a dialog over the window beneath it, which takes no
+// input meanwhile, with its field texts and its focus, shows the texts again, hides it, and runs a message loop of
+// its own while it is open; shows the system's error message box captioned with the application's title. The dialogs
 // are created once when the port is attached to the main window and are only shown and hidden afterwards.
 class Win32SessionPort : public SessionPort
 {
@@ -33,6 +35,11 @@ public:
     void showError(std::string_view message) override;
     void focusInput() override;
     void selectInput() override;
+
+    // A step of the controller's for a dialog or the error box.
+    void carryOut(const script::Step& step);
+    // Runs a message loop until the dialog has been hidden.
+    void waitWhileOpen(Dialog dialog);
 
 private:
     MainWindow* window_ = nullptr;

@@ -6,13 +6,16 @@
 // no change event reaches an update handler; the tests read the interfaces after each change instead, as a screen
 // reader does when it asks.
 
+#include "engine/integer_text.h"
 #include "tests/support/real_program.h"
+#include "ui/engine_text.h"
 #include "ui/session_dialog.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
@@ -150,6 +153,23 @@ private slots:
         const QString date = p.window.findChild<QLabel*>("dateDisplay")->text();
         QVERIFY(!date.isEmpty());
         QCOMPARE(p.name("dateDisplay"), "Datum: " + date);
+    }
+
+    // The menu bar and its menu are named, and the error box, as it opens, is described by its message.
+    void menusAndErrorBoxAreNamed()
+    {
+        Program p;
+        QVERIFY(p.startConfirmed());
+        QCOMPARE(accessible(p.window.menuBar())->text(QAccessible::Name), QString("Menüleiste"));
+        QCOMPARE(accessible(p.window.menuBar()->actions().at(0)->menu())->text(QAccessible::Name), QString("Datei"));
+        QString described;
+        p.driver.then([&](QWidget& box) {
+            described = accessible(&box)->text(QAccessible::Description);
+            box.close();
+        });
+        p.enter("x");
+        QCOMPARE(p.driver.shown.size(), 2);
+        QCOMPARE(described, toQString(notAnIntegerMessage("x")));
     }
 
     // A dialog's text lines are its description, read as one text; the Hub's texts only caption its fields, which are

@@ -10,6 +10,7 @@
 #include "tools/replay/output_buffer.h"
 #include "tools/replay/run_replay.h"
 #include "ui/journal_messages.h"
+#include "ui/session_dialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -269,13 +270,26 @@ private slots:
         resumed.window.setJournal(&resumed.journal);
         resumed.window.setPending(*pending);
         QStringList fieldsAgain;
+        QString limitFocus;
+        bool limitBeneath = false;
+        QString hubFocus;
+        resumed.driver.then([&](QWidget& limit) {
+            limitFocus = limit.focusWidget() != nullptr ? limit.focusWidget()->objectName() : QString();
+        });
         resumed.driver.then([&](QWidget& hub) {
             fieldsAgain = QStringList{fieldText(hub, "maxLossField"), fieldText(hub, "winGoalField")};
+            limitBeneath = resumed.port.dialog(Dialog::Verlustbegrenzung).isVisible();
+            hubFocus = hub.focusWidget() != nullptr ? hub.focusWidget()->objectName() : QString();
             press(hub, "okButton");
         });
         QVERIFY(resumed.start());
-        // The limit was answered before the kill; only the Hub that waited opens again, with its fields as they were.
-        QCOMPARE(resumed.driver.shown, QStringList{"Hub"});
+        // The screen as it stood: the limit, answered before the kill, with the focus on the button that opened the
+        // Hub, and the Hub that waited on top of it, its fields as they were and the focus on its first field.
+        QCOMPARE(resumed.driver.shown, (QStringList{"Verlustbegrenzung", "Hub"}));
+        QCOMPARE(limitFocus, QStringLiteral("weiterspielenButton"));
+        QVERIFY(limitBeneath);
+        QCOMPARE(hubFocus, QStringLiteral("maxLossField"));
+        QVERIFY(!resumed.port.dialog(Dialog::Verlustbegrenzung).isVisible());
         QCOMPARE(fieldsAgain, fieldsThen);
         QVERIFY(resumed.session.state == finished);
 

@@ -158,11 +158,10 @@ for coup in 1 2 3 4 5 1; do
 done
 dialog "Beenden mit Gewinn" alt+F4 # its close box
 dialog "Fiktiver Verlust" alt+F4
-# A loss limit above the balance and a far win goal: the next coup reaches the limit. The Hub's focus stays on "OK",
-# where it was.
+# A loss limit above the balance and a far win goal: the next coup reaches the limit. The Hub's focus is on its first
+# field again, as at every opening.
 key Tab Tab Tab space
 check "Hub" dialog
-key Tab
 typed -- -1030
 key Tab
 typed 1000

@@ -526,14 +526,24 @@ TEST_F(WindowTest, AKillWhileADialogOfACycleWaitsLosesNothing)
     window.setJournal(goesOn.get());
     window.setPending(*pending);
     std::vector<std::string> fieldsAgain;
-    driver.then(press("OK", {}, &fieldsAgain));
+    bool limitBeneath = false;
+    bool firstFieldFocused = false;
+    driver.then([&](HWND hub) {
+        limitBeneath = IsWindowVisible(port.dialog(Dialog::Verlustbegrenzung).window()) != FALSE;
+        firstFieldFocused = GetFocus() == port.dialog(Dialog::Hub).control("maxLossField");
+        press("OK", {}, &fieldsAgain)(hub);
+    });
     driver.run([&window] { window.show(); });
     for (int i = 0; i < 100 && driver.shown.empty(); ++i) {
         Sleep(20);
         driver.run([] {});
     }
-    // The limit was answered before the kill; only the Hub that waited opens again.
+    // The limit was answered before the kill: it stands again beneath the Hub that waited, which alone takes input,
+    // with the focus on its first field as at every opening.
     EXPECT_EQ(driver.shown, std::vector<std::string>{"Hub"});
+    EXPECT_TRUE(limitBeneath);
+    EXPECT_TRUE(firstFieldFocused);
+    EXPECT_FALSE(IsWindowVisible(port.dialog(Dialog::Verlustbegrenzung).window()));
     EXPECT_EQ(fieldsAgain, fieldsThen);
     EXPECT_EQ(session.state, finished);
     window.setJournal(nullptr);
