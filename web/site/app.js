@@ -248,6 +248,53 @@ function wire() {
         });
     }
     document.addEventListener("click", closeMenus);
+    // The menu bar by the keyboard, as a desktop's: F10, or Alt pressed and released alone, marks its first title;
+    // the arrows walk the titles and a menu's items, Enter or the down arrow opens a menu, Esc goes back.
+    const titles = [...parts.menu.querySelectorAll(".menu-title")];
+    let altAlone = false;
+    document.addEventListener("keydown", (event) => {
+        altAlone = event.key === "Alt";
+        if (event.key === "F10" && !windowRoot.inert) {
+            event.preventDefault();
+            titles[0].focus();
+        }
+    });
+    document.addEventListener("keyup", (event) => {
+        if (event.key === "Alt" && altAlone && !windowRoot.inert) {
+            event.preventDefault();
+            titles[0].focus();
+        }
+        altAlone = false;
+    });
+    parts.menu.addEventListener("keydown", (event) => {
+        const popup = event.target.closest(".menu-popup");
+        const title = popup ? popup.previousElementSibling : event.target;
+        const at = titles.indexOf(title);
+        const next = (step) => {
+            closeMenus();
+            titles[(at + step + titles.length) % titles.length].focus();
+        };
+        if (event.key === "ArrowRight" || event.key === "ArrowLeft") {
+            event.preventDefault();
+            next(event.key === "ArrowRight" ? 1 : -1);
+        } else if (!popup && event.key === "ArrowDown" && title.getAttribute("aria-haspopup")) {
+            event.preventDefault();
+            title.click();
+        } else if (popup && (event.key === "ArrowDown" || event.key === "ArrowUp")) {
+            event.preventDefault();
+            const items = [...popup.querySelectorAll("button")];
+            const i = items.indexOf(event.target) + (event.key === "ArrowDown" ? 1 : -1);
+            items[(i + items.length) % items.length].focus();
+        } else if (event.key === "Escape") {
+            event.preventDefault();
+            closeMenus();
+            if (popup) {
+                title.focus();
+            } else {
+                act(() => session.clickNowhere());
+            }
+        }
+    });
     parts.client.addEventListener("mousedown", (event) => {
         if (event.target === parts.client || event.target.classList.contains("panel")) {
             event.preventDefault();

@@ -149,6 +149,8 @@ export function buildWindow(root, description) {
             // A cell is a button: tapped, its number is the coup.
             const cell = placed(element("button", "cell", control.caption), control);
             cell.type = "button";
+            // Tapped or clicked, never in the tab order: the window's cells are displays.
+            cell.tabIndex = -1;
             cell.dataset.number = control.number;
             cell.classList.add(`number-${control.number}`);
             built.replaceWith(cell);

@@ -80,6 +80,19 @@ test("a digit typed on a button starts the next coup in the input, and Enter the
     assert.equal((await shown(page)).history[0], "24");
 });
 
+test("the menu bar works by the keyboard: F10, the arrows, Enter", async () => {
+    const page = await openPage(await browser.newContext(desktop), server.url);
+    await answer(page, "Fiktiver Verlust", ["900"], "okButton");
+    await page.keyboard.press("F10");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("Enter");
+    await waitDialog(page, "Fiktiver Verlust");
+    await answer(page, "Fiktiver Verlust", ["800"], "okButton");
+    // Back in the input, ready for the next coup.
+    assert.equal(await page.evaluate(() => document.activeElement.id), "inputBox");
+});
+
 test("every target of the phone layout is at least 44 by 44 and nothing is wider than the screen", async () => {
     for (const width of [360, 390]) {
         const page = await openPage(await browser.newContext({...phone, viewport: {width, height: 780}}), server.url);
