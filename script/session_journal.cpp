@@ -228,9 +228,14 @@ bool SessionJournal::fail(std::string_view reason)
 {
     failed_ = true;
     file_.reset();
-    failure_ = "Das Sitzungsprotokoll " + displayPath(path_) + " lässt sich nicht schreiben: " + std::string(reason) +
-               "\nDas Spiel geht ohne Protokoll weiter.";
+    failure_ = failureMessage(path_, reason);
     return false;
+}
+
+std::string SessionJournal::failureMessage(const std::filesystem::path& path, std::string_view reason)
+{
+    return "Das Sitzungsprotokoll " + displayPath(path) + " lässt sich nicht schreiben: " + std::string(reason) +
+           "\nDas Spiel geht ohne Protokoll weiter.";
 }
 
 std::string ResumeRefusal::message() const

@@ -187,6 +187,11 @@ std::string inUseMessage(const std::string& path)
     return script::SessionJournal::inUseMessage(path);
 }
 
+std::string storageFailure(const std::string& path, const std::string& reason)
+{
+    return script::SessionJournal::failureMessage(path, reason);
+}
+
 } // namespace
 
 } // namespace vantora::web
@@ -196,6 +201,7 @@ EMSCRIPTEN_BINDINGS(vantora_page)
     using vantora::web::PageSession;
     emscripten::function("description", &vantora::web::description);
     emscripten::function("inUseMessage", &vantora::web::inUseMessage);
+    emscripten::function("storageFailure", &vantora::web::storageFailure);
     emscripten::class_<PageSession>("PageSession")
         .constructor<>()
         .function("start", &PageSession::start)

@@ -67,10 +67,13 @@ const act = (call) => queue(async () => carryOut(call()));
 
 // The journal's whole text into the storage, before the next call is taken; the journal written to is the one to
 // resume when the page opens again.
+// Storage that fails (full, or taken away) is said once, as a journal that cannot be written is in the windows, and
+// play goes on without it.
 let keptSize = -1;
+let storageFailed = false;
 async function keepJournal() {
     const path = session.journalPath();
-    if (!path) {
+    if (!path || storageFailed) {
         return;
     }
     const name = path.slice(path.lastIndexOf("/") + 1);
@@ -78,11 +81,16 @@ async function keepJournal() {
     if (name === current && bytes.length === keptSize) {
         return;
     }
-    await storage.put(name, bytes);
-    keptSize = bytes.length;
-    if (name !== current) {
-        await storage.mark("current", name);
-        current = name;
+    try {
+        await storage.put(name, bytes);
+        keptSize = bytes.length;
+        if (name !== current) {
+            await storage.mark("current", name);
+            current = name;
+        }
+    } catch (error) {
+        storageFailed = true;
+        await message(vantora.storageFailure(path, error?.message ?? String(error)), "warning");
     }
 }
 

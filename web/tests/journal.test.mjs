@@ -79,6 +79,25 @@ test("\"Beenden\" ends the session, and the page starts the next one, which a re
     assert.equal((await shown(page)).history[0], "--");
 });
 
+test("storage that fails is said once, and play goes on", async () => {
+    const context = await browser.newContext(desktop);
+    const page = await started(context);
+    // The browser refuses every later write, as when its storage is full.
+    await page.evaluate(() => {
+        IDBObjectStore.prototype.put = function refuse() {
+            throw new DOMException("Der Speicher ist voll.", "QuotaExceededError");
+        };
+    });
+    await enter(page, "6");
+    const warning = await waitDialog(page, "vantora");
+    assert.match(await warning.innerText(), /lässt sich nicht schreiben: Der Speicher ist voll\.\s+Das Spiel geht ohne Protokoll weiter\./);
+    await warning.locator(".message-ok").click();
+    await enter(page, "7");
+    await idle(page);
+    assert.equal(await page.locator(".layer:not([hidden])").count(), 0);
+    assert.deepEqual((await shown(page)).history.slice(0, 2), ["7", "6"]);
+});
+
 test("a second tab of the same page is refused while the first one writes", async () => {
     const context = await browser.newContext(desktop);
     await started(context);
