@@ -444,6 +444,21 @@ inline constexpr MainWindowLayout MainWindow{
     .date = {.kind = Kind::Display, .name = "dateDisplay", .place = {72, 552, 0, 0}, .accessibleName = "Datum"},
 };
 
+// The value of the bankroll panel's row, from the top: the start balance, the stake, the win, the balance.
+inline std::string bankrollValue(const Displays& shown, std::size_t row)
+{
+    switch (row) {
+    case 0:
+        return shown.StartBalanceDisplay;
+    case 1:
+        return std::string(shown.StakeDisplay.text().view());
+    case 2:
+        return std::string(shown.WinDisplay.text().view());
+    default:
+        return std::string(shown.BalanceDisplay.text().view());
+    }
+}
+
 // The colour of a cell of the permanence column.
 constexpr Colour colourOf(CellColour colour)
 {

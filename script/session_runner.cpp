@@ -42,25 +42,6 @@ bool SessionRunner::dialogOpens()
     return journal_->write(lines);
 }
 
-void SessionRunner::answerAgain(const std::vector<Answer>& answers)
-{
-    again_.clear();
-    for (const Answer& answer : answers) {
-        again_.push(answer);
-    }
-}
-
-std::optional<DialogButton> SessionRunner::givenBefore(Dialog dialog)
-{
-    if (const auto button = again_.take(dialog, *session_)) {
-        if (*button == DialogButton::CloseBox || session_->press(dialog, *button)) {
-            return button;
-        }
-    }
-    again_.clear();
-    return std::nullopt;
-}
-
 bool SessionRunner::flush()
 {
     const std::vector<std::string> lines = takeLines();
@@ -145,28 +126,6 @@ bool SessionRunner::run(const Command& command, bool keep)
         record(command.line());
     }
     return true;
-}
-
-bool SessionRunner::runFromWindow(const Command& command, std::string_view typed, const GameSwitches& games)
-{
-    if (!session_->sessionStarted() || session_->ended()) {
-        return false;
-    }
-    takeLines();
-    typeInput(typed);
-    run(Command::games(games));
-    // The answers of the command's dialogs are noted as they are pressed, before the command's own line.
-    run(command);
-    return true;
-}
-
-bool SessionRunner::takeBackFromWindow()
-{
-    if (!session_->sessionStarted() || session_->ended()) {
-        return false;
-    }
-    takeLines();
-    return run(Command::undo());
 }
 
 } // namespace vantora::script

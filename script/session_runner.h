@@ -64,12 +64,6 @@ public:
     // once, followed by a mark naming the command, so that a program killed while the dialog waits loses nothing;
     // resumeJournal() hands the command back to run again to that dialog. False when the journal failed just now.
     bool dialogOpens();
-    // The answers that the dialogs of a resumed command had been given before its program ended, to be given again.
-    void answerAgain(const std::vector<Answer>& answers);
-    // For the port, as a dialog of the running command opens: when the answer it was given before its program ended
-    // is the next one waiting, types it, presses it unseen and returns the button that closed the dialog, which the
-    // journal holds already. Otherwise forgets those answers and returns nothing, for the port to show the dialog.
-    std::optional<DialogButton> givenBefore(Dialog dialog);
     // The comment that marks a command whose dialog waited; the command's line follows it.
     static constexpr std::string_view OpenMark = "# offen: ";
     // The lines made since the last call, for the journal.
@@ -90,13 +84,6 @@ public:
     // and open their dialog. An :answer is for the port that answers the next dialogs, and the policies, which only
     // vantora-replay knows, are its own: run() leaves them alone.
     bool run(const Command& command, bool keep = true);
-    // A command given in a window, with the text its input held and the switches its check boxes showed: a :games
-    // command for switches that changed, then the command, each line noted for the journal. Lines noted before it
-    // that no command made are dropped. Nothing runs before the session start or after a "Beenden": returns whether
-    // the command ran, for the window to redraw and flush().
-    bool runFromWindow(const Command& command, std::string_view typed, const GameSwitches& games);
-    // Ctrl+Z in a window: takes back the last command kept, as :undo. False when nothing was taken back.
-    bool takeBackFromWindow();
     // A coup typed as `typed`, as run() runs a coup command, without making the command first.
     void enterCoup(std::string_view typed, bool keep = true);
     // Opens a dialog from the window, as run() runs :open.
@@ -119,7 +106,6 @@ private:
     Session* session_ = nullptr;
     const Command* running_ = nullptr; // the command that run() runs, while it runs
     TakeBack kept_;
-    DialogAnswers again_;
     bool recording_ = false;
     std::vector<std::string> lines_;
     SessionJournal* journal_ = nullptr;

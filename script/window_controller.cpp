@@ -228,16 +228,9 @@ Reply WindowController::startSession()
     }
     runner_.startSession();
     if (abandoned_) {
-        waiting_ = true;
-        session_->state = atWait_;
-        runner_.takeLines();
-        redraw();
-        showChanges({}, false);
-        return std::exchange(reply_, {});
+        return waitForPress({}, false);
     }
-    journalWritten(runner_.flush());
-    add(step(Kind::Started));
-    redraw();
+    started();
     return std::exchange(reply_, {});
 }
 
@@ -264,12 +257,7 @@ Reply WindowController::run(const Command& command)
     abandoned_ = false;
     runner_.run(command, false);
     if (abandoned_) {
-        waiting_ = true;
-        session_->state = atWait_;
-        runner_.takeLines();
-        redraw();
-        showChanges({}, false);
-        return std::exchange(reply_, {});
+        return waitForPress({}, false);
     }
     if (!session_->ended()) {
         kept().keep(before_);
@@ -286,6 +274,24 @@ void WindowController::finish()
     if (session_->ended()) {
         add(step(Kind::Close));
     }
+}
+
+Reply WindowController::waitForPress(const std::vector<Dialog>& before, bool pressed)
+{
+    // What the run did after the dialog opened is undone; the page shows the state as the dialog found it.
+    waiting_ = true;
+    session_->state = atWait_;
+    runner_.takeLines();
+    redraw();
+    showChanges(before, pressed);
+    return std::exchange(reply_, {});
+}
+
+void WindowController::started()
+{
+    journalWritten(runner_.flush());
+    add(step(Kind::Started));
+    redraw();
 }
 
 Reply WindowController::runAgain()
@@ -310,11 +316,7 @@ Reply WindowController::runAgain()
     }
     again_.clear();
     if (abandoned_) {
-        session_->state = atWait_;
-        runner_.takeLines();
-        redraw();
-        showChanges(before, true);
-        return std::exchange(reply_, {});
+        return waitForPress(before, true);
     }
     waiting_ = false;
     showChanges(before, true);
@@ -327,9 +329,7 @@ Reply WindowController::runAgain()
             add(Step{.kind = Kind::Focus, .control = &input()});
         }
     } else {
-        journalWritten(runner_.flush());
-        add(step(Kind::Started));
-        redraw();
+        started();
     }
     return std::exchange(reply_, {});
 }

@@ -49,7 +49,12 @@
 // gives the controller a Nested: the controller hands it the steps so far and waitWhileOpen(dialog) returns once a
 // press has closed that dialog. A front end that cannot (a page) gives none: the call returns with OpenDialog, the
 // command is undone, and each press in the dialog runs the command again from its start, with every answer given so
-// far; the player sees the same dialogs, and the journal holds the same lines, as in a window that waited.
+// far; the player sees the same dialogs, and the journal holds the same lines, as in a window that waited. No
+// exception is thrown for it: the engine's step goes on with the close box and its rest is undone. While a dialog
+// stands, the main window's calls answer nothing; standing() tells which dialogs stand, the one on top last.
+//
+// Wiring: WindowController controller(nested or nothing); Session session(controller or a port that hands the
+// engine's calls on to it); controller.attach(session); then start(), show the window, activated().
 
 #include "engine/session.h"
 #include "layout/window_layout.h"
@@ -183,6 +188,8 @@ private:
     Reply run(const Command& command);
     Reply startSession();
     Reply runAgain();
+    Reply waitForPress(const std::vector<Dialog>& before, bool pressed);
+    void started();
     void finish();
     void add(Step step) { reply_.steps.push_back(std::move(step)); }
     void redraw();

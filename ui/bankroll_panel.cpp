@@ -30,10 +30,9 @@ BankrollPanel::BankrollPanel(QWidget* parent) : QFrame(parent)
 
 void BankrollPanel::render(const Displays& displays)
 {
-    showValue(rows_[0], toQString(displays.StartBalanceDisplay));
-    showValue(rows_[1], toQString(displays.StakeDisplay.text()));
-    showValue(rows_[2], toQString(displays.WinDisplay.text()));
-    showValue(rows_[3], toQString(displays.BalanceDisplay.text()));
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        showValue(rows_[row], toQString(layout::bankrollValue(displays, row)));
+    }
 }
 
 void BankrollPanel::showValue(const Row& row, const QString& text)

@@ -212,16 +212,13 @@ void MainWindow::render()
     for (std::size_t i = 0; i < games_.size(); ++i) {
         SendMessageW(games_[i], BM_SETCHECK, st.Games.*GameDescriptions[i].on ? BST_CHECKED : BST_UNCHECKED, 0);
     }
-    const Displays& shown = st.Display;
-    const std::array<std::string, 4> values{shown.StartBalanceDisplay, std::string(shown.StakeDisplay.text()),
-                                            std::string(shown.WinDisplay.text()),
-                                            std::string(shown.BalanceDisplay.text())};
-    for (std::size_t row = 0; row < values.size(); ++row) {
-        setWindowText(bankrollValues_[row], values[row]);
+    for (std::size_t row = 0; row < bankrollValues_.size(); ++row) {
+        const std::string value = layout::bankrollValue(st.Display, row);
+        setWindowText(bankrollValues_[row], value);
         // Read with the caption before it and the unit after it.
         const std::span<const layout::Control> cells = bankroll_->layout().controls;
         setAccessibleName(bankrollValues_[row],
-                          layout::withCaption(cells[3 * row].caption, values[row], cells[3 * row + 2].caption));
+                          layout::withCaption(cells[3 * row].caption, value, cells[3 * row + 2].caption));
     }
     permanence_->redraw();
     grid_->redraw();
