@@ -4,6 +4,7 @@
 #include "engine/game_description.h"
 #include "layout/accessible_names.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 
@@ -42,6 +43,11 @@ const layout::Control* mainControl(int index)
     return index >= 0 && static_cast<std::size_t>(index) < controls.size() ? &controls[static_cast<std::size_t>(index)]
                                                                            : nullptr;
 }
+
+// A value shown in each row of the bankroll panel: a display between its caption and its unit.
+const std::size_t BankrollRows = static_cast<std::size_t>(
+    std::count_if(layout::MainWindow.bankroll.controls.begin(), layout::MainWindow.bankroll.controls.end(),
+                  [](const layout::Control& c) { return c.kind == layout::Kind::Display; }));
 
 } // namespace
 
@@ -229,10 +235,9 @@ val PageSession::state()
     shownState.set("coup", text(st.Display.CoupDisplay));
     // The rows of the bankroll panel, from the top.
     val bankroll = val::array();
-    bankroll.call<void>("push", st.Display.StartBalanceDisplay);
-    bankroll.call<void>("push", text(st.Display.StakeDisplay));
-    bankroll.call<void>("push", text(st.Display.WinDisplay));
-    bankroll.call<void>("push", text(st.Display.BalanceDisplay));
+    for (std::size_t row = 0; row < BankrollRows; ++row) {
+        bankroll.call<void>("push", layout::bankrollValue(st.Display, row));
+    }
     shownState.set("bankroll", bankroll);
     shownState.set("canTakeBack", controller_.runner().kept().size() > 0);
     return shownState;
