@@ -434,7 +434,7 @@ Reply WindowController::clickNowhere()
 
 Reply WindowController::menu(const layout::MenuItem& item)
 {
-    if (!item.opens) {
+    if (!item.opens || waiting_) {
         return {};
     }
     Reply reply = run(Command::open(*item.opens));

@@ -242,6 +242,7 @@ TEST(WindowController, NothingRunsBeforeTheSessionStartNorAfterBeenden)
     EXPECT_EQ(opened(asked), std::vector<Dialog>{Dialog::BeendenFrage});
     // While a dialog waits, the main window takes nothing.
     EXPECT_EQ(page.coup("3"), none);
+    EXPECT_EQ(page.controller.menu(menuItem("Info")), none);
     const Reply ended = page.controller.press(Dialog::BeendenFrage, DialogButton::Beenden, {});
     EXPECT_TRUE(ended.has(Kind::CloseDialog));
     EXPECT_EQ(ended.steps.back().kind, Kind::Close);
