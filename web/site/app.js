@@ -118,6 +118,8 @@ function focus(control) {
 }
 
 async function carryOut(steps) {
+    // What the call wrote to the journal is kept first: what the page shows, a reload finds.
+    await keepJournal();
     for (const step of steps) {
         switch (step.kind) {
         case "redraw": {
@@ -165,7 +167,6 @@ async function carryOut(steps) {
             break;
         case "close":
             // "Beenden": the session is over, and the page starts the next one, as the program does started again.
-            await keepJournal();
             await storage.mark("current", null);
             current = null;
             location.reload();
@@ -174,7 +175,6 @@ async function carryOut(steps) {
             break;
         }
     }
-    await keepJournal();
 }
 
 const dialogs = buildDialogs(layers, description, (dialog, button, texts) => act(() => session.press(dialog, button, texts)));
@@ -208,8 +208,9 @@ function wire() {
             act(() => session.enter(at));
         } else if ((event.ctrlKey || event.metaKey) && !event.shiftKey && event.key.toLowerCase() === "z") {
             event.preventDefault();
-            const inputCanUndo = event.target === parts.input && parts.input.value !== shownInput;
-            act(() => session.undo(at, inputCanUndo));
+            // Whether the input holds typing of its own is read when the call is made, after the calls before it.
+            const inInput = event.target === parts.input;
+            act(() => session.undo(at, inInput && parts.input.value !== shownInput));
         } else if (plain && event.key.length === 1 && event.key !== " " && event.target !== parts.input &&
                    !event.target.closest(".menu-bar")) {
             // A character typed on a button or a check box: the session says whether it starts the next coup.

@@ -89,6 +89,11 @@ export function topLayer(page) {
     return page.evaluate(() => [...document.querySelectorAll(".layer:not([hidden]) section")].at(-1)?.id ?? null);
 }
 
+// The captions of the dialogs and messages standing, the one on top last.
+export function standing(page) {
+    return page.evaluate(() => [...document.querySelectorAll(".layer:not([hidden]) section")].map((e) => e.id));
+}
+
 // Waits until no call runs and no layer stands.
 export async function settled(page) {
     await page.waitForFunction(() => document.querySelectorAll(".layer:not([hidden])").length === 0);

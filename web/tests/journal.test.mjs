@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import {test} from "node:test";
 import {answer, desktop, enter, idle, keptJournal, launch, openPage, phone, replay, serve, settled, shown,
-    waitDialog} from "./browser.mjs";
+    standing, topLayer, waitDialog} from "./browser.mjs";
 
 const server = await serve();
 const browser = await launch();
@@ -41,6 +41,37 @@ test("a reload while a dialog waits resumes the session to that dialog, its fiel
     const records = replay(text, "--format", "jsonl").out.trim().split("\n").map((line) => JSON.parse(line));
     assert.deepEqual(records.map((r) => r.input).slice(-5), ["7", "12", "30", ":open hub", "3"]);
     assert.equal(records.at(-1).upper, 1060); // the goal of 60 typed after the reload, over a balance of 1000
+});
+
+test("a reload while the Hub waits inside \"Verlustbegrenzung\" shows both again, the Hub on top", async () => {
+    const page = await started(await browser.newContext(phone));
+    await page.locator("#hubButton").tap();
+    await answer(page, "Hub", ["3", "50"], "okButton");
+    for (const n of [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]) {
+        await page.locator(`.cell[data-number="${n}"]`).tap();
+        await idle(page);
+        if (await topLayer(page) !== null) {
+            break;
+        }
+    }
+    assert.equal(await topLayer(page), "Verlustbegrenzung");
+    await answer(page, "Verlustbegrenzung", [], "weiterspielenButton");
+    assert.equal(await topLayer(page), "Hub");
+    await page.reload();
+    await page.waitForSelector("body[data-ready]");
+    await idle(page);
+    assert.deepEqual(await standing(page), ["Verlustbegrenzung", "Hub"]);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "maxLossField");
+    await answer(page, "Hub", ["30", "50"], "okButton");
+    assert.deepEqual(await standing(page), []);
+    const {text} = await keptJournal(page);
+    // The coup's answers, then the coup, once; the marks of the dialog that waited, from before and after the reload.
+    assert.match(text, /:answer verlustbegrenzung weiterspielen\n(# offen: \d+\n)+:answer hub "30" "50" ok\n\d+\n$/);
+    const replayed = replay(text, "--format", "jsonl");
+    assert.equal(replayed.status, 0, replayed.err);
+    const last = JSON.parse(replayed.out.trim().split("\n").at(-1));
+    assert.deepEqual([last.displays.balance, last.displays.coup], (await shown(page)).bankroll.slice(3).concat(
+        (await shown(page)).coup));
 });
 
 test("Ctrl+Z in the input and the take-back control each take back the last coup", async () => {
