@@ -8,6 +8,9 @@
 #                          (with a Wine prefix of its own in build-windows/wine and a home of their own, which must
 #                          stay empty, in build-windows/home) on a virtual X display of their own with openbox as window
 #                          manager
+#   ./test.sh --web        the page: the engine, the runner and the description in WebAssembly (Emscripten) with the
+#                          page's files in build-web/, and its tests in headless Chromium; the Linux build's
+#                          vantora-replay and Qt evening, which they compare with, are built in build/ first
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,14 +19,15 @@ case "${1:-}" in
 "") ;;
 --sanitize) preset=sanitize ;;
 --windows) preset=windows ;;
+--web) preset=web ;;
 *)
-    echo "usage: ./test.sh [--sanitize | --windows]" >&2
+    echo "usage: ./test.sh [--sanitize | --windows | --web]" >&2
     exit 2
     ;;
 esac
 
-if [ "$preset" = windows ]; then
-    scripts/install-deps.sh --windows
+if [ "$preset" = windows ] || [ "$preset" = web ]; then
+    scripts/install-deps.sh "--$preset"
 else
     scripts/install-deps.sh
 fi
@@ -71,6 +75,15 @@ if [ "$preset" = windows ]; then
         { cat build-windows/wineboot.log && exit 1; }
     # The Linux tool, whose outputs the Windows tool's must equal byte for byte, and the evening in the Qt window,
     # whose journal the Windows window's must equal.
+    [ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null
+    cmake --build build --target vantora-replay ui_same_evening
+fi
+if [ "$preset" = web ]; then
+    # The browser tests' driver, as the lock file pins it, into the build folder.
+    mkdir -p build-web/npm
+    cp web/tests/package.json web/tests/package-lock.json build-web/npm/
+    (cd build-web/npm && npm ci --no-audit --no-fund --loglevel=error)
+    # What the page's journals are compared with: the Linux vantora-replay and the evening in the Qt window.
     [ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null
     cmake --build build --target vantora-replay ui_same_evening
 fi

@@ -193,12 +193,17 @@ bool SessionJournal::continueIn(const std::filesystem::path& path)
         file_.reset();
         failed_ = true;
         inUse_ = true;
-        failure_ = "Die Sitzung " + displayPath(path_) +
-                   " ist schon in einem anderen Fenster von Vantora offen.\nEin zweites Fenster öffnet sich nicht: "
-                   "beide schrieben in dieselbe Datei.";
+        failure_ = inUseMessage(path_);
         return false;
     }
     return true;
+}
+
+std::string SessionJournal::inUseMessage(const std::filesystem::path& path)
+{
+    return "Die Sitzung " + displayPath(path) +
+           " ist schon in einem anderen Fenster von Vantora offen.\nEin zweites Fenster öffnet sich nicht: beide "
+           "schrieben in dieselbe Datei.";
 }
 
 bool SessionJournal::write(const std::vector<std::string>& lines)
@@ -223,9 +228,14 @@ bool SessionJournal::fail(std::string_view reason)
 {
     failed_ = true;
     file_.reset();
-    failure_ = "Das Sitzungsprotokoll " + displayPath(path_) + " lässt sich nicht schreiben: " + std::string(reason) +
-               "\nDas Spiel geht ohne Protokoll weiter.";
+    failure_ = failureMessage(path_, reason);
     return false;
+}
+
+std::string SessionJournal::failureMessage(const std::filesystem::path& path, std::string_view reason)
+{
+    return "Das Sitzungsprotokoll " + displayPath(path) + " lässt sich nicht schreiben: " + std::string(reason) +
+           "\nDas Spiel geht ohne Protokoll weiter.";
 }
 
 std::string ResumeRefusal::message() const

@@ -49,6 +49,10 @@ public:
     bool failed() const { return failed_; }
     // Another program had the journal when continueIn() was called.
     bool inUse() const { return inUse_; }
+    // What a second program is told of a journal that another one writes.
+    static std::string inUseMessage(const std::filesystem::path& path);
+    // What the player is told, once, of a journal that stopped being written, and why.
+    static std::string failureMessage(const std::filesystem::path& path, std::string_view reason);
     // Why the journal stopped, in the window's language: its file and the reason.
     const std::string& failure() const { return failure_; }
 

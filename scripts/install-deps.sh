@@ -2,17 +2,25 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building and testing need, when they are missing, and the German locale that
 # the tests of vantora-replay's translation run under.
-# Usage: scripts/install-deps.sh [--windows] [extra packages...]
+# Usage: scripts/install-deps.sh [--windows | --web] [extra packages...]
 #   --windows   also what the Windows build needs: MinGW-w64, Wine to run its tests, GoogleTest's sources, NSIS, and
 #               ImageMagick to photograph the window
+#   --web       also what the page needs: Emscripten, Node.js and npm (whose playwright-core the page's tests take from
+#               the npm registry, by web/tests/package-lock.json), Chromium and its driver to run them in, and
+#               rsvg-convert for the page's icons
 # Quiet when everything is present. As root it uses apt-get, otherwise sudo when there is one; without either it
 # prints the command to run and fails.
 set -euo pipefail
 
-windows=()
+extra=()
 if [ "${1:-}" = --windows ]; then
     shift
-    windows=(g++-mingw-w64-x86-64-posix wine64 googletest nsis zip unzip imagemagick)
+    extra=(g++-mingw-w64-x86-64-posix wine64 googletest nsis zip unzip imagemagick)
+elif [ "${1:-}" = --web ]; then
+    shift
+    extra=(emscripten nodejs chromium chromium-driver librsvg2-bin)
+    # A Node.js from elsewhere brings its own npm, which Debian's package would clash with.
+    command -v npm >/dev/null 2>&1 || extra+=(npm)
 fi
 packages=(
     cmake ninja-build g++ pkg-config
@@ -24,7 +32,7 @@ packages=(
     weston xwayland qt6-wayland x11-utils xvfb openbox xdotool
     lintian appstream
     gettext locales
-    "${windows[@]}"
+    "${extra[@]}"
     "$@"
 )
 german_locale=de_DE.UTF-8
