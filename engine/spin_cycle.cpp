@@ -8,14 +8,31 @@
 
 namespace vantora {
 
+namespace {
+
+// Runs the step at this place of the table; false when it refused the entry and the cycle ends. The table is known
+// when compiling, so the step is called directly, and the entry is asked after the steps that can refuse it only.
+template <std::size_t I>
+bool runStep(Session& s)
+{
+    constexpr Step step = SpinCycle[I];
+    step.run(s);
+    if constexpr (step.canFail) {
+        return !s.state.EntryFailed;
+    } else {
+        return true;
+    }
+}
+
+} // namespace
+
 // "OK" (Button1Click): the whole spin cycle. A failed entry at step 18 ends it there.
 void runSpinCycle(Session& s)
 {
     s.state.EntryFailed = false;
-    // The table is known when compiling, so each step is called directly, in order, while the entry holds.
     [&s]<std::size_t... I>(std::index_sequence<I...>)
     {
-        static_cast<void>(((SpinCycle[I].run(s), !s.state.EntryFailed) && ...));
+        static_cast<void>((runStep<I>(s) && ...));
     }
     (std::make_index_sequence<SpinCycle.size()>{});
 }

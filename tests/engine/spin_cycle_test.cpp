@@ -38,6 +38,8 @@ TEST(SpinCycle, StepsStandInTheOrderOfTheirNumbers)
         EXPECT_EQ(*end, ' ');
         EXPECT_EQ(step.handler, "Button" + std::to_string(number) + "Click");
         EXPECT_NE(step.run, nullptr);
+        // Only the reading of the coup can refuse the entry; the cycle asks for a refusal after it alone.
+        EXPECT_EQ(step.canFail, number == 18);
     }
 }
 
