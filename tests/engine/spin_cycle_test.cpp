@@ -154,10 +154,11 @@ TEST(SpinCycle, WindowCountsAgreeWithTheHistories)
 // The seven-number history keeps the run of its newest coups that are present and different as coups enter it, as
 // it is cleared after a win or a bet of seven, and as "Reset" fills it; whatever the coups, the run must be the one
 // the positions give: the largest K with positions 0 to K − 1 present and the coups at 0, 2, … K pairwise different.
+// The numbers it keeps for the game's slots must be those among the newest coups, for every count the game can bet.
 TEST(SpinCycle, SevenNumberRunAgreesWithTheHistory)
 {
-    const auto runOf = [](const SevenNumberHistory& h) {
-        constexpr std::array<std::size_t, 8> newest{0, 2, 3, 4, 5, 6, 7, 8};
+    constexpr std::array<std::size_t, 8> newest{0, 2, 3, 4, 5, 6, 7, 8};
+    const auto runOf = [&newest](const SevenNumberHistory& h) {
         std::size_t run = 0;
         for (std::size_t k = 1; k <= 8; ++k) {
             bool holds = true;
@@ -187,7 +188,14 @@ TEST(SpinCycle, SevenNumberRunAgreesWithTheHistory)
         } else {
             p.enter(texts[random() % (k % 3 == 0 ? texts.size() : 9)]);
         }
-        ASSERT_EQ(p.st().SevenHistory.signalRun(), runOf(p.st().SevenHistory));
+        const SevenNumberHistory& h = p.st().SevenHistory;
+        ASSERT_EQ(h.signalRun(), runOf(h));
+        std::uint64_t numbers = 0;
+        for (std::size_t count = 0; count < std::min<std::size_t>(h.signalRun(), 8); ++count) {
+            ASSERT_EQ(h.newestNumbers(count), numbers) << count;
+            const Coup coup = h[newest[count]];
+            numbers |= isNumber(coup) ? std::uint64_t{1} << coup : 0;
+        }
     }
 }
 
