@@ -54,10 +54,26 @@ void focusOnInput(Session& s)
     s.port().focusInput();
 }
 
+namespace {
+
+void enterNewest(SessionState& st, Coup coup)
+{
+    st.SevenHistory.setNewest(coup);
+    st.DisplayHistory[0] = coup;
+    st.SleeperHistory.setNewest(coup);
+    st.FavouriteHistory.setNewest(coup);
+}
+
+} // namespace
+
 void readCoup(Session& s)
 {
     SessionState& st = s.state;
-    const auto coup = toCoup(st.InputBox);
+    if (const std::int32_t typed = shortCoup(st.InputBox); typed >= 0) {
+        enterNewest(st, typed);
+        return;
+    }
+    const auto coup = toInteger(st.InputBox);
     if (!coup) {
         st.EntryFailed = true;
         s.port().showError(notAnIntegerMessage(st.InputBox));
@@ -66,10 +82,7 @@ void readCoup(Session& s)
         s.port().selectInput();
         return;
     }
-    st.SevenHistory.setNewest(*coup);
-    st.DisplayHistory[0] = *coup;
-    st.SleeperHistory.setNewest(*coup);
-    st.FavouriteHistory.setNewest(*coup);
+    enterNewest(st, *coup);
 }
 
 void shiftHistories(Session& s)
