@@ -102,9 +102,7 @@ void restartSevenHistory(Session& s)
 
 void showPermanence(Session& s)
 {
-    const auto& history = s.state.DisplayHistory;
-    auto& column = s.state.Display.HistoryColumn;
-    std::copy_n(history.begin() + 1, column.size(), column.begin());
+    s.state.DisplayHistory.copyTo(1, s.state.Display.HistoryColumn);
 }
 
 void clearInput(Session& s)

@@ -200,7 +200,8 @@ TEST(SpinCycle, SevenNumberRunAgreesWithTheHistory)
 }
 
 // A history moves its start instead of its coups, and copies them back now and then; read as an array it must hold
-// what a plain array moved position by position holds, across those copies, and so must a copy taken at any point.
+// what a plain array moved position by position holds, across those copies, and so must a copy taken at any point
+// and a block copied out of it.
 TEST(SpinCycle, ShiftingHistoryReadsAsAMovedArray)
 {
     ShiftingHistory<13> history;
@@ -218,6 +219,10 @@ TEST(SpinCycle, ShiftingHistoryReadsAsAMovedArray)
         history.shift();
         std::copy_backward(plain.begin(), plain.end() - 1, plain.end());
         ASSERT_TRUE(std::equal(history.begin(), history.end(), plain.begin(), plain.end()));
+        // The permanence column's block, positions 1 to 12.
+        std::array<Coup, 12> column{};
+        history.copyTo(1, column);
+        ASSERT_TRUE(std::equal(column.begin(), column.end(), plain.begin() + 1, plain.end()));
         if (k % 29 == 0) {
             copy = history;
             plainAtCopy = plain;
