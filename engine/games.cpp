@@ -2,19 +2,11 @@
 #include "engine/session.h"
 #include "engine/steps.h"
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 namespace vantora {
-
-namespace {
-
-// Positions of SevenHistory that hold the 1st to 8th newest coup when the games run: after the shift, [0] and [1]
-// both hold the newest.
-constexpr std::array<std::size_t, 8> NewestPositions{0, 2, 3, 4, 5, 6, 7, 8};
-
-} // namespace
 
 void runGames(Session& s)
 {
@@ -75,15 +67,15 @@ void betSevenNumbers(Session& s)
     // The signals are nested, so the widest one decides how many of the newest coups are bet. Step 13 emptied the
     // slots and the bet.
     const std::size_t slots = st.SevenSignal8 != 0 ? 7 : st.SevenSignal7 != 0 ? 6 : st.SevenSignal6 != 0 ? 5 : 0;
+    if (slots == 0) {
+        return;
+    }
+    // The numbers of the slots, which the history keeps for its run; a negative coup stands in its slot but matches
+    // no cell.
+    st.BetSet |= NumberSet{st.SevenHistory.newestNumbers(slots)};
     for (std::size_t j = 0; j < slots; ++j) {
-        const Coup coup = st.SevenHistory[NewestPositions[j]];
-        if (coup < EmptySlot) {
-            st.SevenSlots[j] = coup;
-            // A negative coup stands in its slot but matches no cell.
-            if (isNumber(coup)) {
-                st.BetSet[static_cast<std::size_t>(coup)] = true;
-            }
-        }
+        // A slot shows its coup unless that is the empty place ("--") or above it.
+        st.SevenSlots[j] = std::min(st.SevenHistory[SevenNumberHistory::NewestPositions[j]], EmptySlot);
     }
 }
 

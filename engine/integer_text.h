@@ -13,9 +13,11 @@ namespace vantora {
 // value must fit a 32-bit signed integer. Returns nothing when the text does not convert.
 std::optional<std::int32_t> toInteger(std::string_view text) noexcept;
 
-// The same, for a coup as it is typed nearly always, one or two decimal digits, without a call; any other text goes
-// the general way.
-inline std::optional<std::int32_t> toCoup(std::string_view text) noexcept
+// A coup as it is typed nearly always, one or two decimal digits, read by the same rule without a call: its value,
+// or −1 for any other text, which is read the general way. A plain value rather than an optional, so that the caller
+// keeps it in a register; an optional joined with toInteger's result went through memory, where the processor had
+// to wait for its two parts to be stored before reading them back as one.
+inline std::int32_t shortCoup(std::string_view text) noexcept
 {
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     if (text.size() == 1 && isDigit(text[0])) {
@@ -24,7 +26,7 @@ inline std::optional<std::int32_t> toCoup(std::string_view text) noexcept
     if (text.size() == 2 && isDigit(text[0]) && isDigit(text[1])) {
         return (text[0] - '0') * 10 + (text[1] - '0');
     }
-    return toInteger(text);
+    return -1;
 }
 
 // Writes the decimal text of the value into `text`, as the program proposes a number in a dialog field or shows the

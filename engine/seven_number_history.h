@@ -23,6 +23,8 @@ class SevenNumberHistory
 {
 public:
     static constexpr std::size_t Depth = 51;
+    // Positions that hold the 1st to 8th newest coup after a shift: [0] and [1] both hold the newest.
+    static constexpr std::array<std::size_t, 8> NewestPositions{0, 2, 3, 4, 5, 6, 7, 8};
     using value_type = Coup;
     using const_iterator = ShiftingHistory<Depth>::const_iterator;
 
@@ -43,6 +45,21 @@ public:
             return run_;
         }
         return runEndsEmpty_ ? run_ + 1U : run_;
+    }
+
+    // The numbers among the count newest coups, for a count within the run and at most 7 (as the game bets on the
+    // signal's run less one). The run's coups differ pairwise, so the numbers of its seven newest are kept, and a
+    // shorter count takes out those beyond it.
+    constexpr std::uint64_t newestNumbers(std::size_t count) const
+    {
+        std::uint64_t numbers = runNumbers_;
+        for (std::size_t j = count; j < std::min<std::size_t>(run_, 7); ++j) {
+            const Coup coup = coups_[NewestPositions[j]];
+            if (isNumber(coup)) {
+                numbers &= ~(std::uint64_t{1} << coup);
+            }
+        }
+        return numbers;
     }
 
     // Writes the newest coup at position 0; the run takes it in at the shift.
@@ -133,7 +150,7 @@ private:
     // The run as the coups stand, from scratch: the newest coups at 0, 2, 3, ….
     constexpr void recount()
     {
-        constexpr std::array<std::size_t, 8> newest{0, 2, 3, 4, 5, 6, 7, 8};
+        constexpr auto& newest = NewestPositions;
         run_ = 0;
         runEndsEmpty_ = true;
         restarted_ = false;

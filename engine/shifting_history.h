@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace vantora {
 
@@ -43,6 +44,16 @@ public:
     constexpr const_iterator end() const { return begin() + Depth; }
 
     constexpr void fill(Coup value) { std::fill(begin(), end(), value); }
+
+    // Copies the N positions from first on into an array of N. That array cannot be part of the history, whose buffer
+    // is its own, so the block is copied as one of known size, which the compiler writes inline, rather than through
+    // a call that allows for an overlap.
+    template <std::size_t N>
+    void copyTo(std::size_t first, std::array<Coup, N>& out) const
+    {
+        static_assert(N <= Depth);
+        std::memcpy(out.data(), begin() + first, sizeof out);
+    }
 
     // Moves every coup one position older; the oldest drops out and position 0 keeps the newest, now also at 1.
     constexpr void shift()

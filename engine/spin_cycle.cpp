@@ -8,14 +8,31 @@
 
 namespace vantora {
 
+namespace {
+
+// Runs the step at this place of the table; false when it refused the entry and the cycle ends. The table is known
+// when compiling, so the step is called directly, and the entry is asked after the steps that can refuse it only.
+template <std::size_t I>
+bool runStep(Session& s)
+{
+    constexpr Step step = SpinCycle[I];
+    step.run(s);
+    if constexpr (step.canFail) {
+        return !s.state.EntryFailed;
+    } else {
+        return true;
+    }
+}
+
+} // namespace
+
 // "OK" (Button1Click): the whole spin cycle. A failed entry at step 18 ends it there.
 void runSpinCycle(Session& s)
 {
     s.state.EntryFailed = false;
-    // The table is known when compiling, so each step is called directly, in order, while the entry holds.
     [&s]<std::size_t... I>(std::index_sequence<I...>)
     {
-        static_cast<void>(((SpinCycle[I].run(s), !s.state.EntryFailed) && ...));
+        static_cast<void>((runStep<I>(s) && ...));
     }
     (std::make_index_sequence<SpinCycle.size()>{});
 }
@@ -37,10 +54,26 @@ void focusOnInput(Session& s)
     s.port().focusInput();
 }
 
+namespace {
+
+void enterNewest(SessionState& st, Coup coup)
+{
+    st.SevenHistory.setNewest(coup);
+    st.DisplayHistory[0] = coup;
+    st.SleeperHistory.setNewest(coup);
+    st.FavouriteHistory.setNewest(coup);
+}
+
+} // namespace
+
 void readCoup(Session& s)
 {
     SessionState& st = s.state;
-    const auto coup = toCoup(st.InputBox);
+    if (const std::int32_t typed = shortCoup(st.InputBox); typed >= 0) {
+        enterNewest(st, typed);
+        return;
+    }
+    const auto coup = toInteger(st.InputBox);
     if (!coup) {
         st.EntryFailed = true;
         s.port().showError(notAnIntegerMessage(st.InputBox));
@@ -49,10 +82,7 @@ void readCoup(Session& s)
         s.port().selectInput();
         return;
     }
-    st.SevenHistory.setNewest(*coup);
-    st.DisplayHistory[0] = *coup;
-    st.SleeperHistory.setNewest(*coup);
-    st.FavouriteHistory.setNewest(*coup);
+    enterNewest(st, *coup);
 }
 
 void shiftHistories(Session& s)
@@ -72,9 +102,7 @@ void restartSevenHistory(Session& s)
 
 void showPermanence(Session& s)
 {
-    const auto& history = s.state.DisplayHistory;
-    auto& column = s.state.Display.HistoryColumn;
-    std::copy_n(history.begin() + 1, column.size(), column.begin());
+    s.state.DisplayHistory.copyTo(1, s.state.Display.HistoryColumn);
 }
 
 void clearInput(Session& s)

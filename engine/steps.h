@@ -48,6 +48,8 @@ struct Step
     std::string_view name;    // as the user knows it, blanks included
     std::string_view handler; // the name of the handler that runs it
     void (*run)(Session&);
+    // Whether the step can refuse the entry (EntryFailed), which ends the cycle after it; only these are asked.
+    bool canFail = false;
 };
 
 // The spin cycle: what one coup runs through, in this order.
@@ -56,7 +58,7 @@ inline constexpr std::array<Step, 16> SpinCycle{{
     {"13 Labels ausblenden", "Button13Click", clearBet},
     {"16 Zähler weiter", "Button16Click", countCoup},
     {"17 Focus in Eingabefeld", "Button17Click", focusOnInput},
-    {"18 Zahl 1 ermitteln", "Button18Click", readCoup},
+    {"18 Zahl 1 ermitteln", "Button18Click", readCoup, true},
     {"24 Gewinnermittlung", "Button24Click", settleWin},
     {"19 Gesamteinsatz errechnen", "Button19Click", bookStake},
     {"20 Endsaldo errechnen", "Button20Click", updateBalance},

@@ -24,6 +24,11 @@ TEST_P(StrictConversion, ReadsOrRefuses)
 {
     const ConversionCase& c = GetParam();
     EXPECT_EQ(toInteger(c.text), c.value) << "text: '" << c.text << "'";
+    // The short way for a typed coup reads a text the same, or leaves it to the general way.
+    const std::int32_t typed = shortCoup(c.text);
+    if (typed >= 0) {
+        EXPECT_EQ(typed, c.value) << "text: '" << c.text << "'";
+    }
 }
 
 const ConversionCase conversionCases[] = {

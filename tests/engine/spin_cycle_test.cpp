@@ -38,6 +38,8 @@ TEST(SpinCycle, StepsStandInTheOrderOfTheirNumbers)
         EXPECT_EQ(*end, ' ');
         EXPECT_EQ(step.handler, "Button" + std::to_string(number) + "Click");
         EXPECT_NE(step.run, nullptr);
+        // Only the reading of the coup can refuse the entry; the cycle asks for a refusal after it alone.
+        EXPECT_EQ(step.canFail, number == 18);
     }
 }
 
@@ -152,10 +154,11 @@ TEST(SpinCycle, WindowCountsAgreeWithTheHistories)
 // The seven-number history keeps the run of its newest coups that are present and different as coups enter it, as
 // it is cleared after a win or a bet of seven, and as "Reset" fills it; whatever the coups, the run must be the one
 // the positions give: the largest K with positions 0 to K − 1 present and the coups at 0, 2, … K pairwise different.
+// The numbers it keeps for the game's slots must be those among the newest coups, for every count the game can bet.
 TEST(SpinCycle, SevenNumberRunAgreesWithTheHistory)
 {
-    const auto runOf = [](const SevenNumberHistory& h) {
-        constexpr std::array<std::size_t, 8> newest{0, 2, 3, 4, 5, 6, 7, 8};
+    constexpr std::array<std::size_t, 8> newest{0, 2, 3, 4, 5, 6, 7, 8};
+    const auto runOf = [&newest](const SevenNumberHistory& h) {
         std::size_t run = 0;
         for (std::size_t k = 1; k <= 8; ++k) {
             bool holds = true;
@@ -185,12 +188,20 @@ TEST(SpinCycle, SevenNumberRunAgreesWithTheHistory)
         } else {
             p.enter(texts[random() % (k % 3 == 0 ? texts.size() : 9)]);
         }
-        ASSERT_EQ(p.st().SevenHistory.signalRun(), runOf(p.st().SevenHistory));
+        const SevenNumberHistory& h = p.st().SevenHistory;
+        ASSERT_EQ(h.signalRun(), runOf(h));
+        std::uint64_t numbers = 0;
+        for (std::size_t count = 0; count < std::min<std::size_t>(h.signalRun(), 8); ++count) {
+            ASSERT_EQ(h.newestNumbers(count), numbers) << count;
+            const Coup coup = h[newest[count]];
+            numbers |= isNumber(coup) ? std::uint64_t{1} << coup : 0;
+        }
     }
 }
 
 // A history moves its start instead of its coups, and copies them back now and then; read as an array it must hold
-// what a plain array moved position by position holds, across those copies, and so must a copy taken at any point.
+// what a plain array moved position by position holds, across those copies, and so must a copy taken at any point
+// and a block copied out of it.
 TEST(SpinCycle, ShiftingHistoryReadsAsAMovedArray)
 {
     ShiftingHistory<13> history;
@@ -208,6 +219,10 @@ TEST(SpinCycle, ShiftingHistoryReadsAsAMovedArray)
         history.shift();
         std::copy_backward(plain.begin(), plain.end() - 1, plain.end());
         ASSERT_TRUE(std::equal(history.begin(), history.end(), plain.begin(), plain.end()));
+        // The permanence column's block, positions 1 to 12.
+        std::array<Coup, 12> column{};
+        history.copyTo(1, column);
+        ASSERT_TRUE(std::equal(column.begin(), column.end(), plain.begin() + 1, plain.end()));
         if (k % 29 == 0) {
             copy = history;
             plainAtCopy = plain;
