@@ -13,6 +13,9 @@ FileReplay::FileReplay(const SessionOptions& options, std::unique_ptr<RecordWrit
     : options_(options), writer_(std::move(writer)), figures_(std::move(figures)), curve_(std::move(curve))
 {
     runner_.setTyping(&port_);
+    if (figures_) {
+        keptFigures_.resize(runner_.kept().depth());
+    }
 }
 
 void FileReplay::prepare(script::SessionRunner& runner, ReplayPort& port, const SessionOptions& options,
@@ -114,7 +117,7 @@ void FileReplay::beginSession(Output* out, std::uint32_t item)
     port_.answers = std::move(answers);
     session_.emplace(port_);
     runner_.attach(*session_);
-    keptFigures_.clear();
+    keptCount_ = 0;
     // The options' values were checked before anything was played: what fails here is a journal's answer to the
     // session start, reported at the line where the session starts.
     prepare(runner_, port_, options_, [&](std::string_view, std::string_view message) {
@@ -137,20 +140,20 @@ void FileReplay::beginSession(Output* out, std::uint32_t item)
 
 void FileReplay::keepFigures()
 {
-    if (!figures_) {
+    if (!figures_ || keptFigures_.empty()) {
         return;
     }
-    if (keptFigures_.size() == runner_.kept().depth()) {
-        keptFigures_.pop_front();
-    }
-    keptFigures_.push_back(*figures_);
+    figures_->keepIn(keptFigures_[keptNext_]);
+    keptNext_ = (keptNext_ + 1) % keptFigures_.size();
+    keptCount_ = std::min(keptCount_ + 1, keptFigures_.size());
 }
 
 void FileReplay::takeBackFigures()
 {
-    if (figures_ && !keptFigures_.empty()) {
-        figures_->takeBackTo(keptFigures_.back());
-        keptFigures_.pop_back();
+    if (figures_ && keptCount_ > 0) {
+        keptNext_ = (keptNext_ + keptFigures_.size() - 1) % keptFigures_.size();
+        figures_->takeBackTo(keptFigures_[keptNext_]);
+        --keptCount_;
     }
 }
 

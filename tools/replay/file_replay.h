@@ -12,7 +12,6 @@
 #include "tools/replay/svg_plot.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -108,7 +107,10 @@ private:
     std::unique_ptr<RecordWriter> writer_;
     std::unique_ptr<SummaryFigures> figures_;
     std::unique_ptr<PlotCurve> curve_;
-    std::deque<SummaryFigures> keptFigures_; // newest last, as many as the runner keeps states
+    // A ring of as many as the runner keeps states; the newest before keptNext_.
+    std::vector<SummaryFigures> keptFigures_;
+    std::size_t keptNext_ = 0;
+    std::size_t keptCount_ = 0;
 
     ReplayPort port_;
     std::optional<Session> session_;
