@@ -313,6 +313,7 @@ struct FilePlay
     std::vector<bool> busy;                      // per variant, a thread plays it
     std::vector<std::int64_t> failedConversions; // per variant, coups and dialog fields
     bool holdsACoup = false;                     // some item read is a coup
+    std::int64_t coupsMerged = 0;                // for the progress line
     bool inputEnded = false;
     bool cut = false;         // Ctrl-C ended the input before its end
     std::size_t lastLine = 0; // of the last item merged
@@ -704,7 +705,9 @@ void Run::showProgressLine()
     }
     const auto now = steady_clock::now();
     const auto elapsed = duration_cast<milliseconds>(now - started_);
-    if (elapsed < console::progressAfter() || (progressWidth_ > 0 && now - progressShownAt_ < milliseconds(250))) {
+    // Anew every quarter of a second; as often as it can be when it is shown at once, as tests have it.
+    if (elapsed < console::progressAfter() ||
+        (progressWidth_ > 0 && now - progressShownAt_ < std::min(milliseconds(250), console::progressAfter()))) {
         return;
     }
     progressShownAt_ = now;
@@ -712,8 +715,9 @@ void Run::showProgressLine()
     const double seconds = std::max(0.001, static_cast<double>(elapsed.count()) / 1000);
     std::string rate;
     appendNumber(rate, static_cast<std::int64_t>(static_cast<double>(coupsMerged_) / seconds));
+    // Of the file named, while the rate and the time left are the run's.
     std::string played;
-    appendNumber(played, coupsMerged_);
+    appendNumber(played, f.coupsMerged);
     // The share done: of the random coups, or of the files' bytes read.
     std::optional<double> done;
     if (options_.randomCoups > 0) {
@@ -735,9 +739,10 @@ void Run::showProgressLine()
     if (done && *done > 0) {
         std::string left;
         appendNumber(left, static_cast<std::int64_t>(std::ceil(seconds * (1 - std::min(1.0, *done)) / *done)));
-        line += format(tr("%s: %s coups played, %s a second, %s s left"), {labels_[f.index], played, rate, left});
+        line += format(tr("%s: %s coups played, %s a second, %s s left"),
+                       {shownPath(labels_[f.index]), played, rate, left});
     } else {
-        line += format(tr("%s: %s coups played, %s a second"), {labels_[f.index], played, rate});
+        line += format(tr("%s: %s coups played, %s a second"), {shownPath(labels_[f.index]), played, rate});
     }
     const std::size_t width = characterCount(line);
     if (width < progressWidth_) {
@@ -838,9 +843,11 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
                 f->lastLine = block[block.size() - 1].line;
             }
             // Counted for the progress line only: a look at every item costs a few per cent of a run.
+            const std::int64_t coupsCounted = f->coupsMerged;
             for (std::size_t i = 0; i < block.size() && console::progressShown(); ++i) {
-                coupsMerged_ += block[i].kind == ScriptItem::Kind::Coup ? 1 : 0;
+                f->coupsMerged += block[i].kind == ScriptItem::Kind::Coup ? 1 : 0;
             }
+            coupsMerged_ += f->coupsMerged - coupsCounted;
             for (FileReplay::Output& out : f->outputs[slot]) {
                 out.played = 0;
                 out.notes.clear();
@@ -928,13 +935,14 @@ void Run::writeReports()
             if (figures == nullptr) {
                 continue;
             }
+            // The names escaped as on a terminal, where the summary is read.
             if (!options_.namedVariants) {
-                columns.push_back({labels_[k], *figures});
+                columns.push_back({shownPath(labels_[k]), *figures});
             } else if (column) {
                 column->figures.add(*figures);
             } else {
                 column.emplace();
-                appendValidUtf8(column->name, options_.variants[v].name);
+                column->name = echoed(options_.variants[v].name, Unlimited);
                 column->figures = *figures;
             }
         }
