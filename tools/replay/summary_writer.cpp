@@ -675,16 +675,15 @@ void SummaryFigures::record(const Record& record)
         ++coups;
     }
     // The coup counts the file's coups still played, not those an :undo took back.
-    for (const Dialog dialog : *record.dialogs) {
-        if (dialog == Dialog::BeendenMitGewinn) {
-            ++winGoalOpened;
-            sessionReachedWinGoal_ = true;
-            winGoalFirstCoup = winGoalFirstCoup.value_or(coups);
-        } else if (dialog == Dialog::Verlustbegrenzung) {
-            ++lossLimitOpened;
-            sessionReachedLossLimit_ = true;
-            lossLimitFirstCoup = lossLimitFirstCoup.value_or(coups);
-        }
+    if (record.winGoalOpened > 0) {
+        winGoalOpened += record.winGoalOpened;
+        sessionReachedWinGoal_ = true;
+        winGoalFirstCoup = winGoalFirstCoup.value_or(coups);
+    }
+    if (record.lossLimitOpened > 0) {
+        lossLimitOpened += record.lossLimitOpened;
+        sessionReachedLossLimit_ = true;
+        lossLimitFirstCoup = lossLimitFirstCoup.value_or(coups);
     }
     if (record.kind == Record::Kind::FailedCoup) {
         ++failed;
