@@ -36,6 +36,10 @@
 #include <thread>
 #include <unordered_map>
 
+#ifndef _WIN32
+#include <sched.h>
+#endif
+
 namespace vantora::replay {
 
 using script::ScriptReader;
@@ -46,6 +50,19 @@ constexpr std::string_view Program = "vantora-replay";
 // Messages of one kind about one file beyond this many are only counted.
 constexpr std::int64_t MessagesPerKind = 10;
 constexpr std::size_t Unlimited = std::numeric_limits<std::size_t>::max();
+
+// The processors the run may use: those the process is bound to (taskset, a container's share), else the machine's.
+unsigned processorsAtHand()
+{
+#ifndef _WIN32
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    }
+#endif
+    return std::max(1U, std::thread::hardware_concurrency());
+}
 
 std::string programMessage(std::string_view message)
 {
@@ -270,12 +287,15 @@ private:
 // block's records and messages are merged once every variant has played it, and its place is then read anew.
 struct FilePlay
 {
+    // Places for blocks: several variants drift apart, each on its thread, and the one ahead waits for a place only
+    // when it is this far ahead; one variant needs no more than a block being read beside the one it plays.
     static constexpr std::size_t RingSize = 16;
+    static constexpr std::size_t OneVariantsRing = 4;
 
     FilePlay(std::string path, std::size_t position) : name(std::move(path)), index(position), messages(name) {}
 
     // The ring's place of block k.
-    static std::size_t slot(std::size_t k) { return k % RingSize; }
+    std::size_t slot(std::size_t k) const { return k % ringSize; }
 
     // Some variant plays on. A variant's own flags are read only while no thread plays it.
     bool playing() const
@@ -316,6 +336,7 @@ struct FilePlay
         ItemBlock items;
     };
     std::array<RingBlock, RingSize> blocks;
+    std::size_t ringSize = RingSize; // the places in use
     // Per place of the ring, what each variant's play of its block gave; the records in memory when several variants
     // play, straight into the report when one does.
     std::array<std::vector<FileReplay::Output>, RingSize> outputs;
@@ -532,7 +553,8 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
     if (options_.namedVariants) {
         f->messages.nameVariants(options_.variants);
     }
-    for (std::size_t slot = 0; slot < FilePlay::RingSize; ++slot) {
+    f->ringSize = f->lanes.size() > 1 ? FilePlay::RingSize : FilePlay::OneVariantsRing;
+    for (std::size_t slot = 0; slot < f->ringSize; ++slot) {
         f->outputs[slot].resize(f->lanes.size());
         for (std::size_t v = 0; v < f->lanes.size() && writesRecords(); ++v) {
             if (f->lanes.size() == 1) {
@@ -713,7 +735,7 @@ int Run::play()
             bytesTotal_ += ec ? 0 : size;
         }
     }
-    const unsigned jobs = options_.jobs != 0 ? options_.jobs : std::max(1U, std::thread::hardware_concurrency());
+    const unsigned jobs = options_.jobs != 0 ? options_.jobs : processorsAtHand();
     // Files are played side by side only when their records need not wait for the files before them.
     filesAtOnce_ = writesRecords() ? 1 : jobs;
     // More threads than variants in play at once would have nothing to do; one play is best left to one thread.
@@ -852,7 +874,7 @@ bool Run::playABlock(std::unique_lock<std::mutex>& lock, const FileReplay*& last
         return false;
     }
     last = file->lanes[lane].get();
-    const std::size_t slot = FilePlay::slot(file->played[lane]);
+    const std::size_t slot = file->slot(file->played[lane]);
     file->busy[lane] = true;
     lock.unlock();
     file->lanes[lane]->play(file->blocks[slot].items, file->outputs[slot][lane]);
@@ -895,7 +917,7 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
         // Blocks that every variant has played: their records and messages, then their places are free.
         while (f->merged < f->read && f->playedByAll(f->merged)) {
             lock.unlock();
-            merge(*f, FilePlay::slot(f->merged));
+            merge(*f, f->slot(f->merged));
             lock.lock();
             ++f->merged;
             tended = true;
@@ -906,7 +928,7 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
             continue;
         }
         // A free place of the ring is read.
-        if (!f->inputEnded && f->playing() && f->read - f->merged < FilePlay::RingSize) {
+        if (!f->inputEnded && f->playing() && f->read - f->merged < f->ringSize) {
             tended = readABlock(*f, lock) || tended;
         }
     }
@@ -951,7 +973,7 @@ bool Run::readABlock(FilePlay& f, std::unique_lock<std::mutex>& lock)
 {
     // Waiting for the input only when nothing else is left to do.
     const bool nothingElse = f.merged == f.read && f.idle();
-    ItemBlock& block = f.blocks[FilePlay::slot(f.read)].items;
+    ItemBlock& block = f.blocks[f.slot(f.read)].items;
     lock.unlock();
     if (f.random) {
         f.random->fill(block);
