@@ -241,11 +241,46 @@ struct SessionSlots
     }
 };
 
-bool SessionSlots::read(Option id, const std::string& value, std::string& error)
+// The command that a setup option stands for, or nothing for a bad value, with the values it takes in `expected`.
+std::optional<script::Command> setupCommand(Option id, const std::string& value, const char*& expected)
 {
     using script::Command;
-    std::optional<Command> command;
-    const char* expected = nullptr;
+    switch (id) {
+    case Option::StartBalance:
+        return Command::startBalance(value);
+    case Option::Hub:
+        expected = "MAXLOSS,GOAL";
+        if (const std::size_t comma = value.find(','); comma != std::string::npos) {
+            return Command::hub(value.substr(0, comma), value.substr(comma + 1));
+        }
+        return std::nullopt;
+    case Option::Games: {
+        expected = tr("none or a comma list of seven, sleeper, favourite");
+        const auto games = Command::parseGames(value);
+        return games ? std::optional(Command::games(*games)) : std::nullopt;
+    }
+    case Option::OnWinGoal:
+    case Option::OnLossLimit: {
+        expected = tr("end, continue or close");
+        const auto policy = Command::parseLimitPolicy(value);
+        if (!policy) {
+            return std::nullopt;
+        }
+        return id == Option::OnWinGoal ? Command::onWinGoal(*policy) : Command::onLossLimit(*policy);
+    }
+    case Option::OnWin: {
+        expected = tr("confirm or close");
+        const auto policy = Command::parseWinPolicy(value);
+        return policy ? std::optional(Command::onWin(*policy)) : std::nullopt;
+    }
+    default:
+        // Not a setup option: SessionSlots::read sends none here.
+        return std::nullopt;
+    }
+}
+
+bool SessionSlots::read(Option id, const std::string& value, std::string& error)
+{
     switch (id) {
     case Option::PlayStart:
         playStartGiven = true;
@@ -266,33 +301,19 @@ bool SessionSlots::read(Option id, const std::string& value, std::string& error)
         }
         return true;
     case Option::StartBalance:
-        command = Command::startBalance(value);
-        break;
     case Option::Hub:
-        if (const std::size_t comma = value.find(','); comma != std::string::npos) {
-            command = Command::hub(value.substr(0, comma), value.substr(comma + 1));
-        }
-        expected = "MAXLOSS,GOAL";
-        break;
     case Option::Games:
-        if (const auto games = Command::parseGames(value)) {
-            command = Command::games(*games);
-        }
-        expected = tr("none or a comma list of seven, sleeper, favourite");
-        break;
     case Option::OnWinGoal:
     case Option::OnLossLimit:
-        if (const auto policy = Command::parseLimitPolicy(value)) {
-            command = id == Option::OnWinGoal ? Command::onWinGoal(*policy) : Command::onLossLimit(*policy);
+    case Option::OnWin: {
+        const char* expected = nullptr;
+        setup[setupSlot(id)] = setupCommand(id, value, expected);
+        if (!setup[setupSlot(id)]) {
+            error = badValue(known(id).name, value, expected);
+            return false;
         }
-        expected = tr("end, continue or close");
-        break;
-    case Option::OnWin:
-        if (const auto policy = Command::parseWinPolicy(value)) {
-            command = Command::onWin(*policy);
-        }
-        expected = tr("confirm or close");
-        break;
+        return true;
+    }
     case Option::Variant:
     case Option::Variants:
     case Option::Jobs:
@@ -305,15 +326,10 @@ bool SessionSlots::read(Option id, const std::string& value, std::string& error)
     case Option::Help:
     case Option::Version:
         // Of the run, not of a session: never read here.
-        error = format(tr("%s cannot be given in a variant"), {known(id).name});
-        return false;
+        break;
     }
-    if (!command) {
-        error = badValue(known(id).name, value, expected);
-        return false;
-    }
-    setup[setupSlot(id)] = std::move(command);
-    return true;
+    error = format(tr("%s cannot be given in a variant"), {known(id).name});
+    return false;
 }
 
 // The words of a variant's options, split at blanks and tabs.
@@ -433,6 +449,8 @@ public:
 
 private:
     bool runOption(Option id, const std::string& value, std::string& error);
+    bool readSeed(const std::string& value, std::string& error);
+    bool readFormat(const std::string& value, std::string& error);
     void noteCommon(const KnownOption& option, const std::string& value);
 
     SessionSlots common_;
@@ -528,26 +546,10 @@ bool Reading::runOption(Option id, const std::string& value, std::string& error)
         }
         error = badValue(name, value, format(tr("a number from 1 to %s"), {std::to_string(MaxRandomCoups)}));
         return false;
-    case Option::Seed: {
-        std::uint64_t seed = 0;
-        const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), seed);
-        if (value.empty() || failure != std::errc{} || end != value.data() + value.size()) {
-            error = badValue(name, value, tr("a whole number from 0 to 18446744073709551615"));
-            return false;
-        }
-        result.seed = seed;
-        return true;
-    }
-    case Option::Format: {
-        const auto* format =
-            std::find_if(Formats.begin(), Formats.end(), [&](const auto& f) { return f.first == value; });
-        if (format == Formats.end()) {
-            error = badValue(name, value, valueList(Formats));
-            return false;
-        }
-        result.format = format->second;
-        return true;
-    }
+    case Option::Seed:
+        return readSeed(value, error);
+    case Option::Format:
+        return readFormat(value, error);
     case Option::PlotScales:
         if (value != "shared" && value != "own") {
             error = badValue(name, value, tr("shared or own"));
@@ -571,6 +573,29 @@ bool Reading::runOption(Option id, const std::string& value, std::string& error)
         // Of the sessions: option() reads them into the common slots.
         break;
     }
+    return true;
+}
+
+bool Reading::readSeed(const std::string& value, std::string& error)
+{
+    std::uint64_t seed = 0;
+    const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), seed);
+    if (value.empty() || failure != std::errc{} || end != value.data() + value.size()) {
+        error = badValue(known(Option::Seed).name, value, tr("a whole number from 0 to 18446744073709551615"));
+        return false;
+    }
+    result.seed = seed;
+    return true;
+}
+
+bool Reading::readFormat(const std::string& value, std::string& error)
+{
+    const auto* format = std::find_if(Formats.begin(), Formats.end(), [&](const auto& f) { return f.first == value; });
+    if (format == Formats.end()) {
+        error = badValue(known(Option::Format).name, value, valueList(Formats));
+        return false;
+    }
+    result.format = format->second;
     return true;
 }
 

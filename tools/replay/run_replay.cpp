@@ -126,41 +126,66 @@ bool isJournalCoup(std::string_view command)
 
 // The names that stand for the files where a file names a column, a row or a panel: each file's name without its
 // folders, with as many of its folders as make it unique, and a number after one given twice.
+#ifdef _WIN32
+// Windows takes either slash between folders.
+constexpr std::string_view FolderSeparators = "/\\";
+constexpr std::string_view FolderJoint = "\\";
+#else
+constexpr std::string_view FolderSeparators = "/";
+constexpr std::string_view FolderJoint = "/";
+#endif
+
+// A path's folders and name.
+std::vector<std::string> pathPieces(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find_first_of(FolderSeparators, start), path.size());
+        if (end > start) {
+            parts.push_back(path.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    if (parts.empty()) {
+        parts.push_back(path);
+    }
+    return parts;
+}
+
+// The labels as UTF-8, each given twice or more with its number among them: "t.txt (2)".
+std::vector<std::string> numberedLabels(const std::vector<std::string>& labels)
+{
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> seen; // how often in all, and so far
+    for (const std::string& label : labels) {
+        ++seen[label].first;
+    }
+    std::vector<std::string> unique;
+    unique.reserve(labels.size());
+    for (const std::string& label : labels) {
+        std::string shown;
+        appendValidUtf8(shown, label);
+        auto& [all, before] = seen[label];
+        if (all > 1) {
+            shown += " (" + std::to_string(++before) + ")";
+        }
+        unique.push_back(std::move(shown));
+    }
+    return unique;
+}
+
 std::vector<std::string> shortLabels(const std::vector<std::string>& files)
 {
-#ifdef _WIN32
-    // Windows takes either slash between folders.
-    static constexpr std::string_view separators = "/\\";
-    static constexpr std::string_view joint = "\\";
-#else
-    static constexpr std::string_view separators = "/";
-    static constexpr std::string_view joint = "/";
-#endif
-    const auto pieces = [](const std::string& path) {
-        std::vector<std::string> parts;
-        std::size_t start = 0;
-        while (start <= path.size()) {
-            const std::size_t end = std::min(path.find_first_of(separators, start), path.size());
-            if (end > start) {
-                parts.push_back(path.substr(start, end - start));
-            }
-            start = end + 1;
-        }
-        if (parts.empty()) {
-            parts.push_back(path);
-        }
-        return parts;
-    };
     std::vector<std::vector<std::string>> parts;
     std::vector<std::size_t> taken(files.size(), 1); // the pieces taken from the end
     parts.reserve(files.size());
     for (const std::string& file : files) {
-        parts.push_back(pieces(file));
+        parts.push_back(pathPieces(file));
     }
     const auto label = [&](std::size_t k) {
         std::string text;
         for (std::size_t p = parts[k].size() - taken[k]; p < parts[k].size(); ++p) {
-            text += text.empty() ? std::string_view() : joint;
+            text += text.empty() ? std::string_view() : FolderJoint;
             text += parts[k][p];
         }
         return text;
@@ -184,22 +209,7 @@ std::vector<std::string> shortLabels(const std::vector<std::string>& files)
         }
     }
     // The same file given twice.
-    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> seen; // how often in all, and so far
-    for (const std::string& label : labels) {
-        ++seen[label].first;
-    }
-    std::vector<std::string> unique;
-    unique.reserve(files.size());
-    for (const std::string& label : labels) {
-        std::string shown;
-        appendValidUtf8(shown, label);
-        auto& [all, before] = seen[label];
-        if (all > 1) {
-            shown += " (" + std::to_string(++before) + ")";
-        }
-        unique.push_back(std::move(shown));
-    }
-    return unique;
+    return numberedLabels(labels);
 }
 
 // The messages on standard error about one file, in the order of its lines: the first ten of each kind, then how
@@ -603,6 +613,20 @@ void Run::mergeRecords(FilePlay& f, std::size_t slot)
     }
 }
 
+// A note of the play as standard error tells it.
+std::string messageOf(const FileReplay::Note& note)
+{
+    switch (note.kind) {
+    case FileReplay::Note::Kind::FailedConversion:
+        return shortenedConversionError(note.text);
+    case FileReplay::Note::Kind::OutsideRange:
+        return format(tr("%s is not a number from 0 to 36; played as typed"), {quotedEcho(note.text)});
+    case FileReplay::Note::Kind::BadCommand:
+        break;
+    }
+    return note.text;
+}
+
 void Run::mergeNotes(FilePlay& f, std::size_t slot)
 {
     const auto& outputs = f.outputs[slot];
@@ -652,19 +676,7 @@ void Run::mergeNotes(FilePlay& f, std::size_t slot)
                 if (shared && v != *first) {
                     continue;
                 }
-                std::string message;
-                switch (note.kind) {
-                case FileReplay::Note::Kind::FailedConversion:
-                    message = shortenedConversionError(note.text);
-                    break;
-                case FileReplay::Note::Kind::OutsideRange:
-                    message = format(tr("%s is not a number from 0 to 36; played as typed"), {quotedEcho(note.text)});
-                    break;
-                case FileReplay::Note::Kind::BadCommand:
-                    message = note.text;
-                    break;
-                }
-                f.messages.atLine(f.blocks[slot].items[note.item].line, note.kind, message,
+                f.messages.atLine(f.blocks[slot].items[note.item].line, note.kind, messageOf(note),
                                   shared ? std::nullopt : std::optional<std::size_t>(v));
             }
             from[v] = to[v];
@@ -1203,6 +1215,21 @@ std::string checkOptionValues(const CommandLine& options)
     return messages;
 }
 
+// The seed of random tables, chosen when not given and then told with a report of records, so that the same tables
+// can be played again (the summaries name it themselves).
+std::uint64_t seedOf(const CommandLine& options, OutputBuffer& errors)
+{
+    if (options.seed || options.randomCoups == 0) {
+        return options.seed.value_or(0);
+    }
+    std::random_device device;
+    const std::uint64_t seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    if (options.format != ReportFormat::Summary && options.format != ReportFormat::SummaryCsv) {
+        errors.append(programMessage(format(tr("random tables from seed %s"), {std::to_string(seed)})));
+    }
+    return seed;
+}
+
 } // namespace
 
 int runReplay(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
@@ -1247,16 +1274,7 @@ int runReplay(const std::vector<std::string>& args, std::istream& in, std::ostre
         }
     }
 
-    // The seed of random tables, when not given: told, so that the same tables can be played again.
-    std::uint64_t seed = options->seed.value_or(0);
-    if (options->randomCoups > 0 && !options->seed) {
-        std::random_device device;
-        seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-        if (options->format != ReportFormat::Summary && options->format != ReportFormat::SummaryCsv) {
-            errors.append(programMessage(format(tr("random tables from seed %s"), {std::to_string(seed)})));
-        }
-    }
-    Run run(*options, seed, in, report, errors);
+    Run run(*options, seedOf(*options, errors), in, report, errors);
     int status = run.play();
     run.writeReports();
     status = reportWritten(status);
