@@ -5,6 +5,7 @@
 #include "tools/replay/translation.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vantora::replay {
 
@@ -13,6 +14,9 @@ FileReplay::FileReplay(const SessionOptions& options, std::unique_ptr<RecordWrit
     : options_(options), writer_(std::move(writer)), figures_(std::move(figures)), curve_(std::move(curve))
 {
     runner_.setTyping(&port_);
+    if (figures_) {
+        keptFigures_.resize(runner_.kept().depth());
+    }
 }
 
 void FileReplay::prepare(script::SessionRunner& runner, ReplayPort& port, const SessionOptions& options,
@@ -66,6 +70,17 @@ bool FileReplay::follow(const script::Command& command, ReplayPort& port)
     }
 }
 
+namespace {
+
+// What the script language says is wrong with a quoted text of a command, for the catalog.
+[[maybe_unused]] constexpr std::array MalformedTexts{
+    N_("a text without its closing quote"),
+    N_("an unknown escape in a text"),
+    N_("a text not followed by a blank"),
+};
+
+} // namespace
+
 std::string FileReplay::messageOf(const script::CommandError& error, std::string_view line)
 {
     using Kind = script::Command::Kind;
@@ -76,8 +91,9 @@ std::string FileReplay::messageOf(const script::CommandError& error, std::string
         return format(tr("%s needs the text to type: %s TEXT"), {quotedEcho(error.word), error.word});
     case script::CommandError::Kind::Malformed:
         // The line echoed as every message echoes what the user gave, its control characters escaped.
-        return error.detail.empty() ? "malformed command " + quotedEcho(line) + "; use " + std::string(error.usage)
-                                    : "malformed command " + quotedEcho(line) + ": " + std::string(error.detail);
+        return error.detail.empty()
+                   ? format(tr("malformed command %s; use %s"), {quotedEcho(line), error.usage})
+                   : format(tr("malformed command %s: %s"), {quotedEcho(line), tr(std::string(error.detail).c_str())});
     case script::CommandError::Kind::WrongArguments:
         break;
     }
@@ -114,7 +130,7 @@ void FileReplay::beginSession(Output* out, std::uint32_t item)
     port_.answers = std::move(answers);
     session_.emplace(port_);
     runner_.attach(*session_);
-    keptFigures_.clear();
+    keptCount_ = 0;
     // The options' values were checked before anything was played: what fails here is a journal's answer to the
     // session start, reported at the line where the session starts.
     prepare(runner_, port_, options_, [&](std::string_view, std::string_view message) {
@@ -137,20 +153,20 @@ void FileReplay::beginSession(Output* out, std::uint32_t item)
 
 void FileReplay::keepFigures()
 {
-    if (!figures_) {
+    if (!figures_ || keptFigures_.empty()) {
         return;
     }
-    if (keptFigures_.size() == runner_.kept().depth()) {
-        keptFigures_.pop_front();
-    }
-    keptFigures_.push_back(*figures_);
+    figures_->keepIn(keptFigures_[keptNext_]);
+    keptNext_ = (keptNext_ + 1) % keptFigures_.size();
+    keptCount_ = std::min(keptCount_ + 1, keptFigures_.size());
 }
 
 void FileReplay::takeBackFigures()
 {
-    if (figures_ && !keptFigures_.empty()) {
-        figures_->takeBackTo(keptFigures_.back());
-        keptFigures_.pop_back();
+    if (figures_ && keptCount_ > 0) {
+        keptNext_ = (keptNext_ + keptFigures_.size() - 1) % keptFigures_.size();
+        figures_->takeBackTo(keptFigures_[keptNext_]);
+        --keptCount_;
     }
 }
 
@@ -244,7 +260,6 @@ void FileReplay::stop(Output& out, std::uint32_t item, std::size_t line, std::st
 
 void FileReplay::play(const ItemBlock& block, Output& out)
 {
-    using Kind = script::Command::Kind;
     out.recordEnds.clear();
     out.notes.clear();
     // Counted here and written once at the end: the outputs of several variants lie side by side in memory, and
@@ -252,169 +267,197 @@ void FileReplay::play(const ItemBlock& block, Output& out)
     std::size_t played = 0;
     Record record;
     record.session = options_.sessions ? sessionNumber_ : 0;
-    std::optional<script::Command> command;
     const UndoReach reach = undoReach(block, runner_.kept().depth());
     for (std::size_t i = 0; i < block.size() && !stopped_; ++i) {
-        const ScriptItem item = block[i];
-        const auto index = static_cast<std::uint32_t>(i);
         ++played;
-        // Every item has its end in the records, an empty one when it makes none.
-        const auto noteEnd = [&] {
-            if (out.records != nullptr) {
-                out.recordEnds.push_back(out.records->text().size());
-            }
-        };
-        // A session's row, written once the item's end is noted, belongs to the item that ended the session.
-        const auto rowToTheItem = [&] {
-            if (out.records != nullptr) {
-                out.recordEnds.back() = out.records->text().size();
-            }
-        };
-        command.reset();
-        if (item.kind == ScriptItem::Kind::Command) {
-            command = script::Command::parse(item.text, error_);
-            if (!command) {
-                noteEnd();
-                stop(out, index, item.line, messageOf(error_, item.text));
-                break;
-            }
-        }
-        const bool isCoup = !command || command->kind() == Kind::Coup;
-        const bool isUndo = command && command->kind() == Kind::Undo;
-        if (options_.coupsOnly && !isCoup && !isUndo) {
-            // Skipped; a command that could be taken back still takes its place, so that an :undo after it takes
-            // back nothing that was played.
-            if (command && command->canBeTakenBack()) {
-                if (!session_) {
-                    beginSession(&out, index);
-                    record.session = options_.sessions ? sessionNumber_ : 0;
-                }
-                if (reach.covers(i)) {
-                    runner_.keepState();
-                    keepFigures();
-                }
-            }
-            noteEnd();
-            continue;
-        }
-        if (command && command->kind() == Kind::Answer) {
-            // For the dialogs of the next command, or of the session start when it is still to come.
-            port_.answers.push(command->press());
-            answerLine_ = item.line;
-            noteEnd();
-            continue;
-        }
-        if (!session_) {
-            beginSession(&out, index);
-            // Set when a session begins rather than for every record: the spin cycle is short.
-            record.session = options_.sessions ? sessionNumber_ : 0;
-        }
-        Session& session = *session_;
-        SessionState& state = session.state;
-        port_.beginRecord();
-        // Every field set anew: filling a fresh record with zeros first costs more than the rest of it.
-        record.line = item.line;
-        record.input = item.text;
-        record.error.reset();
-        record.dialogs = &port_.opened();
-        record.isVirtual = false;
-        record.settledStake = 0;
-        record.settledVirtual = false;
-        record.outsideRange = false;
-        record.state = &state;
         // A command that can be taken back keeps the state it found where an :undo can reach it.
-        const bool keep = reach.covers(i);
-        bool kept = false; // the runner kept the state before this item
-        if (isUndo) {
-            if (!runner_.run(*command)) {
-                noteEnd();
-                stop(out, index, item.line, tr("nothing to take back"));
-                break;
-            }
-            takeBackFigures();
-            record.kind = Record::Kind::Command;
-        } else if (!isCoup) {
-            if (!follow(*command, port_)) {
-                const bool keepIt = keep || command->kind() == Kind::Open;
-                runner_.run(*command, keepIt);
-                kept = keepIt && command->canBeTakenBack();
-            }
-            record.kind = Record::Kind::Command;
-        } else {
-            kept = keep;
-            // What the input takes of the text, as the window's input would.
-            const std::string_view typed = typedText(command ? std::string_view(command->text()) : item.text);
-            if (!command) {
-                record.input = typed;
-            }
-            runner_.enterCoup(typed, keep);
-            ++fileCoups_;
-            if (state.EntryFailed) {
-                record.kind = Record::Kind::FailedCoup;
-            } else {
-                record.kind = Record::Kind::Coup;
-                record.settledStake = state.SettledStake;
-                record.settledVirtual = state.SettledBetHidden;
-                record.isVirtual = state.BetHidden;
-                // Step 18 wrote the coup entered to position 0 of the histories.
-                record.outsideRange = !isNumber(state.SevenHistory[0]);
-                if (record.outsideRange) {
-                    out.notes.push_back({index, Note::Kind::OutsideRange, std::string(typed)});
-                }
-            }
-        }
-        record.fileCoup = fileCoups_;
-        if (port_.errorCount() > 0) {
-            record.error = port_.error(0);
-            for (std::size_t k = 0; k < port_.errorCount(); ++k) {
-                out.notes.push_back({index, Note::Kind::FailedConversion, port_.error(k)});
-            }
-            status_ = std::max(status_, 1);
-        }
-        record.ended = session.ended();
-        // The figures as they were before the item, unless it ended the program, which is never taken back.
-        if (kept && !record.ended) {
-            keepFigures();
-        }
-        if (writer_) {
-            writer_->record(record, *out.records);
-        }
-        if (figures_) {
-            figures_->record(record);
-        }
-        if (curve_) {
-            curve_->record(record);
-        }
-        noteEnd();
-        if (!port_.answers.empty()) {
-            port_.answers.clear();
-            stop(out, index, item.line, tr("an answer that no dialog of this line took"));
+        if (!playItem(block[i], static_cast<std::uint32_t>(i), reach.covers(i), record, out)) {
             break;
-        }
-
-        if (record.ended) {
-            // The limit dialog whose "Beenden" ended it, if one opened.
-            SessionEnd end = SessionEnd::Beenden;
-            for (const Dialog dialog : port_.opened()) {
-                if (dialog == Dialog::BeendenMitGewinn) {
-                    end = SessionEnd::WinGoal;
-                } else if (dialog == Dialog::Verlustbegrenzung) {
-                    end = SessionEnd::LossLimit;
-                }
-            }
-            endSession(end, out.records);
-            rowToTheItem();
-            if (!options_.sessions) {
-                outcome_.endedLine = item.line;
-                stopped_ = true;
-            }
-        } else if (options_.sessionCoups > 0 && record.kind != Record::Kind::Command &&
-                   state.CoupCount >= options_.sessionCoups) {
-            endSession(SessionEnd::SessionCoups, out.records);
-            rowToTheItem();
         }
     }
     out.played = played;
+}
+
+void FileReplay::noteEnd(Output& out)
+{
+    // Every item has its end in the records, an empty one when it makes none.
+    if (out.records != nullptr) {
+        out.recordEnds.push_back(out.records->text().size());
+    }
+}
+
+bool FileReplay::playItem(const ScriptItem& item, std::uint32_t index, bool keep, Record& record, Output& out)
+{
+    using Kind = script::Command::Kind;
+    command_.reset();
+    if (item.kind == ScriptItem::Kind::Command) {
+        command_ = script::Command::parse(item.text, error_);
+        if (!command_) {
+            noteEnd(out);
+            stop(out, index, item.line, messageOf(error_, item.text));
+            return false;
+        }
+    }
+    const bool isCoup = !command_ || command_->kind() == Kind::Coup;
+    const bool isUndo = command_ && command_->kind() == Kind::Undo;
+    if (options_.coupsOnly && !isCoup && !isUndo) {
+        // Skipped; a command that could be taken back still takes its place, so that an :undo after it takes back
+        // nothing that was played.
+        if (command_->canBeTakenBack()) {
+            if (!session_) {
+                beginSession(&out, index);
+                record.session = options_.sessions ? sessionNumber_ : 0;
+            }
+            if (keep) {
+                runner_.keepState();
+                keepFigures();
+            }
+        }
+        noteEnd(out);
+        return true;
+    }
+    if (command_ && command_->kind() == Kind::Answer) {
+        // For the dialogs of the next command, or of the session start when it is still to come.
+        port_.answers.push(command_->press());
+        answerLine_ = item.line;
+        noteEnd(out);
+        return true;
+    }
+    if (!session_) {
+        beginSession(&out, index);
+        // Set when a session begins rather than for every record: the spin cycle is short.
+        record.session = options_.sessions ? sessionNumber_ : 0;
+    }
+    beginRecord(item, record);
+    bool kept = false; // the runner kept the state before this item
+    if (isUndo) {
+        if (!runner_.run(*command_)) {
+            noteEnd(out);
+            stop(out, index, item.line, tr("nothing to take back"));
+            return false;
+        }
+        takeBackFigures();
+        record.kind = Record::Kind::Command;
+    } else if (!isCoup) {
+        if (!follow(*command_, port_)) {
+            const bool keepIt = keep || command_->kind() == Kind::Open;
+            runner_.run(*command_, keepIt);
+            kept = keepIt && command_->canBeTakenBack();
+        }
+        record.kind = Record::Kind::Command;
+    } else {
+        kept = keep;
+        enterCoup(item, index, keep, record, out);
+    }
+    return endRecord(item, index, kept, record, out);
+}
+
+void FileReplay::beginRecord(const ScriptItem& item, Record& record)
+{
+    port_.beginRecord();
+    // Every field set anew: filling a fresh record with zeros first costs more than the rest of it.
+    record.line = item.line;
+    record.input = item.text;
+    record.error.reset();
+    record.dialogs = &port_.opened();
+    record.isVirtual = false;
+    record.settledStake = 0;
+    record.settledVirtual = false;
+    record.outsideRange = false;
+    record.state = &session_->state;
+}
+
+void FileReplay::enterCoup(const ScriptItem& item, std::uint32_t index, bool keep, Record& record, Output& out)
+{
+    const SessionState& state = session_->state;
+    // What the input takes of the text, as the window's input would.
+    const std::string_view typed = typedText(command_ ? std::string_view(command_->text()) : item.text);
+    if (!command_) {
+        record.input = typed;
+    }
+    runner_.enterCoup(typed, keep);
+    ++fileCoups_;
+    if (state.EntryFailed) {
+        record.kind = Record::Kind::FailedCoup;
+        return;
+    }
+    record.kind = Record::Kind::Coup;
+    record.settledStake = state.SettledStake;
+    record.settledVirtual = state.SettledBetHidden;
+    record.isVirtual = state.BetHidden;
+    // Step 18 wrote the coup entered to position 0 of the histories.
+    record.outsideRange = !isNumber(state.SevenHistory[0]);
+    if (record.outsideRange) {
+        out.notes.push_back({index, Note::Kind::OutsideRange, std::string(typed)});
+    }
+}
+
+bool FileReplay::endRecord(const ScriptItem& item, std::uint32_t index, bool kept, Record& record, Output& out)
+{
+    record.fileCoup = fileCoups_;
+    record.winGoalOpened = 0;
+    record.lossLimitOpened = 0;
+    record.lastLimitDialog.reset();
+    for (const Dialog dialog : port_.opened()) {
+        if (dialog == Dialog::BeendenMitGewinn || dialog == Dialog::Verlustbegrenzung) {
+            ++(dialog == Dialog::BeendenMitGewinn ? record.winGoalOpened : record.lossLimitOpened);
+            record.lastLimitDialog = dialog;
+        }
+    }
+    if (port_.errorCount() > 0) {
+        record.error = port_.error(0);
+        for (std::size_t k = 0; k < port_.errorCount(); ++k) {
+            out.notes.push_back({index, Note::Kind::FailedConversion, port_.error(k)});
+        }
+        status_ = std::max(status_, 1);
+    }
+    record.ended = session_->ended();
+    // The figures as they were before the item, unless it ended the program, which is never taken back.
+    if (kept && !record.ended) {
+        keepFigures();
+    }
+    if (writer_) {
+        writer_->record(record, *out.records);
+    }
+    if (figures_) {
+        figures_->record(record);
+    }
+    if (curve_) {
+        curve_->record(record);
+    }
+    noteEnd(out);
+    if (!port_.answers.empty()) {
+        port_.answers.clear();
+        stop(out, index, item.line, tr("an answer that no dialog of this line took"));
+        return false;
+    }
+    endSessionAfter(item, record, out);
+    return true;
+}
+
+void FileReplay::endSessionAfter(const ScriptItem& item, const Record& record, Output& out)
+{
+    std::optional<SessionEnd> end;
+    if (record.ended) {
+        // The limit dialog whose "Beenden" ended it, if one opened.
+        end = record.lastLimitDialog == Dialog::BeendenMitGewinn    ? SessionEnd::WinGoal
+              : record.lastLimitDialog == Dialog::Verlustbegrenzung ? SessionEnd::LossLimit
+                                                                    : SessionEnd::Beenden;
+        if (!options_.sessions) {
+            outcome_.endedLine = item.line;
+            stopped_ = true;
+        }
+    } else if (options_.sessionCoups > 0 && record.kind != Record::Kind::Command &&
+               session_->state.CoupCount >= options_.sessionCoups) {
+        end = SessionEnd::SessionCoups;
+    }
+    if (end) {
+        endSession(*end, out.records);
+        // A session's row, written once the item's end is noted, belongs to the item that ended the session.
+        if (out.records != nullptr) {
+            out.recordEnds.back() = out.records->text().size();
+        }
+    }
 }
 
 } // namespace vantora::replay

@@ -12,7 +12,6 @@
 #include "tools/replay/svg_plot.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -97,6 +96,14 @@ private:
     // Begins a session at item `item` of the block whose output is `out`, if any.
     void beginSession(Output* out, std::uint32_t item);
     void endSession(SessionEnd end, OutputBuffer* records);
+    // Plays one item of a block: false when the file stops at it. `keep`: an :undo can reach the state before it.
+    bool playItem(const ScriptItem& item, std::uint32_t index, bool keep, Record& record, Output& out);
+    void beginRecord(const ScriptItem& item, Record& record);
+    void enterCoup(const ScriptItem& item, std::uint32_t index, bool keep, Record& record, Output& out);
+    // Hands the record on and ends the session where the item ended it; false when the file stops at the item.
+    bool endRecord(const ScriptItem& item, std::uint32_t index, bool kept, Record& record, Output& out);
+    void endSessionAfter(const ScriptItem& item, const Record& record, Output& out);
+    static void noteEnd(Output& out);
     // A command that cannot be played: reported, and the file stops.
     void stop(Output& out, std::uint32_t item, std::size_t line, std::string message);
     // The summary's figures go with the runner's take-back: kept where it keeps a state and given back with the state
@@ -108,7 +115,10 @@ private:
     std::unique_ptr<RecordWriter> writer_;
     std::unique_ptr<SummaryFigures> figures_;
     std::unique_ptr<PlotCurve> curve_;
-    std::deque<SummaryFigures> keptFigures_; // newest last, as many as the runner keeps states
+    // A ring of as many as the runner keeps states; the newest before keptNext_.
+    std::vector<SummaryFigures> keptFigures_;
+    std::size_t keptNext_ = 0;
+    std::size_t keptCount_ = 0;
 
     ReplayPort port_;
     std::optional<Session> session_;
@@ -121,6 +131,7 @@ private:
     int status_ = 0;
     FileOutcome outcome_;
     script::CommandError error_;
+    std::optional<script::Command> command_; // of the item in play
 };
 
 } // namespace vantora::replay

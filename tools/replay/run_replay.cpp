@@ -6,6 +6,7 @@
 #include "tools/replay/console.h"
 #include "tools/replay/csv_writer.h"
 #include "tools/replay/file_replay.h"
+#include "tools/replay/input_file.h"
 #include "tools/replay/jsonl_writer.h"
 #include "tools/replay/output_buffer.h"
 #include "tools/replay/random_table.h"
@@ -33,6 +34,11 @@
 #include <random>
 #include <set>
 #include <thread>
+#include <unordered_map>
+
+#ifndef _WIN32
+#include <sched.h>
+#endif
 
 namespace vantora::replay {
 
@@ -44,6 +50,19 @@ constexpr std::string_view Program = "vantora-replay";
 // Messages of one kind about one file beyond this many are only counted.
 constexpr std::int64_t MessagesPerKind = 10;
 constexpr std::size_t Unlimited = std::numeric_limits<std::size_t>::max();
+
+// The processors the run may use: those the process is bound to (taskset, a container's share), else the machine's.
+unsigned processorsAtHand()
+{
+#ifndef _WIN32
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    }
+#endif
+    return std::max(1U, std::thread::hardware_concurrency());
+}
 
 std::string programMessage(std::string_view message)
 {
@@ -107,41 +126,66 @@ bool isJournalCoup(std::string_view command)
 
 // The names that stand for the files where a file names a column, a row or a panel: each file's name without its
 // folders, with as many of its folders as make it unique, and a number after one given twice.
+#ifdef _WIN32
+// Windows takes either slash between folders.
+constexpr std::string_view FolderSeparators = "/\\";
+constexpr std::string_view FolderJoint = "\\";
+#else
+constexpr std::string_view FolderSeparators = "/";
+constexpr std::string_view FolderJoint = "/";
+#endif
+
+// A path's folders and name.
+std::vector<std::string> pathPieces(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find_first_of(FolderSeparators, start), path.size());
+        if (end > start) {
+            parts.push_back(path.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    if (parts.empty()) {
+        parts.push_back(path);
+    }
+    return parts;
+}
+
+// The labels as UTF-8, each given twice or more with its number among them: "t.txt (2)".
+std::vector<std::string> numberedLabels(const std::vector<std::string>& labels)
+{
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> seen; // how often in all, and so far
+    for (const std::string& label : labels) {
+        ++seen[label].first;
+    }
+    std::vector<std::string> unique;
+    unique.reserve(labels.size());
+    for (const std::string& label : labels) {
+        std::string shown;
+        appendValidUtf8(shown, label);
+        auto& [all, before] = seen[label];
+        if (all > 1) {
+            shown += " (" + std::to_string(++before) + ")";
+        }
+        unique.push_back(std::move(shown));
+    }
+    return unique;
+}
+
 std::vector<std::string> shortLabels(const std::vector<std::string>& files)
 {
-#ifdef _WIN32
-    // Windows takes either slash between folders.
-    static constexpr std::string_view separators = "/\\";
-    static constexpr std::string_view joint = "\\";
-#else
-    static constexpr std::string_view separators = "/";
-    static constexpr std::string_view joint = "/";
-#endif
-    const auto pieces = [](const std::string& path) {
-        std::vector<std::string> parts;
-        std::size_t start = 0;
-        while (start <= path.size()) {
-            const std::size_t end = std::min(path.find_first_of(separators, start), path.size());
-            if (end > start) {
-                parts.push_back(path.substr(start, end - start));
-            }
-            start = end + 1;
-        }
-        if (parts.empty()) {
-            parts.push_back(path);
-        }
-        return parts;
-    };
     std::vector<std::vector<std::string>> parts;
     std::vector<std::size_t> taken(files.size(), 1); // the pieces taken from the end
     parts.reserve(files.size());
     for (const std::string& file : files) {
-        parts.push_back(pieces(file));
+        parts.push_back(pathPieces(file));
     }
     const auto label = [&](std::size_t k) {
         std::string text;
         for (std::size_t p = parts[k].size() - taken[k]; p < parts[k].size(); ++p) {
-            text += text.empty() ? std::string_view() : joint;
+            text += text.empty() ? std::string_view() : FolderJoint;
             text += parts[k][p];
         }
         return text;
@@ -149,33 +193,23 @@ std::vector<std::string> shortLabels(const std::vector<std::string>& files)
     std::vector<std::string> labels(files.size());
     for (bool longer = true; longer;) {
         longer = false;
+        // Per label, the first file that has it and whether another file of other folders has it too.
+        std::unordered_map<std::string, std::pair<std::size_t, bool>> holders;
         for (std::size_t k = 0; k < files.size(); ++k) {
             labels[k] = label(k);
+            const auto [holder, first] = holders.try_emplace(labels[k], k, false);
+            holder->second.second = holder->second.second || (!first && parts[holder->second.first] != parts[k]);
         }
         for (std::size_t k = 0; k < files.size(); ++k) {
             // Another file ends the same way: more of both tell them apart.
-            bool shared = false;
-            for (std::size_t j = 0; j < files.size() && !shared; ++j) {
-                shared = labels[j] == labels[k] && parts[j] != parts[k];
-            }
-            if (shared && taken[k] < parts[k].size()) {
+            if (holders[labels[k]].second && taken[k] < parts[k].size()) {
                 ++taken[k];
                 longer = true;
             }
         }
     }
     // The same file given twice.
-    std::vector<std::string> unique;
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        std::string shown;
-        appendValidUtf8(shown, labels[k]);
-        const auto before = std::count(labels.begin(), labels.begin() + static_cast<std::ptrdiff_t>(k), labels[k]);
-        if (before > 0 || std::count(labels.begin(), labels.end(), labels[k]) > 1) {
-            shown += " (" + std::to_string(before + 1) + ")";
-        }
-        unique.push_back(std::move(shown));
-    }
-    return unique;
+    return numberedLabels(labels);
 }
 
 // The messages on standard error about one file, in the order of its lines: the first ten of each kind, then how
@@ -263,12 +297,15 @@ private:
 // block's records and messages are merged once every variant has played it, and its place is then read anew.
 struct FilePlay
 {
-    static constexpr std::size_t RingSize = 4;
+    // Places for blocks: several variants drift apart, each on its thread, and the one ahead waits for a place only
+    // when it is this far ahead; one variant needs no more than a block being read beside the one it plays.
+    static constexpr std::size_t RingSize = 16;
+    static constexpr std::size_t OneVariantsRing = 4;
 
     FilePlay(std::string path, std::size_t position) : name(std::move(path)), index(position), messages(name) {}
 
     // The ring's place of block k.
-    static std::size_t slot(std::size_t k) { return k % RingSize; }
+    std::size_t slot(std::size_t k) const { return k % ringSize; }
 
     // Some variant plays on. A variant's own flags are read only while no thread plays it.
     bool playing() const
@@ -297,12 +334,19 @@ struct FilePlay
 
     std::string name;
     std::size_t index; // among the files of the run
-    std::ifstream file;
+    InputFile file;
+    std::optional<std::istream> fileStream; // on `file`, when the file was opened
     std::istream* in = nullptr;
     std::optional<ScriptReader> reader;
     std::optional<RandomTable> random;              // instead of the reader
     std::vector<std::unique_ptr<FileReplay>> lanes; // one per variant
-    std::array<ItemBlock, RingSize> blocks;
+    // Each on cache lines of its own: one thread fills a block item after item while others play the one before.
+    struct alignas(64) RingBlock
+    {
+        ItemBlock items;
+    };
+    std::array<RingBlock, RingSize> blocks;
+    std::size_t ringSize = RingSize; // the places in use
     // Per place of the ring, what each variant's play of its block gave; the records in memory when several variants
     // play, straight into the report when one does.
     std::array<std::vector<FileReplay::Output>, RingSize> outputs;
@@ -313,6 +357,7 @@ struct FilePlay
     std::vector<bool> busy;                      // per variant, a thread plays it
     std::vector<std::int64_t> failedConversions; // per variant, coups and dialog fields
     bool holdsACoup = false;                     // some item read is a coup
+    std::int64_t coupsMerged = 0;                // for the progress line
     bool inputEnded = false;
     bool cut = false;         // Ctrl-C ended the input before its end
     std::size_t lastLine = 0; // of the last item merged
@@ -351,6 +396,16 @@ private:
         return options_.format != ReportFormat::Summary && options_.format != ReportFormat::SummaryCsv;
     }
     std::unique_ptr<FilePlay> open(const std::string& path, std::size_t index);
+    // What plays the file with variant v.
+    std::unique_ptr<FileReplay> lane(std::size_t v, const std::string& path, std::size_t index) const;
+    // What the file is read from: its own, or standard input's when that is one (the program's is; a test's may not
+    // be).
+    const InputFile& inputOf(const FilePlay& f) const
+    {
+        static const InputFile none;
+        const auto* standard = dynamic_cast<const InputFile*>(in_.rdbuf());
+        return f.fileStream ? f.file : (f.in == &in_ && standard != nullptr ? *standard : none);
+    }
     void mergeRecords(FilePlay& f, std::size_t slot);
     void mergeNotes(FilePlay& f, std::size_t slot);
     void finish(FilePlay& f);
@@ -369,8 +424,15 @@ private:
         ++changes_;
         changed_.notify_all();
     }
-    bool playABlock(std::unique_lock<std::mutex>& lock);
+    bool playABlock(std::unique_lock<std::mutex>& lock, const FileReplay*& last);
     bool tendTheFiles(std::unique_lock<std::mutex>& lock);
+    void noteInterruption();
+    // Hands the records and messages of a block that every variant has played to the report, and frees its place.
+    void merge(FilePlay& f, std::size_t slot);
+    // Reads the next block of the file into a free place of its ring; true when there was something to read.
+    bool readABlock(FilePlay& f, std::unique_lock<std::mutex>& lock);
+    // Hands out the messages of the first files, and the files that are done; true when one was.
+    bool handOutDoneFiles();
 
     // The options of the random tables, as they would be given to play the same tables again.
     std::string randomText() const
@@ -385,8 +447,15 @@ private:
     OutputBuffer& report_;
     OutputBuffer& errors_;
     std::vector<Results> results_; // per variant
+    // The files given; random tables are named and numbered as they are played, so that a run of any number of them
+    // costs no memory before it plays them.
     std::vector<std::string> files_;
-    std::vector<std::string> labels_; // per file, its short name
+    std::vector<std::string> labels_; // per file given, its short name
+    std::size_t fileCount_ = 0;
+    std::string label(std::size_t k) const
+    {
+        return options_.randomCoups > 0 ? "random-" + std::to_string(k + 1) : labels_[k];
+    }
     std::size_t nextFile_ = 0;
     std::size_t filesAtOnce_ = 1;
     int status_ = 0;
@@ -409,6 +478,42 @@ private:
     bool sizesKnown_ = true;
 };
 
+std::unique_ptr<FileReplay> Run::lane(std::size_t v, const std::string& path, std::size_t index) const
+{
+    const Variant& variant = options_.variants[v];
+    const std::string* variantName = options_.namedVariants ? &variant.name : nullptr;
+    std::unique_ptr<RecordWriter> writer;
+    if (options_.format == ReportFormat::Jsonl) {
+        writer = std::make_unique<JsonlWriter>(variantName, path);
+    } else if (options_.format == ReportFormat::Csv) {
+        writer = std::make_unique<CsvWriter>(variantName, path);
+    } else if (writesRecords()) {
+        writer = std::make_unique<SessionWriter>(variantName, path, options_.format == ReportFormat::SessionsJsonl);
+    }
+    std::unique_ptr<SummaryFigures> figures;
+    if (!writesRecords()) {
+        figures = std::make_unique<SummaryFigures>(variant.options.sessions);
+    }
+    std::unique_ptr<PlotCurve> curve;
+    if (options_.plotFile) {
+        // The file's name, the variant's, or both.
+        const bool several = options_.files.size() > 1;
+        std::string name;
+        if (options_.namedVariants) {
+            appendValidUtf8(name, variant.name);
+        }
+        if (options_.namedVariants && several) {
+            name += " – ";
+        }
+        if (!options_.namedVariants || several) {
+            name += label(index);
+        }
+        // A colour per variant in every panel, or per file without variants.
+        curve = std::make_unique<PlotCurve>(std::move(name), options_.namedVariants ? v : index);
+    }
+    return std::make_unique<FileReplay>(variant.options, std::move(writer), std::move(figures), std::move(curve));
+}
+
 std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
 {
     auto f = std::make_unique<FilePlay>(path, index);
@@ -419,22 +524,28 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
     } else {
         std::error_code ec;
         errno = 0;
+        bool opened = false;
         if (std::filesystem::is_directory(path, ec)) {
             errno = EISDIR;
         } else {
             errno = 0;
-            f->file.open(path, std::ios::binary);
+            opened = f->file.open(path);
         }
-        if (!f->file.is_open()) {
+        if (!opened && f->file.cut()) {
+            // Ctrl-C while the opening waited: nothing of it was read.
+            f->done = true;
+            return f;
+        }
+        if (!opened) {
             const std::string why = errno != 0 ? std::strerror(errno) : tr("cannot open it");
             f->messages.program(format(tr("%s: cannot read: %s"), {shownPath(path), why}));
             f->status = 2;
             f->done = true;
             return f;
         }
-        f->in = &f->file;
+        f->in = &f->fileStream.emplace(&f->file);
     }
-    if (f->in == &f->file) {
+    if (f->fileStream) {
         std::error_code ec;
         f->size = std::filesystem::file_size(path, ec);
     }
@@ -443,41 +554,8 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
         f->reader->setBeforeWait([this] { showProgress(); });
     }
 
-    const std::string& shown = labels_[index];
-    const bool several = options_.files.size() > 1;
     for (std::size_t v = 0; v < options_.variants.size(); ++v) {
-        const Variant& variant = options_.variants[v];
-        const std::string* variantName = options_.namedVariants ? &variant.name : nullptr;
-        std::unique_ptr<RecordWriter> writer;
-        if (options_.format == ReportFormat::Jsonl) {
-            writer = std::make_unique<JsonlWriter>(variantName, path);
-        } else if (options_.format == ReportFormat::Csv) {
-            writer = std::make_unique<CsvWriter>(variantName, path);
-        } else if (writesRecords()) {
-            writer = std::make_unique<SessionWriter>(variantName, path, options_.format == ReportFormat::SessionsJsonl);
-        }
-        std::unique_ptr<SummaryFigures> figures;
-        if (!writesRecords()) {
-            figures = std::make_unique<SummaryFigures>(variant.options.sessions);
-        }
-        std::unique_ptr<PlotCurve> curve;
-        if (options_.plotFile) {
-            // The file's name, the variant's, or both.
-            std::string name;
-            if (options_.namedVariants) {
-                appendValidUtf8(name, variant.name);
-            }
-            if (options_.namedVariants && several) {
-                name += " – ";
-            }
-            if (!options_.namedVariants || several) {
-                name += shown;
-            }
-            // A colour per variant in every panel, or per file without variants.
-            curve = std::make_unique<PlotCurve>(std::move(name), options_.namedVariants ? v : index);
-        }
-        f->lanes.push_back(
-            std::make_unique<FileReplay>(variant.options, std::move(writer), std::move(figures), std::move(curve)));
+        f->lanes.push_back(lane(v, path, index));
     }
     f->played.assign(f->lanes.size(), 0);
     f->busy.assign(f->lanes.size(), false);
@@ -485,7 +563,8 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
     if (options_.namedVariants) {
         f->messages.nameVariants(options_.variants);
     }
-    for (std::size_t slot = 0; slot < FilePlay::RingSize; ++slot) {
+    f->ringSize = f->lanes.size() > 1 ? FilePlay::RingSize : FilePlay::OneVariantsRing;
+    for (std::size_t slot = 0; slot < f->ringSize; ++slot) {
         f->outputs[slot].resize(f->lanes.size());
         for (std::size_t v = 0; v < f->lanes.size() && writesRecords(); ++v) {
             if (f->lanes.size() == 1) {
@@ -516,7 +595,7 @@ void Run::mergeRecords(FilePlay& f, std::size_t slot)
     }
     // Item after item, the variants' records in the variants' order.
     std::vector<std::size_t> starts(f.lanes.size(), 0);
-    const std::size_t items = f.blocks[slot].size();
+    const std::size_t items = f.blocks[slot].items.size();
     for (std::size_t i = 0; i < items; ++i) {
         for (std::size_t v = 0; v < f.lanes.size(); ++v) {
             const FileReplay::Output& out = f.outputs[slot][v];
@@ -532,6 +611,20 @@ void Run::mergeRecords(FilePlay& f, std::size_t slot)
     for (const auto& buffer : f.records[slot]) {
         buffer->clear();
     }
+}
+
+// A note of the play as standard error tells it.
+std::string messageOf(const FileReplay::Note& note)
+{
+    switch (note.kind) {
+    case FileReplay::Note::Kind::FailedConversion:
+        return shortenedConversionError(note.text);
+    case FileReplay::Note::Kind::OutsideRange:
+        return format(tr("%s is not a number from 0 to 36; played as typed"), {quotedEcho(note.text)});
+    case FileReplay::Note::Kind::BadCommand:
+        break;
+    }
+    return note.text;
 }
 
 void Run::mergeNotes(FilePlay& f, std::size_t slot)
@@ -583,19 +676,7 @@ void Run::mergeNotes(FilePlay& f, std::size_t slot)
                 if (shared && v != *first) {
                     continue;
                 }
-                std::string message;
-                switch (note.kind) {
-                case FileReplay::Note::Kind::FailedConversion:
-                    message = shortenedConversionError(note.text);
-                    break;
-                case FileReplay::Note::Kind::OutsideRange:
-                    message = format(tr("%s is not a number from 0 to 36; played as typed"), {quotedEcho(note.text)});
-                    break;
-                case FileReplay::Note::Kind::BadCommand:
-                    message = note.text;
-                    break;
-                }
-                f.messages.atLine(f.blocks[slot][note.item].line, note.kind, message,
+                f.messages.atLine(f.blocks[slot].items[note.item].line, note.kind, messageOf(note),
                                   shared ? std::nullopt : std::optional<std::size_t>(v));
             }
             from[v] = to[v];
@@ -625,18 +706,24 @@ void Run::finish(FilePlay& f)
     for (std::size_t v = 0; v < f.lanes.size(); ++v) {
         FileReplay& lane = *f.lanes[v];
         f.status = std::max(f.status, lane.status());
-        results_[v].figures[f.index] = lane.takeFigures();
-        if (results_[v].figures[f.index]) {
-            results_[v].figures[f.index]->countFailedConversions(f.failedConversions[v]);
+        // Kept by the file's place; nothing is kept of the files of a report of records.
+        Results& kept = results_[v];
+        if (auto figures = lane.takeFigures()) {
+            figures->countFailedConversions(f.failedConversions[v]);
+            kept.figures.resize(std::max(kept.figures.size(), f.index + 1));
+            kept.figures[f.index] = std::move(figures);
         }
-        results_[v].curves[f.index] = lane.takeCurve();
+        if (auto curve = lane.takeCurve()) {
+            kept.curves.resize(std::max(kept.curves.size(), f.index + 1));
+            kept.curves[f.index] = std::move(curve);
+        }
     }
     f.lanes.clear();
-    if (f.in != nullptr && f.in->bad()) {
+    if (f.in != nullptr && (f.in->bad() || inputOf(f).failed())) {
         f.messages.program(format(tr("%s: read error; the file was not played to its end"), {shownPath(f.name)}));
         f.status = 2;
     }
-    if (!f.holdsACoup && f.status == 0) {
+    if (!f.holdsACoup && f.status == 0 && !f.cut) {
         // Most likely the wrong file, and nothing else said so: the summary of nothing would read like a flat table.
         f.messages.program(format(tr("%s: warning: the file holds no coup"), {shownPath(f.name)}));
     }
@@ -647,14 +734,11 @@ void Run::finish(FilePlay& f)
 int Run::play()
 {
     files_ = options_.files;
-    if (options_.randomCoups > 0) {
-        for (std::int64_t k = 1; k <= options_.runs; ++k) {
-            files_.push_back("random-" + std::to_string(k));
-        }
-    } else if (files_.empty()) {
+    if (options_.randomCoups == 0 && files_.empty()) {
         files_.emplace_back("-");
     }
     labels_ = shortLabels(files_);
+    fileCount_ = options_.randomCoups > 0 ? static_cast<std::size_t>(options_.runs) : files_.size();
     if (console::progressShown() && options_.randomCoups == 0) {
         for (const std::string& file : files_) {
             std::error_code ec;
@@ -663,15 +747,11 @@ int Run::play()
             bytesTotal_ += ec ? 0 : size;
         }
     }
-    for (Results& r : results_) {
-        r.figures.resize(files_.size());
-        r.curves.resize(files_.size());
-    }
-    const unsigned jobs = options_.jobs != 0 ? options_.jobs : std::max(1U, std::thread::hardware_concurrency());
+    const unsigned jobs = options_.jobs != 0 ? options_.jobs : processorsAtHand();
     // Files are played side by side only when their records need not wait for the files before them.
     filesAtOnce_ = writesRecords() ? 1 : jobs;
     // More threads than variants in play at once would have nothing to do; one play is best left to one thread.
-    const std::size_t lanesAtOnce = std::min(filesAtOnce_, files_.size()) * options_.variants.size();
+    const std::size_t lanesAtOnce = std::min(filesAtOnce_, fileCount_) * options_.variants.size();
     const std::size_t threads = lanesAtOnce > 1 ? std::min<std::size_t>(jobs, lanesAtOnce) : 1;
     if (options_.format == ReportFormat::Csv) {
         CsvWriter::writeHeader(report_, options_.namedVariants);
@@ -681,12 +761,14 @@ int Run::play()
 
     std::vector<std::thread> helpers;
     std::unique_lock lock(mutex_);
-    for (std::size_t t = 1; t < threads; ++t) {
-        helpers.emplace_back([this] {
-            std::unique_lock helperLock(mutex_);
-            work(helperLock, false);
-        });
-    }
+    console::startHelpers([&] {
+        for (std::size_t t = 1; t < threads; ++t) {
+            helpers.emplace_back([this] {
+                std::unique_lock helperLock(mutex_);
+                work(helperLock, false);
+            });
+        }
+    });
     work(lock, true);
     lock.unlock();
     for (std::thread& helper : helpers) {
@@ -704,7 +786,9 @@ void Run::showProgressLine()
     }
     const auto now = steady_clock::now();
     const auto elapsed = duration_cast<milliseconds>(now - started_);
-    if (elapsed < console::progressAfter() || (progressWidth_ > 0 && now - progressShownAt_ < milliseconds(250))) {
+    // Anew every quarter of a second; as often as it can be when it is shown at once, as tests have it.
+    if (elapsed < console::progressAfter() ||
+        (progressWidth_ > 0 && now - progressShownAt_ < std::min(milliseconds(250), console::progressAfter()))) {
         return;
     }
     progressShownAt_ = now;
@@ -712,8 +796,9 @@ void Run::showProgressLine()
     const double seconds = std::max(0.001, static_cast<double>(elapsed.count()) / 1000);
     std::string rate;
     appendNumber(rate, static_cast<std::int64_t>(static_cast<double>(coupsMerged_) / seconds));
+    // Of the file named, while the rate and the time left are the run's.
     std::string played;
-    appendNumber(played, coupsMerged_);
+    appendNumber(played, f.coupsMerged);
     // The share done: of the random coups, or of the files' bytes read.
     std::optional<double> done;
     if (options_.randomCoups > 0) {
@@ -724,9 +809,8 @@ void Run::showProgressLine()
         for (const auto& file : active_) {
             if (file->done) {
                 bytes += file->size;
-            } else if (file->in == &file->file) {
-                const auto position = file->file.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
-                bytes += position > 0 ? static_cast<std::uintmax_t>(position) : 0;
+            } else if (file->fileStream) {
+                bytes += file->file.position();
             }
         }
         done = static_cast<double>(bytes) / static_cast<double>(bytesTotal_);
@@ -735,9 +819,10 @@ void Run::showProgressLine()
     if (done && *done > 0) {
         std::string left;
         appendNumber(left, static_cast<std::int64_t>(std::ceil(seconds * (1 - std::min(1.0, *done)) / *done)));
-        line += format(tr("%s: %s coups played, %s a second, %s s left"), {labels_[f.index], played, rate, left});
+        line +=
+            format(tr("%s: %s coups played, %s a second, %s s left"), {shownPath(label(f.index)), played, rate, left});
     } else {
-        line += format(tr("%s: %s coups played, %s a second"), {labels_[f.index], played, rate});
+        line += format(tr("%s: %s coups played, %s a second"), {shownPath(label(f.index)), played, rate});
     }
     const std::size_t width = characterCount(line);
     if (width < progressWidth_) {
@@ -765,27 +850,34 @@ void Run::clearProgressLine()
 
 void Run::work(std::unique_lock<std::mutex>& lock, bool caller)
 {
+    const FileReplay* last = nullptr; // the variant this thread played last
     while (!finished_) {
         // What changes while this thread works unlocked counts too: it waits only if nothing has.
         const std::uint64_t seen = changes_;
         // The caller's thread keeps the files going before it plays, so that the other threads find blocks to play.
-        if ((caller && tendTheFiles(lock)) || playABlock(lock)) {
+        if ((caller && tendTheFiles(lock)) || playABlock(lock, last)) {
             continue;
         }
         changed_.wait(lock, [&] { return finished_ || changes_ != seen; });
     }
 }
 
-bool Run::playABlock(std::unique_lock<std::mutex>& lock)
+bool Run::playABlock(std::unique_lock<std::mutex>& lock, const FileReplay*& last)
 {
-    // The variant furthest behind that has a block to play.
+    // The variant this thread played last while it has a block to play, so that its state stays in this core's
+    // caches; else the variant furthest behind that has one.
     FilePlay* file = nullptr;
     std::size_t lane = 0;
-    for (const auto& f : active_) {
-        for (std::size_t v = 0; v < f->lanes.size(); ++v) {
-            if (!f->busy[v] && !f->lanes[v]->stopped() && f->played[v] < f->read &&
-                (file == nullptr || f->played[v] < file->played[lane])) {
-                file = f.get();
+    bool same = false;
+    for (auto f = active_.begin(); f != active_.end() && !same; ++f) {
+        for (std::size_t v = 0; v < (*f)->lanes.size() && !same; ++v) {
+            const FilePlay& play = **f;
+            if (play.busy[v] || play.lanes[v]->stopped() || play.played[v] >= play.read) {
+                continue;
+            }
+            same = play.lanes[v].get() == last;
+            if (same || file == nullptr || play.played[v] < file->played[lane]) {
+                file = f->get();
                 lane = v;
             }
         }
@@ -793,10 +885,11 @@ bool Run::playABlock(std::unique_lock<std::mutex>& lock)
     if (file == nullptr) {
         return false;
     }
-    const std::size_t slot = FilePlay::slot(file->played[lane]);
+    last = file->lanes[lane].get();
+    const std::size_t slot = file->slot(file->played[lane]);
     file->busy[lane] = true;
     lock.unlock();
-    file->lanes[lane]->play(file->blocks[slot], file->outputs[slot][lane]);
+    file->lanes[lane]->play(file->blocks[slot].items, file->outputs[slot][lane]);
     lock.lock();
     file->busy[lane] = false;
     ++file->played[lane];
@@ -804,22 +897,28 @@ bool Run::playABlock(std::unique_lock<std::mutex>& lock)
     return true;
 }
 
-bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
+void Run::noteInterruption()
 {
-    if (!interrupted_ && console::interruptionRequested()) {
-        // Ctrl-C: nothing more is read or opened; what has been read is played to its end, so that every report
-        // ends on a whole record.
-        interrupted_ = true;
-        nextFile_ = files_.size();
-        for (const auto& f : active_) {
-            if (!f->done && !f->inputEnded) {
-                f->inputEnded = true;
-                f->cut = true;
-            }
+    if (interrupted_ || !console::interruptionRequested()) {
+        return;
+    }
+    // Ctrl-C: nothing more is read or opened; what has been read is played to its end, so that every report ends on
+    // a whole record.
+    interrupted_ = true;
+    nextFile_ = fileCount_;
+    for (const auto& f : active_) {
+        if (!f->done && !f->inputEnded) {
+            f->inputEnded = true;
+            f->cut = true;
         }
     }
-    while (active_.size() < filesAtOnce_ && nextFile_ < files_.size()) {
-        active_.push_back(open(files_[nextFile_], nextFile_));
+}
+
+bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
+{
+    noteInterruption();
+    while (active_.size() < filesAtOnce_ && nextFile_ < fileCount_) {
+        active_.push_back(open(options_.randomCoups > 0 ? label(nextFile_) : files_[nextFile_], nextFile_));
         ++nextFile_;
     }
     bool tended = false;
@@ -829,59 +928,88 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
         }
         // Blocks that every variant has played: their records and messages, then their places are free.
         while (f->merged < f->read && f->playedByAll(f->merged)) {
-            const std::size_t slot = FilePlay::slot(f->merged);
             lock.unlock();
-            mergeRecords(*f, slot);
-            mergeNotes(*f, slot);
-            const ItemBlock& block = f->blocks[slot];
-            if (!block.empty()) {
-                f->lastLine = block[block.size() - 1].line;
-            }
-            // Counted for the progress line only: a look at every item costs a few per cent of a run.
-            for (std::size_t i = 0; i < block.size() && console::progressShown(); ++i) {
-                coupsMerged_ += block[i].kind == ScriptItem::Kind::Coup ? 1 : 0;
-            }
-            for (FileReplay::Output& out : f->outputs[slot]) {
-                out.played = 0;
-                out.notes.clear();
-                out.recordEnds.clear();
-            }
-            f->blocks[slot].clear();
-            report_.flushIfFull();
+            merge(*f, f->slot(f->merged));
             lock.lock();
             ++f->merged;
             tended = true;
         }
-        const bool idle = f->idle();
-        if ((f->inputEnded || !f->playing()) && f->merged == f->read && idle) {
+        if ((f->inputEnded || !f->playing()) && f->merged == f->read && f->idle()) {
             finish(*f);
             tended = true;
             continue;
         }
-        // A free place of the ring is read; waiting for the input only when nothing else is left to do.
-        if (!f->inputEnded && f->playing() && f->read - f->merged < FilePlay::RingSize) {
-            const bool nothingElse = f->merged == f->read && idle;
-            ItemBlock& block = f->blocks[FilePlay::slot(f->read)];
-            lock.unlock();
-            if (f->random) {
-                f->random->fill(block);
-            } else {
-                f->reader->fill(block, nothingElse);
-            }
-            lock.lock();
-            f->inputEnded = f->random ? f->random->atEnd() : f->reader->atEnd();
-            for (std::size_t i = 0; i < block.size() && !f->holdsACoup; ++i) {
-                const ScriptItem item = block[i];
-                f->holdsACoup = item.kind == ScriptItem::Kind::Coup || isJournalCoup(item.text);
-            }
-            if (!block.empty()) {
-                ++f->read;
-                announce();
-            }
-            tended = tended || !block.empty() || f->inputEnded;
+        // A free place of the ring is read.
+        if (!f->inputEnded && f->playing() && f->read - f->merged < f->ringSize) {
+            tended = readABlock(*f, lock) || tended;
         }
     }
+    tended = handOutDoneFiles() || tended;
+    errors_.flushIfFull();
+    showProgressLine();
+    // Ctrl-C may have come while a file's opening waited.
+    noteInterruption();
+    if ((active_.empty() && nextFile_ == fileCount_) || report_.failed()) {
+        // All is played, or nothing more can be written.
+        finished_ = true;
+        announce();
+        return true;
+    }
+    return tended;
+}
+
+void Run::merge(FilePlay& f, std::size_t slot)
+{
+    mergeRecords(f, slot);
+    mergeNotes(f, slot);
+    const ItemBlock& block = f.blocks[slot].items;
+    if (!block.empty()) {
+        f.lastLine = block[block.size() - 1].line;
+    }
+    // Counted for the progress line only: a look at every item costs a few per cent of a run.
+    const std::int64_t coupsCounted = f.coupsMerged;
+    for (std::size_t i = 0; i < block.size() && console::progressShown(); ++i) {
+        f.coupsMerged += block[i].kind == ScriptItem::Kind::Coup ? 1 : 0;
+    }
+    coupsMerged_ += f.coupsMerged - coupsCounted;
+    for (FileReplay::Output& out : f.outputs[slot]) {
+        out.played = 0;
+        out.notes.clear();
+        out.recordEnds.clear();
+    }
+    f.blocks[slot].items.clear();
+    report_.flushIfFull();
+}
+
+bool Run::readABlock(FilePlay& f, std::unique_lock<std::mutex>& lock)
+{
+    // Waiting for the input only when nothing else is left to do.
+    const bool nothingElse = f.merged == f.read && f.idle();
+    ItemBlock& block = f.blocks[f.slot(f.read)].items;
+    lock.unlock();
+    if (f.random) {
+        f.random->fill(block);
+    } else {
+        f.reader->fill(block, nothingElse);
+    }
+    lock.lock();
+    f.inputEnded = f.random ? f.random->atEnd() : f.reader->atEnd();
+    f.cut = f.cut || inputOf(f).cut();
+    for (std::size_t i = 0; i < block.size() && !f.holdsACoup; ++i) {
+        const ScriptItem item = block[i];
+        f.holdsACoup = item.kind == ScriptItem::Kind::Coup || isJournalCoup(item.text);
+    }
+    if (!block.empty()) {
+        ++f.read;
+        announce();
+    }
+    return !block.empty() || f.inputEnded;
+}
+
+bool Run::handOutDoneFiles()
+{
     // The messages in the files' order: those of the first file as they come, the others once it is done.
+    bool handedOut = false;
     while (!active_.empty()) {
         FilePlay& first = *active_.front();
         if (!first.messages.empty()) {
@@ -897,17 +1025,9 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
         bytesOfFilesDone_ += first.size;
         status_ = std::max(status_, first.status);
         active_.pop_front();
-        tended = true;
+        handedOut = true;
     }
-    errors_.flushIfFull();
-    showProgressLine();
-    if ((active_.empty() && nextFile_ == files_.size()) || report_.failed()) {
-        // All is played, or nothing more can be written.
-        finished_ = true;
-        announce();
-        return true;
-    }
-    return tended;
+    return handedOut;
 }
 
 void Run::writeReports()
@@ -928,13 +1048,14 @@ void Run::writeReports()
             if (figures == nullptr) {
                 continue;
             }
+            // The names escaped as on a terminal, where the summary is read.
             if (!options_.namedVariants) {
-                columns.push_back({labels_[k], *figures});
+                columns.push_back({shownPath(label(k)), *figures});
             } else if (column) {
                 column->figures.add(*figures);
             } else {
                 column.emplace();
-                appendValidUtf8(column->name, options_.variants[v].name);
+                column->name = echoed(options_.variants[v].name, Unlimited);
                 column->figures = *figures;
             }
         }
@@ -977,7 +1098,7 @@ void Run::writeCsvSummary()
             if (figures == nullptr) {
                 continue;
             }
-            row.file = labels_[k];
+            row.file = label(k);
             row.figures = figures;
             rows.push_back(row);
             if (total) {
@@ -999,10 +1120,13 @@ void Run::writeCsvSummary()
 std::string Run::plot() const
 {
     std::vector<const PlotCurve*> curves;
-    const std::size_t files = results_.front().curves.size();
+    std::size_t files = 0;
+    for (const Results& r : results_) {
+        files = std::max(files, r.curves.size());
+    }
     for (std::size_t k = 0; k < files; ++k) {
         for (const Results& r : results_) {
-            if (r.curves[k]) {
+            if (k < r.curves.size() && r.curves[k]) {
                 curves.push_back(r.curves[k].get());
             }
         }
@@ -1014,7 +1138,9 @@ std::string Run::plot() const
             appendValidUtf8(groups.back(), variant.name);
         }
     } else {
-        groups = labels_;
+        for (std::size_t k = 0; k < fileCount_; ++k) {
+            groups.push_back(label(k));
+        }
     }
     return SvgPlot::render(curves, groups, options_.plotScalesOwn);
 }
@@ -1089,6 +1215,21 @@ std::string checkOptionValues(const CommandLine& options)
     return messages;
 }
 
+// The seed of random tables, chosen when not given and then told with a report of records, so that the same tables
+// can be played again (the summaries name it themselves).
+std::uint64_t seedOf(const CommandLine& options, OutputBuffer& errors)
+{
+    if (options.seed || options.randomCoups == 0) {
+        return options.seed.value_or(0);
+    }
+    std::random_device device;
+    const std::uint64_t seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    if (options.format != ReportFormat::Summary && options.format != ReportFormat::SummaryCsv) {
+        errors.append(programMessage(format(tr("random tables from seed %s"), {std::to_string(seed)})));
+    }
+    return seed;
+}
+
 } // namespace
 
 int runReplay(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
@@ -1133,16 +1274,7 @@ int runReplay(const std::vector<std::string>& args, std::istream& in, std::ostre
         }
     }
 
-    // The seed of random tables, when not given: told, so that the same tables can be played again.
-    std::uint64_t seed = options->seed.value_or(0);
-    if (options->randomCoups > 0 && !options->seed) {
-        std::random_device device;
-        seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-        if (options->format != ReportFormat::Summary && options->format != ReportFormat::SummaryCsv) {
-            errors.append(programMessage(format(tr("random tables from seed %s"), {std::to_string(seed)})));
-        }
-    }
-    Run run(*options, seed, in, report, errors);
+    Run run(*options, seedOf(*options, errors), in, report, errors);
     int status = run.play();
     run.writeReports();
     status = reportWritten(status);

@@ -39,7 +39,10 @@ struct alignas(64) SummaryFigures
     // The values of the file that failed the integer conversion, coups and dialog fields: those that were not a
     // coup's own entry, kept or taken back, are the failed fields.
     void countFailedConversions(std::int64_t values) { failedFields = values - failed - failedTakenBack_; }
-    // Back to the figures kept before a command that an :undo took back.
+    // Keeps these figures in `place` for an :undo to go back to, and goes back to them. The sessions' results are
+    // neither kept nor given back: only a session's end changes them, and no :undo reaches back over the start of a
+    // session. A copy of them for every coup that could be taken back cost more than the coups.
+    void keepIn(SummaryFigures& place);
     void takeBackTo(const SummaryFigures& kept);
     // Adds the figures of a file played after these.
     void add(const SummaryFigures& later);
