@@ -73,7 +73,13 @@ int main(int argc, char* argv[])
         const auto named = files.isEmpty() ? std::nullopt : std::optional(vantora::ui::toPath(files.first()));
         const auto outcome =
             vantora::script::resumeSession(vantora::ui::journalFolder(), named, session, window.kept(), &pending);
-        if (const auto* refusal = std::get_if<vantora::script::ResumeRefusal>(&outcome)) {
+        const auto* refusal = std::get_if<vantora::script::ResumeRefusal>(&outcome);
+        if (refusal != nullptr && refusal->inUse) {
+            // One window per journal: a second one would write its own commands between the first one's.
+            vantora::ui::showJournalFailure(refusal->message(), nullptr);
+            return 1;
+        }
+        if (refusal != nullptr) {
             vantora::ui::showResumeRefusal(refusal->message(), nullptr);
         } else {
             resumed = std::get<std::filesystem::path>(outcome);

@@ -75,7 +75,13 @@ int main()
     std::optional<vantora::script::PendingCommand> pending;
     if (options.resume) {
         const auto outcome = vantora::script::resumeSession(folder, options.file, session, window.kept(), &pending);
-        if (const auto* refusal = std::get_if<vantora::script::ResumeRefusal>(&outcome)) {
+        const auto* refusal = std::get_if<vantora::script::ResumeRefusal>(&outcome);
+        if (refusal != nullptr && refusal->inUse) {
+            // One window per journal: a second one would write its own commands between the first one's.
+            window.showWarning(refusal->message());
+            return 1;
+        }
+        if (refusal != nullptr) {
             window.showWarning(refusal->message());
         } else {
             resumed = std::get<std::filesystem::path>(outcome);
