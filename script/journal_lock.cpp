@@ -32,11 +32,12 @@ std::filesystem::path lockFileOf(const std::filesystem::path& journal)
     return file;
 }
 
-// The lock files this program holds, by their absolute names.
+// The lock files this program holds, by their absolute names. Never destroyed: locks held to the program's end let
+// go of their files after the other statics have gone.
 std::set<std::filesystem::path>& heldFiles()
 {
-    static std::set<std::filesystem::path> files;
-    return files;
+    static auto* files = new std::set<std::filesystem::path>; // NOLINT(cppcoreguidelines-owning-memory)
+    return *files;
 }
 
 std::filesystem::path absoluteOf(const std::filesystem::path& file)
