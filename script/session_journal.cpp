@@ -426,10 +426,12 @@ bool SessionJournal::writeAnew(const std::string& text, const std::string& how)
             return fail(reason);
         }
     }
+    file_ = File(); // a file still open cannot be replaced on every system
     std::filesystem::rename(beside, path_, error);
     if (error) {
+        const std::string reason = error.message();
         std::filesystem::remove(beside, error);
-        return fail(error.message());
+        return fail(reason);
     }
     if (!open(path_)) {
         return fail(lastError());
@@ -714,6 +716,11 @@ std::optional<ResumeRefusal> resumeJournal(const std::filesystem::path& path, Se
         waiting[key] = std::move(resumed);
     }
     return std::nullopt;
+}
+
+void releaseResumed(const std::filesystem::path& path)
+{
+    resumedJournals().erase(keyOf(path));
 }
 
 std::variant<std::filesystem::path, ResumeRefusal> resumeSession(const std::filesystem::path& folder,

@@ -121,6 +121,9 @@ struct PendingCommand
 std::optional<ResumeRefusal> resumeJournal(const std::filesystem::path& path, Session& session, TakeBack& kept,
                                            std::optional<PendingCommand>* pending = nullptr);
 
+// Lets go of the lock that resumeJournal() took for continueIn(), for a program that does not go on in the journal.
+void releaseResumed(const std::filesystem::path& path);
+
 // A start with --resume: the journal named, or else the newest of the folder, played into `session` and `kept`.
 // Returns the journal that was resumed, to go on writing in, or why none was.
 std::variant<std::filesystem::path, ResumeRefusal> resumeSession(const std::filesystem::path& folder,

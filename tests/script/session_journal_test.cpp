@@ -36,7 +36,16 @@ protected:
     std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                    ("vantora-journal-test-" + std::to_string(std::random_device{}())) / "sessions";
 
-    void TearDown() override { std::filesystem::remove_all(folder.parent_path()); }
+    void TearDown() override
+    {
+        // The resumes that no journal went on in still hold their locks, whose files Windows keeps while they do.
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error)) {
+            releaseResumed(entry->path());
+        }
+        std::filesystem::remove_all(folder.parent_path());
+    }
 
     static std::string contents(const std::filesystem::path& path)
     {
@@ -384,12 +393,13 @@ TEST_F(JournalFolder, AJournalLostUnderTheProgramIsWrittenAnewAndTold)
         void (*lose)(const std::filesystem::path&);
     };
     const std::vector<Loss> losses{
-        {"removed", " wurde entfernt, ", [](const std::filesystem::path& path) { std::filesystem::remove(path); }},
-        {"its folder removed", " wurde entfernt, ",
-         [](const std::filesystem::path& path) { std::filesystem::remove_all(path.parent_path()); }},
         {"cut short", " wurde gekürzt, ",
          [](const std::filesystem::path& path) { std::filesystem::resize_file(path, 10); }},
 #ifndef _WIN32
+        // Windows removes no file that a program holds open.
+        {"removed", " wurde entfernt, ", [](const std::filesystem::path& path) { std::filesystem::remove(path); }},
+        {"its folder removed", " wurde entfernt, ",
+         [](const std::filesystem::path& path) { std::filesystem::remove_all(path.parent_path()); }},
         {"replaced", " wurde durch eine andere Datei ersetzt, ",
          [](const std::filesystem::path& path) {
              std::filesystem::remove(path);
