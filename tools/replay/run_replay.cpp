@@ -168,7 +168,7 @@ std::vector<std::string> shortLabels(const std::vector<std::string>& files)
     std::vector<std::string> unique;
     for (std::size_t k = 0; k < files.size(); ++k) {
         std::string shown;
-        appendValidUtf8(shown, labels[k]);
+        appendEchoed(shown, labels[k], Unlimited); // for the summary's columns and the progress line on a terminal
         const auto before = std::count(labels.begin(), labels.begin() + static_cast<std::ptrdiff_t>(k), labels[k]);
         if (before > 0 || std::count(labels.begin(), labels.end(), labels[k]) > 1) {
             shown += " (" + std::to_string(before + 1) + ")";
@@ -934,7 +934,7 @@ void Run::writeReports()
                 column->figures.add(*figures);
             } else {
                 column.emplace();
-                appendValidUtf8(column->name, options_.variants[v].name);
+                appendEchoed(column->name, options_.variants[v].name, Unlimited); // a column for people
                 column->figures = *figures;
             }
         }
