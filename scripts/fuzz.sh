@@ -14,8 +14,8 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(integer_text journal_resume replay_script)
 build="${VANTORA_FUZZ_BUILD:-build-fuzz}"
 
-# Longest input per target: a typed number, a small session script.
-declare -A max_len=([integer_text]=256 [journal_resume]=4096 [replay_script]=4096)
+# Longest input per target: a typed number, a journal of a few thousand lines, a session script with its files.
+declare -A max_len=([integer_text]=256 [journal_resume]=32768 [replay_script]=16384)
 
 scripts/install-deps.sh clang libclang-rt-14-dev
 cmake -S . -B "$build" -G Ninja >/dev/null \
