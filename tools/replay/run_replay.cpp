@@ -167,8 +167,7 @@ std::vector<std::string> shortLabels(const std::vector<std::string>& files)
     // The same file given twice.
     std::vector<std::string> unique;
     for (std::size_t k = 0; k < files.size(); ++k) {
-        std::string shown;
-        appendEchoed(shown, labels[k], Unlimited); // for the summary's columns and the progress line on a terminal
+        std::string shown = shownPath(labels[k]); // for the summary's columns and the progress line on a terminal
         const auto before = std::count(labels.begin(), labels.begin() + static_cast<std::ptrdiff_t>(k), labels[k]);
         if (before > 0 || std::count(labels.begin(), labels.end(), labels[k]) > 1) {
             shown += " (" + std::to_string(before + 1) + ")";
