@@ -374,8 +374,13 @@ bool fileThen(std::string_view text, std::string_view next)
     if (text.starts_with("-\"")) {
         return text.substr(2).starts_with(next);
     }
-    if (text.starts_with(runFolder().string())) {
-        std::size_t i = runFolder().string().size();
+    // The run's folder as JSON writes it: a backslash (Windows's separator) doubled.
+    std::string folder;
+    for (const char c : runFolder().string()) {
+        folder += c == '\\' ? "\\\\" : std::string(1, c);
+    }
+    if (text.starts_with(folder)) {
+        std::size_t i = folder.size();
         while (i < text.size() && text[i] != '"') {
             i += text[i] == '\\' ? 2 : 1;
         }
