@@ -4,6 +4,7 @@
 //   journal_start make FILE COUPS          writes a journal of COUPS coups that ends with "Beenden"
 //   journal_start start FILE GO STOP       once GO exists, starts: prints "window" or "refused", and with a window
 //                                          keeps the journal until STOP exists
+//   journal_start resume FILE              resumes the journal and ends, for timing it
 #include "engine/session.h"
 #include "engine/take_back.h"
 #include "script/command.h"
@@ -49,6 +50,15 @@ public:
     void focusInput() override {}
 };
 
+// A session that is only resumed: it shows nothing.
+class UnseenPort : public SessionPort
+{
+public:
+    DialogButton openDialog(Dialog /*dialog*/, Session& /*session*/) override { return DialogButton::CloseBox; }
+    void showError(std::string_view /*message*/) override {}
+    void focusInput() override {}
+};
+
 int make(const std::filesystem::path& file, int coups)
 {
     Player port;
@@ -83,12 +93,7 @@ int start(const std::filesystem::path& file, const std::filesystem::path& go, co
     std::fflush(stdout);
     waitFor(go);
     // As the window's start does it.
-    struct : SessionPort
-    {
-        DialogButton openDialog(Dialog /*dialog*/, Session& /*session*/) override { return DialogButton::CloseBox; }
-        void showError(std::string_view /*message*/) override {}
-        void focusInput() override {}
-    } unseen;
+    UnseenPort unseen;
     Session session(unseen);
     TakeBack kept;
     const auto outcome = script::resumeSession(file.parent_path(), file, session, kept);
@@ -111,6 +116,21 @@ int start(const std::filesystem::path& file, const std::filesystem::path& go, co
     return 0;
 }
 
+int resume(const std::filesystem::path& file)
+{
+    UnseenPort unseen;
+    Session session(unseen);
+    TakeBack kept;
+    std::optional<script::PendingCommand> pending;
+    if (const auto refusal = script::resumeJournal(file, session, kept, &pending)) {
+        std::printf("%s\n", refusal->message().c_str());
+        return 4;
+    }
+    std::printf("%lld coups%s\n", static_cast<long long>(session.state.CoupCount),
+                pending ? ", a command waiting" : "");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,9 +139,12 @@ int main(int argc, char** argv)
     if (mode == "make" && argc == 4) {
         return make(argv[2], std::stoi(argv[3]));
     }
+    if (mode == "resume" && argc == 3) {
+        return resume(argv[2]);
+    }
     if (mode == "start" && argc == 5) {
         return start(argv[2], argv[3], argv[4]);
     }
-    std::fputs("usage: journal_start make FILE COUPS | start FILE GO STOP\n", stderr);
+    std::fputs("usage: journal_start make FILE COUPS | start FILE GO STOP | resume FILE\n", stderr);
     return 2;
 }

@@ -314,26 +314,31 @@ TEST_F(JournalFolder, ACommandWhoseDialogWaitedIsHandedBack)
 // sees half a coup nor joins the next one to it, and the player is told as for any failure.
 TEST_F(JournalFolder, AWriteThatBreaksOffLeavesTheFileOnItsLastWholeLine)
 {
-    SessionJournal journal;
-    ASSERT_TRUE(journal.startNew(folder, "3.0.0"));
-    ASSERT_TRUE(journal.write({"5"}));
-    const std::string before = contents(journal.path());
+    // In a program of its own, whose limit of a file's size stands for the disk.
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
+        SessionJournal journal;
+        const bool started = journal.startNew(folder, "3.0.0") && journal.write({"5"});
         // Room for "3" of "36" and no more, as on a disk that is full.
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{before.size() + 1, before.size() + 1};
+        const auto size = std::filesystem::file_size(journal.path());
+        const rlimit limit{size + 1, size + 1};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const bool failedNow = !journal.write({":answer fiktiver-verlust \"1000\" ok", "36"});
         const bool toldOnce =
             journal.failure().ends_with("\nDas Spiel geht ohne Protokoll weiter.") && journal.write({"7"});
-        ::_exit(failedNow && toldOnce ? 0 : 1);
+        ::_exit(started && failedNow && toldOnce ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(contents(journal.path()), before);
+    const auto path = SessionJournal::latest(folder);
+    ASSERT_TRUE(path);
+    const std::string text = contents(*path);
+    EXPECT_TRUE(text.starts_with("# Vantora 3.0.0 session started ") && text.ends_with("\n5\n") &&
+                std::count(text.begin(), text.end(), '\n') == 2)
+        << text;
 }
 #endif
 
