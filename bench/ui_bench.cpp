@@ -6,6 +6,8 @@
 //     for a bare Qt window, each measured inside a fresh process of this same program, alternating (and, for
 //     information, for a bare window that shows one line of text);
 //   - peak memory of such a process showing the main window with its dialogs, against one showing a bare window;
+//   - the heap's growth a coup over an evening of 5,000 coups with the journal on: over the first 1,000 (the caches of
+//     the window's texts filling) and over the 4,000 after them;
 //   - for information, what building and showing the main window costs in a warm process, against a bare window.
 
 #include "engine/session.h"
@@ -23,6 +25,9 @@
 
 #include <algorithm>
 #include <chrono>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -110,6 +115,38 @@ void enterToRepaint(bool journalOn)
     std::printf("%s_median_us %.1f\n", name, percentile(times, 0.5));
     std::printf("%s_p99_us %.1f\n", name, percentile(times, 0.99));
 }
+
+#ifdef __GLIBC__
+// The heap in use over an evening of 5,000 coups with the journal on: what it grows by a coup over the first 1,000
+// and over the 4,000 after them.
+void memoryOverAnEvening()
+{
+    Program program;
+    QTemporaryDir folder;
+    script::SessionJournal journal;
+    journal.startNew(ui::toPath(folder.path()), "bench");
+    program.window.setJournal(&journal);
+    program.show();
+    program.session.startSession();
+    program.session.state.Games = {true, true, true};
+    auto* input = program.window.findChild<QLineEdit*>(QStringLiteral("inputBox"));
+    std::mt19937 wheel(20261215);
+    std::uniform_int_distribution<int> pocket(0, 36);
+    const auto inUse = [] { return static_cast<double>(mallinfo2().uordblks); };
+    const double start = inUse();
+    double after1000 = 0;
+    for (int i = 1; i <= 5000; ++i) {
+        input->setText(QString::number(pocket(wheel)));
+        QTest::keyClick(input, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (i == 1000) {
+            after1000 = inUse();
+        }
+    }
+    std::printf("heap_growth_first_1000_coups_bytes_per_coup %.1f\n", (after1000 - start) / 1000);
+    std::printf("heap_growth_next_4000_coups_bytes_per_coup %.1f\n", (inUse() - after1000) / 4000);
+}
+#endif
 
 double showBare()
 {
@@ -251,6 +288,9 @@ int main(int argc, char* argv[])
     }
     enterToRepaint(false);
     enterToRepaint(true);
+#ifdef __GLIBC__
+    memoryOverAnEvening();
+#endif
     childProcesses();
     warmStartUp();
     return 0;
