@@ -8,9 +8,7 @@
 #include "engine/session.h"
 #include "engine/take_back.h"
 #include "script/session_journal.h"
-#include "tools/replay/jsonl_writer.h"
-#include "tools/replay/output_buffer.h"
-#include "tools/replay/report_writer.h"
+#include "tests/support/replay_record.h"
 #include "tools/replay/run_replay.h"
 
 #include <algorithm>
@@ -97,35 +95,9 @@ std::size_t lineCount(std::string_view text)
            (text.empty() || text.back() == '\n' ? 0 : 1);
 }
 
-// The state part of a jsonl record: from its "count" on, without "virtual", which the tool gives only for coups.
-std::string stateOf(const std::string& record)
-{
-    const auto start = record.find("\"count\":");
-    const auto virtualKey = record.find(",\"virtual\":");
-    const auto history = record.find(",\"history\":");
-    if (start == std::string::npos || virtualKey == std::string::npos || history == std::string::npos) {
-        return record;
-    }
-    return record.substr(start, virtualKey - start) + record.substr(history);
-}
-
 std::string recordOf(const SessionState& state)
 {
-    std::ostringstream text;
-    {
-        replay::OutputBuffer out(text);
-        replay::JsonlWriter writer(nullptr, "resumed");
-        const std::vector<Dialog> none;
-        replay::Record record;
-        record.dialogs = &none;
-        record.state = &state;
-        writer.record(record, out);
-    }
-    std::string line = text.str();
-    if (!line.empty()) {
-        line.pop_back();
-    }
-    return stateOf(line);
+    return testing::stateOf(testing::asRecord(state));
 }
 
 // The state of vantora-replay's last record of the journal, if it wrote one.
@@ -141,7 +113,7 @@ std::optional<std::string> replayedState(const std::filesystem::path& path)
     }
     const std::size_t end = report.size() - 1;
     const std::size_t start = report.rfind('\n', end - 1);
-    return stateOf(report.substr(start == std::string::npos ? 0 : start + 1, end - (start + 1)));
+    return testing::stateOf(report.substr(start == std::string::npos ? 0 : start + 1, end - (start + 1)));
 }
 
 } // namespace
