@@ -82,30 +82,47 @@ double percentile(std::vector<double> values, double p)
     return values[index];
 }
 
-// With the journal on, each coup's line is written and flushed to a file in a folder of its own.
-void enterToRepaint(bool journalOn)
+// The window with every game on and its session started, the journal on if asked, in a folder of its own; the coups
+// come from a wheel of a fixed seed.
+struct Evening
 {
     Program program;
     QTemporaryDir folder;
     script::SessionJournal journal;
-    if (journalOn) {
-        journal.startNew(ui::toPath(folder.path()), "bench");
-        program.window.setJournal(&journal);
-    }
-    program.show();
-    program.session.startSession();
-    program.session.state.Games = {true, true, true};
-    auto* input = program.window.findChild<QLineEdit*>(QStringLiteral("inputBox"));
+    QLineEdit* input = nullptr;
+    std::mt19937 wheel{20261215};
+    std::uniform_int_distribution<int> pocket{0, 36};
 
-    std::mt19937 wheel(20261215);
-    std::uniform_int_distribution<int> pocket(0, 36);
+    explicit Evening(bool journalOn)
+    {
+        if (journalOn) {
+            journal.startNew(ui::toPath(folder.path()), "bench");
+            program.window.setJournal(&journal);
+        }
+        program.show();
+        program.session.startSession();
+        program.session.state.Games = {true, true, true};
+        input = program.window.findChild<QLineEdit*>(QStringLiteral("inputBox"));
+    }
+
+    void typeNext() { input->setText(QString::number(pocket(wheel))); }
+    // Enter, and the repaint of what changed, as the event loop does it next.
+    void enter()
+    {
+        QTest::keyClick(input, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+};
+
+// With the journal on, each coup's lines are written and made durable in a file of the evening's folder.
+void enterToRepaint(bool journalOn)
+{
+    Evening evening(journalOn);
     std::vector<double> times;
     for (int i = 0; i < 1100; ++i) {
-        input->setText(QString::number(pocket(wheel)));
+        evening.typeNext();
         const auto start = Clock::now();
-        QTest::keyClick(input, Qt::Key_Return);
-        // The repaint of what changed, as the event loop does it next.
-        QCoreApplication::processEvents();
+        evening.enter();
         const auto end = Clock::now();
         if (i >= 100) {
             times.push_back(microseconds(end - start));
@@ -121,24 +138,13 @@ void enterToRepaint(bool journalOn)
 // and over the 4,000 after them.
 void memoryOverAnEvening()
 {
-    Program program;
-    QTemporaryDir folder;
-    script::SessionJournal journal;
-    journal.startNew(ui::toPath(folder.path()), "bench");
-    program.window.setJournal(&journal);
-    program.show();
-    program.session.startSession();
-    program.session.state.Games = {true, true, true};
-    auto* input = program.window.findChild<QLineEdit*>(QStringLiteral("inputBox"));
-    std::mt19937 wheel(20261215);
-    std::uniform_int_distribution<int> pocket(0, 36);
+    Evening evening(true);
     const auto inUse = [] { return static_cast<double>(mallinfo2().uordblks); };
     const double start = inUse();
     double after1000 = 0;
     for (int i = 1; i <= 5000; ++i) {
-        input->setText(QString::number(pocket(wheel)));
-        QTest::keyClick(input, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        evening.typeNext();
+        evening.enter();
         if (i == 1000) {
             after1000 = inUse();
         }
