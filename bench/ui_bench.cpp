@@ -6,6 +6,8 @@
 //     for a bare Qt window, each measured inside a fresh process of this same program, alternating (and, for
 //     information, for a bare window that shows one line of text);
 //   - peak memory of such a process showing the main window with its dialogs, against one showing a bare window;
+//   - the heap's growth a coup over an evening of 5,000 coups with the journal on: over the first 1,000 (the caches of
+//     the window's texts filling) and over the 4,000 after them;
 //   - for information, what building and showing the main window costs in a warm process, against a bare window.
 
 #include "engine/session.h"
@@ -23,6 +25,9 @@
 
 #include <algorithm>
 #include <chrono>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -77,30 +82,47 @@ double percentile(std::vector<double> values, double p)
     return values[index];
 }
 
-// With the journal on, each coup's line is written and flushed to a file in a folder of its own.
-void enterToRepaint(bool journalOn)
+// The window with every game on and its session started, the journal on if asked, in a folder of its own; the coups
+// come from a wheel of a fixed seed.
+struct Evening
 {
     Program program;
     QTemporaryDir folder;
     script::SessionJournal journal;
-    if (journalOn) {
-        journal.startNew(ui::toPath(folder.path()), "bench");
-        program.window.setJournal(&journal);
-    }
-    program.show();
-    program.session.startSession();
-    program.session.state.Games = {true, true, true};
-    auto* input = program.window.findChild<QLineEdit*>(QStringLiteral("inputBox"));
+    QLineEdit* input = nullptr;
+    std::mt19937 wheel{20261215};
+    std::uniform_int_distribution<int> pocket{0, 36};
 
-    std::mt19937 wheel(20261215);
-    std::uniform_int_distribution<int> pocket(0, 36);
+    explicit Evening(bool journalOn)
+    {
+        if (journalOn) {
+            journal.startNew(ui::toPath(folder.path()), "bench");
+            program.window.setJournal(&journal);
+        }
+        program.show();
+        program.session.startSession();
+        program.session.state.Games = {true, true, true};
+        input = program.window.findChild<QLineEdit*>(QStringLiteral("inputBox"));
+    }
+
+    void typeNext() { input->setText(QString::number(pocket(wheel))); }
+    // Enter, and the repaint of what changed, as the event loop does it next.
+    void enter()
+    {
+        QTest::keyClick(input, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+};
+
+// With the journal on, each coup's lines are written and made durable in a file of the evening's folder.
+void enterToRepaint(bool journalOn)
+{
+    Evening evening(journalOn);
     std::vector<double> times;
     for (int i = 0; i < 1100; ++i) {
-        input->setText(QString::number(pocket(wheel)));
+        evening.typeNext();
         const auto start = Clock::now();
-        QTest::keyClick(input, Qt::Key_Return);
-        // The repaint of what changed, as the event loop does it next.
-        QCoreApplication::processEvents();
+        evening.enter();
         const auto end = Clock::now();
         if (i >= 100) {
             times.push_back(microseconds(end - start));
@@ -110,6 +132,27 @@ void enterToRepaint(bool journalOn)
     std::printf("%s_median_us %.1f\n", name, percentile(times, 0.5));
     std::printf("%s_p99_us %.1f\n", name, percentile(times, 0.99));
 }
+
+#ifdef __GLIBC__
+// The heap in use over an evening of 5,000 coups with the journal on: what it grows by a coup over the first 1,000
+// and over the 4,000 after them.
+void memoryOverAnEvening()
+{
+    Evening evening(true);
+    const auto inUse = [] { return static_cast<double>(mallinfo2().uordblks); };
+    const double start = inUse();
+    double after1000 = 0;
+    for (int i = 1; i <= 5000; ++i) {
+        evening.typeNext();
+        evening.enter();
+        if (i == 1000) {
+            after1000 = inUse();
+        }
+    }
+    std::printf("heap_growth_first_1000_coups_bytes_per_coup %.1f\n", (after1000 - start) / 1000);
+    std::printf("heap_growth_next_4000_coups_bytes_per_coup %.1f\n", (inUse() - after1000) / 4000);
+}
+#endif
 
 double showBare()
 {
@@ -251,6 +294,9 @@ int main(int argc, char* argv[])
     }
     enterToRepaint(false);
     enterToRepaint(true);
+#ifdef __GLIBC__
+    memoryOverAnEvening();
+#endif
     childProcesses();
     warmStartUp();
     return 0;

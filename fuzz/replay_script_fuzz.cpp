@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Fuzz target: vantora-replay on any bytes, in process. An input that starts with "--" carries options on its first
-// line (cut at blanks; file names, "--" and --plot are left out, so the script always comes from the input); the
-// rest is the script on standard input, or with --random the random tables of a fixed seed. Whatever the bytes, the run
-// must end with a status of 0, 1 or 2, say why on the error stream when the status is not 0 (with status 0 only coups
-// outside 0 to 36 are told there), and write a report that is valid UTF-8 in its format: one JSON object per line for
-// jsonl and sessions-jsonl, each record of a series with its session, rows of the header's width for the csv ones.
+// Fuzz target: vantora-replay on any bytes, in process. An input that starts with "--" carries the command line on its
+// first line, cut at blanks: options, which may name a plot (--plot=NAME), a file of variants (--variants=NAME, its
+// lines the input's up to its first empty line) and threads (--jobs=N, up to 4); and file names, each a file in a
+// folder of the run that holds the script (a name after "!" is one that does not exist, "-" standard input). The rest
+// of the input is the script, on standard input when no file is named, or with --random the random tables of a fixed
+// seed. Whatever the bytes, the run must end with a status of 0, 1 or 2, say why on the error stream when the status
+// is not 0 (with status 0 only coups outside 0 to 36 are told there), write no raw control character to the error
+// stream or to a report a terminal shows (the summary, the help), and write a report that is valid UTF-8 in its
+// format: one JSON object per line for jsonl and sessions-jsonl, each record of a series with its session, rows of the
+// header's width for the csv ones; the plot is valid UTF-8 with no control character outside its line ends.
 #include "tools/replay/command_line.h"
 #include "tools/replay/run_replay.h"
 
@@ -12,10 +16,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -242,31 +251,119 @@ std::optional<std::vector<std::size_t>> csvRowWidths(std::string_view text)
     return widths;
 }
 
-// The options on the first line of an input that starts with "--"; the rest of the input is the script.
-std::vector<std::string> optionsOf(std::string_view& input)
+// The folder of this run's files.
+const std::filesystem::path& runFolder()
+{
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vantora-replay-fuzz-" + std::to_string(std::random_device{}()));
+    return folder;
+}
+
+// A name as a file of the folder can have it: no folder separator, no NUL, neither "." nor "..".
+std::string fileName(std::string_view name)
+{
+    std::string file(name);
+    std::replace(file.begin(), file.end(), '/', '_');
+    std::replace(file.begin(), file.end(), '\0', '_');
+    if (file.empty() || file == "." || file == "..") {
+        file.insert(0, "_");
+    }
+    return file;
+}
+
+// The command line of the first line of an input that starts with "--", its files made in the run's folder; the rest
+// of the input is the script. Nothing is read from or written to a place outside the folder.
+struct Run
 {
     std::vector<std::string> args;
+    std::vector<std::filesystem::path> files; // made, to be checked or removed
+    std::optional<std::filesystem::path> plot;
+    bool namesFiles = false;
+};
+
+Run commandLineOf(std::string_view& input)
+{
+    Run run;
     if (!input.starts_with("--")) {
-        return args;
+        return run;
     }
     const std::size_t end = std::min(input.find('\n'), input.size());
     std::string_view line = input.substr(0, end);
     input.remove_prefix(std::min(end + 1, input.size()));
+    std::vector<std::string_view> names;
     while (!line.empty()) {
         const std::size_t blank = std::min(line.find(' '), line.size());
         const std::string_view arg = line.substr(0, blank);
         line.remove_prefix(std::min(blank + 1, line.size()));
-        // Only options: a file name, "--" or --variants could make the tool read the disk, --plot write to it;
-        // --jobs would only start threads.
-        if (arg.starts_with("--") && arg != "--" && !arg.starts_with("--plot") && !arg.starts_with("--jobs") &&
-            !arg.starts_with("--variants")) {
-            args.emplace_back(arg);
+        if (arg.empty() || arg == "--") {
+            continue;
+        }
+        if (arg.starts_with("--plot=")) {
+            run.plot = runFolder() / fileName(arg.substr(7));
+            run.args.push_back("--plot=" + run.plot->string());
+        } else if (arg.starts_with("--variants=")) {
+            // The variants' file: the input's lines up to its first empty one.
+            const std::size_t blankLine = input.find("\n\n");
+            const std::size_t length = std::min(blankLine, input.size());
+            const std::filesystem::path file = runFolder() / fileName(arg.substr(11));
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << input.substr(0, length);
+            input.remove_prefix(std::min(length + 2, input.size()));
+            run.files.push_back(file);
+            run.args.push_back("--variants=" + file.string());
+        } else if (arg.starts_with("--jobs")) {
+            // Threads cost only time: at most 4.
+            if (arg.size() == 8 && arg[6] == '=' && arg[7] >= '1' && arg[7] <= '4') {
+                run.args.emplace_back(arg);
+            }
+        } else if (arg.starts_with("--plot") || arg.starts_with("--variants")) {
+            continue; // their file would be the next argument, outside the folder
+        } else if (arg.starts_with("--")) {
+            run.args.emplace_back(arg);
+        } else {
+            names.push_back(arg);
         }
     }
-    return args;
+    for (const std::string_view name : names) {
+        run.namesFiles = true;
+        if (name == "-") {
+            run.args.emplace_back("-");
+        } else if (name.starts_with("!")) {
+            run.args.push_back((runFolder() / ("missing-" + fileName(name.substr(1)))).string());
+        } else {
+            const std::filesystem::path file = runFolder() / fileName(name);
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << input;
+            run.files.push_back(file);
+            run.args.push_back(file.string());
+        }
+    }
+    return run;
 }
 
-// Whether the file of a record is standard input or a random table ("random-1", ...), and then `next` follows.
+// Whether the text holds a control character other than a line end or a tab, raw as a terminal would act on it: C0,
+// DEL, or C1 in UTF-8.
+bool hasRawControl(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) {
+            return true;
+        }
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string contents(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Whether the file of a record is standard input, a file of the run or a random table ("random-1", ...), and then
+// `next` follows.
 bool fileThen(std::string_view text, std::string_view next)
 {
     constexpr std::string_view fileKey = "\"file\":\"";
@@ -276,6 +373,18 @@ bool fileThen(std::string_view text, std::string_view next)
     text.remove_prefix(fileKey.size());
     if (text.starts_with("-\"")) {
         return text.substr(2).starts_with(next);
+    }
+    // The run's folder as JSON writes it: a backslash (Windows's separator) doubled.
+    std::string folder;
+    for (const char c : runFolder().string()) {
+        folder += c == '\\' ? "\\\\" : std::string(1, c);
+    }
+    if (text.starts_with(folder)) {
+        std::size_t i = folder.size();
+        while (i < text.size() && text[i] != '"') {
+            i += text[i] == '\\' ? 2 : 1;
+        }
+        return i < text.size() && text.substr(i + 1).starts_with(next);
     }
     if (!text.starts_with("random-")) {
         return false;
@@ -316,19 +425,26 @@ bool hasSession(std::string_view line)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view input(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string> args = optionsOf(input);
+    std::error_code ignored;
+    std::filesystem::remove_all(runFolder(), ignored);
+    std::filesystem::create_directories(runFolder());
+    Run run = commandLineOf(input);
+    std::vector<std::string>& args = run.args;
     std::string parseError;
     std::optional<CommandLine> options = CommandLine::parse(args, parseError);
     if (options && options->randomCoups > 0) {
-        // Random tables of a fixed seed, so that an input always plays alike, and few coups, so that it plays fast.
-        if (options->randomCoups * options->runs > 20'000) {
+        // Random tables of a fixed seed, so that an input always plays alike, and not so many coups that it plays
+        // slowly.
+        const auto variants = static_cast<std::int64_t>(std::max<std::size_t>(1, options->variants.size()));
+        if (options->randomCoups > 200'000 || options->runs > 200'000 ||
+            options->randomCoups * options->runs * variants > 200'000) {
             return 0;
         }
         if (!options->seed) {
             args.insert(args.end(), {"--seed", "1"});
             options = CommandLine::parse(args, parseError);
         }
-    } else {
+    } else if (!run.namesFiles) {
         args.emplace_back("-");
     }
 
@@ -338,6 +454,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = vantora::replay::runReplay(args, in, out, err);
     const std::string report = out.str();
     const std::string errors = err.str();
+    const std::string plot = run.plot ? contents(*run.plot) : std::string();
+    std::filesystem::remove_all(runFolder(), ignored);
 
     if (status < 0 || status > 2) {
         fail("exit status out of range", std::to_string(status));
@@ -353,27 +471,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view line = std::string_view(errors).substr(start, end - start);
         // A usage error is followed by the usual hint.
         if (!line.starts_with("vantora-replay: ") && !line.starts_with("-:") && !line.starts_with("random-") &&
-            line != "Try 'vantora-replay --help' for more.") {
+            !line.starts_with(runFolder().string()) && line != "Try 'vantora-replay --help' for more.") {
             fail("an error message without its origin", line);
         }
         const bool outsideRange =
             line.ends_with(" is not a number from 0 to 36; played as typed") || line.ends_with(" outside 0–36");
-        const bool noCoup = line == "vantora-replay: -: warning: the file holds no coup";
+        const bool noCoup = line.starts_with("vantora-replay: ") && line.ends_with(": warning: the file holds no coup");
         if (status == 0 && !outsideRange && !noCoup) {
             fail("an error reported with status 0", line);
         }
-        for (const char c : line) {
-            if (static_cast<unsigned char>(c) < 0x20) {
-                fail("a control character in a message", line);
-            }
+        if (hasRawControl(line)) {
+            fail("a control character in a message", line);
         }
         start = end + 1;
     }
     if (!isValidUtf8(report)) {
         fail("the report is not valid UTF-8", report);
     }
+    if (!isValidUtf8(plot) || hasRawControl(plot)) {
+        fail("the plot is not valid UTF-8 without control characters", plot);
+    }
     if (!options || options->help || options->version) {
+        if (hasRawControl(report)) {
+            fail("a control character in the help", report);
+        }
         return 0;
+    }
+    // The summary is written for a person at a terminal; the other formats, for programs, escape as their own rules
+    // say.
+    if (options->format == ReportFormat::Summary && hasRawControl(report)) {
+        fail("a raw control character in a report a terminal shows", report);
     }
     if (report.empty() && status == 2) {
         return 0; // a value of the options that failed the conversion is a usage error: nothing is played

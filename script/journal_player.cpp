@@ -22,7 +22,9 @@ std::optional<JournalProblem> playJournal(std::istream& in, SessionRunner& runne
     Session& session = runner.session();
     std::string line;
     CommandError error;
-    for (std::size_t number = 1; std::getline(in, line); ++number) {
+    std::size_t number = 1;
+    std::size_t waitingSince = 0; // the line of the first answer that waits for its dialog
+    for (; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
@@ -60,6 +62,9 @@ std::optional<JournalProblem> playJournal(std::istream& in, SessionRunner& runne
             }
         }
         if (command->kind() == Command::Kind::Answer) {
+            if (port.answers.empty()) {
+                waitingSince = number;
+            }
             port.answers.push(command->press());
             continue;
         }
@@ -82,7 +87,8 @@ std::optional<JournalProblem> playJournal(std::istream& in, SessionRunner& runne
         session.startSession();
     }
     if (port.unanswered || !port.answers.empty()) {
-        return JournalProblem{0, JournalProblem::Kind::EndsInsideACommand, "the journal ends inside a command"};
+        return JournalProblem{port.answers.empty() ? number - 1 : waitingSince,
+                              JournalProblem::Kind::EndsInsideACommand, "the journal ends inside a command"};
     }
     return std::nullopt;
 }

@@ -11,7 +11,8 @@
 
 namespace vantora::script {
 
-// Why a journal does not replay: the line, from 1 (0: the journal's end), what went wrong, and the reason in words
+// Why a journal does not replay: the line, from 1 (for a journal that ends inside a command, the first of the answers
+// that wait for its dialogs, or its last line), what went wrong, and the reason in words
 // for a log or a test.
 struct JournalProblem
 {

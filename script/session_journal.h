@@ -2,14 +2,14 @@
 #pragma once
 
 #include "script/command.h"
+#include "script/journal_lock.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -21,10 +21,12 @@ class TakeBack;
 namespace vantora::script {
 
 // The journal of a session: a file in the journals' folder into which a front end writes every command as a line of
-// a session script, each flushed when its command has finished. Which folder that is, is the front end's to say (the
-// per-user data folder of its platform). A journal that cannot be written never stops play: the first failure is
-// kept as a message naming the file and the reason, for the front end to show once, and the journal stops there, so
-// that what it holds still replays. It shows nothing itself.
+// a session script. Which folder that is, is the front end's to say (the per-user data folder of its platform). The
+// lines of a command reach the file whole, in one write, flushed and handed to the disk before the next command is
+// taken; a write that fails leaves the file ending on its last whole line. A journal that cannot be written never
+// stops play: the first failure is kept as a message naming the file and the reason, for the front end to show once,
+// and the journal stops there, so that what it holds still replays. A journal removed or cut short under the program
+// is found at the next write and written anew, whole, with a message to show once. It shows nothing itself.
 class SessionJournal
 {
 public:
@@ -38,11 +40,13 @@ public:
     // with the version and the time. False when it cannot be written.
     bool startNew(const std::filesystem::path& folder, std::string_view version);
     // Goes on writing at the end of an existing journal. False when it cannot be written, or when another program
-    // writes to it (inUse()): a journal is written by one program at a time, from startNew() or continueIn() until
-    // the journal or its program ends.
+    // writes to it (inUse()): a journal is written by one program at a time, from its resume, startNew() or
+    // continueIn() until the journal or its program ends. False also, with failure() saying so and the journal
+    // going on, when its resume dropped a last line cut short: the file is cut back to the line before.
     bool continueIn(const std::filesystem::path& path);
 
-    // Writes the lines and flushes them to the file. False when this write is the one that failed.
+    // Writes the lines, and makes them durable. False when this write is the one that failed, and when it found the
+    // journal removed or cut short and wrote it anew: failure() says which, to be shown once.
     bool write(const std::vector<std::string>& lines);
 
     const std::filesystem::path& path() const { return path_; }
@@ -53,30 +57,52 @@ public:
     static std::string inUseMessage(const std::filesystem::path& path);
     // What the player is told, once, of a journal that stopped being written, and why.
     static std::string failureMessage(const std::filesystem::path& path, std::string_view reason);
-    // Why the journal stopped, in the window's language: its file and the reason.
+    // Why the journal stopped, or what it mended, in the window's language: its file and the reason.
     const std::string& failure() const { return failure_; }
 
 private:
-    struct Close
+    // An open file of the system, closed with its owner.
+    class File
     {
-        void operator()(std::FILE* file) const { std::fclose(file); }
+    public:
+        File() = default;
+        explicit File(int descriptor) : descriptor_(descriptor) {}
+        File(const File&) = delete;
+        File& operator=(const File&) = delete;
+        File(File&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+        File& operator=(File&& other) noexcept;
+        ~File();
+        int descriptor() const { return descriptor_; }
+        explicit operator bool() const { return descriptor_ >= 0; }
+
+    private:
+        int descriptor_ = -1;
     };
 
+    bool open(const std::filesystem::path& path);
     bool fail(std::string_view reason);
+    // Whether the file at the path is no longer the one written, or holds less than was written.
+    std::optional<std::string> lostHow() const;
+    bool writeAnew(const std::string& text, const std::string& how);
 
-    std::unique_ptr<std::FILE, Close> file_;
+    File file_;
+    JournalLock lock_;
+    bool regular_ = false; // a file of the disk, not a device
+    std::string written_;  // what the file holds, to write it anew
     std::filesystem::path path_;
     bool failed_ = false;
     bool inUse_ = false;
     std::string failure_;
 };
 
-// Why a journal could not be resumed: its file and line (0: none, or its end) and the reason, in the window's language.
+// Why a journal could not be resumed: its file and line (0: none) and the reason, in the window's language.
 struct ResumeRefusal
 {
     std::filesystem::path file;
     std::size_t line = 0;
     std::string reason;
+    // Another program has the journal: no window may open on it, neither resumed nor new.
+    bool inUse = false;
 
     // The message a front end shows before a new session begins.
     std::string message() const;
@@ -92,9 +118,15 @@ struct PendingCommand
 
 // Plays the journal silently through the engine into `session` and `kept`, as if the session had run in a window.
 // Changes neither when the journal does not replay, and returns why. A journal that ends inside a command whose dialog
-// waited is played to just before that command, which goes to `pending` when one is given.
+// waited is played to just before that command, which goes to `pending` when one is given. A last line without its
+// line end, cut short by a write that broke off, is left out; continueIn() cuts it off and says so. The journal is
+// locked before it is read, and stays locked for continueIn() to go on in it; one that another program has is
+// refused (inUse).
 std::optional<ResumeRefusal> resumeJournal(const std::filesystem::path& path, Session& session, TakeBack& kept,
                                            std::optional<PendingCommand>* pending = nullptr);
+
+// Lets go of the lock that resumeJournal() took for continueIn(), for a program that does not go on in the journal.
+void releaseResumed(const std::filesystem::path& path);
 
 // A start with --resume: the journal named, or else the newest of the folder, played into `session` and `kept`.
 // Returns the journal that was resumed, to go on writing in, or why none was.

@@ -143,7 +143,13 @@ Reply WindowController::start(const Options& options, const std::filesystem::pat
     std::optional<PendingCommand> pending;
     if (options.resume) {
         const auto outcome = resumeSession(folder, options.file, *session_, kept(), &pending);
-        if (const auto* refused = std::get_if<ResumeRefusal>(&outcome)) {
+        const auto* refused = std::get_if<ResumeRefusal>(&outcome);
+        if (refused != nullptr && refused->inUse) {
+            // One window per journal, resumed or new: a second one would write its commands between the first one's.
+            reply_.steps.push_back(refusal(refused->message(), 1).steps.front());
+            return std::exchange(reply_, {});
+        }
+        if (refused != nullptr) {
             add(withText(Kind::ResumeRefused, refused->message()));
         } else {
             resumed = std::get<std::filesystem::path>(outcome);

@@ -14,8 +14,9 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(integer_text journal_resume replay_script window_evening)
 build="${VANTORA_FUZZ_BUILD:-build-fuzz}"
 
-# Longest input per target: a typed number, a small session script, an evening of the window.
-declare -A max_len=([integer_text]=256 [journal_resume]=4096 [replay_script]=4096 [window_evening]=512)
+# Longest input per target: a typed number, a journal of a few thousand lines, a session script with its files, an
+# evening of the window.
+declare -A max_len=([integer_text]=256 [journal_resume]=32768 [replay_script]=16384 [window_evening]=512)
 
 scripts/install-deps.sh clang libclang-rt-14-dev
 cmake -S . -B "$build" -G Ninja >/dev/null \

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -20,6 +22,7 @@
 
 #ifndef _WIN32
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -33,7 +36,16 @@ protected:
     std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                    ("vantora-journal-test-" + std::to_string(std::random_device{}())) / "sessions";
 
-    void TearDown() override { std::filesystem::remove_all(folder.parent_path()); }
+    void TearDown() override
+    {
+        // The resumes that no journal went on in still hold their locks, whose files Windows keeps while they do.
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error)) {
+            releaseResumed(entry->path());
+        }
+        std::filesystem::remove_all(folder.parent_path());
+    }
 
     static std::string contents(const std::filesystem::path& path)
     {
@@ -295,6 +307,177 @@ TEST_F(JournalFolder, ACommandWhoseDialogWaitedIsHandedBack)
         EXPECT_TRUE(session.sessionStarted());
         EXPECT_EQ(session.state.CoupCount, row.coupsBefore);
     }
+}
+
+#ifndef _WIN32
+// A disk that fills in the middle of a command's lines: the file ends on the last whole line, so that a resume neither
+// sees half a coup nor joins the next one to it, and the player is told as for any failure.
+TEST_F(JournalFolder, AWriteThatBreaksOffLeavesTheFileOnItsLastWholeLine)
+{
+    // In a program of its own, whose limit of a file's size stands for the disk.
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        SessionJournal journal;
+        const bool started = journal.startNew(folder, "3.0.0") && journal.write({"5"});
+        // Room for "3" of "36" and no more, as on a disk that is full.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const auto size = std::filesystem::file_size(journal.path());
+        const rlimit limit{size + 1, size + 1};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool failedNow = !journal.write({":answer fiktiver-verlust \"1000\" ok", "36"});
+        const bool toldOnce =
+            journal.failure().ends_with("\nDas Spiel geht ohne Protokoll weiter.") && journal.write({"7"});
+        ::_exit(started && failedNow && toldOnce ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto path = SessionJournal::latest(folder);
+    ASSERT_TRUE(path);
+    const std::string text = contents(*path);
+    EXPECT_TRUE(text.starts_with("# Vantora 3.0.0 session started ") && text.ends_with("\n5\n") &&
+                std::count(text.begin(), text.end(), '\n') == 2)
+        << text;
+}
+#endif
+
+// A last line without its line end is what a write that broke off left: the resume goes on from the line before it,
+// the file is cut back to that line before the next command joins it, and the player is told which line went.
+TEST_F(JournalFolder, AResumeDropsALastLineCutShortAndSaysSo)
+{
+    struct Cut
+    {
+        const char* name;
+        std::string whole; // the lines that stay
+        std::string cut;   // the last line, without its line end
+        int coups;
+        bool pending;
+    };
+    const std::string start = "# Vantora 3.0.0\n:answer fiktiver-verlust \"1000\" ok\n5\n";
+    const std::vector<Cut> cuts{
+        {"the first digit of 36", start, "3", 1, false},
+        {"a press in a waiting dialog", start + "# offen: 17\n", ":answer verlustbegrenz", 1, true},
+        {"the mark of a waiting dialog", start, "# off", 1, false},
+    };
+    std::filesystem::create_directories(folder);
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        const auto path = folder / "cut.vantora";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << cut.whole + cut.cut;
+        testing::FakePort port;
+        Session session(port);
+        TakeBack kept;
+        std::optional<PendingCommand> pending;
+        const auto refusal = resumeJournal(path, session, kept, &pending);
+        ASSERT_FALSE(refusal) << refusal->message();
+        EXPECT_EQ(session.state.CoupCount, cut.coups);
+        EXPECT_EQ(pending.has_value(), cut.pending);
+        EXPECT_EQ(contents(path), cut.whole + cut.cut); // untouched until the journal goes on
+
+        SessionJournal journal;
+        EXPECT_FALSE(journal.continueIn(path));
+        EXPECT_FALSE(journal.failed());
+        const std::string line = "Zeile " + std::to_string(std::count(cut.whole.begin(), cut.whole.end(), '\n') + 1);
+        EXPECT_NE(journal.failure().find(line + " der Sitzung " + displayPath(path)), std::string::npos)
+            << journal.failure();
+        EXPECT_EQ(contents(path), cut.whole);
+        ASSERT_TRUE(journal.write({"7"}));
+        EXPECT_EQ(contents(path), cut.whole + "7\n");
+    }
+}
+
+// A journal removed, cut short or replaced while its program runs is found at the next write, which writes the whole
+// session anew, says so once, and goes on.
+TEST_F(JournalFolder, AJournalLostUnderTheProgramIsWrittenAnewAndTold)
+{
+    struct Loss
+    {
+        const char* name;
+        const char* told;
+        void (*lose)(const std::filesystem::path&);
+    };
+    const std::vector<Loss> losses{
+        {"cut short", " wurde gekürzt, ",
+         [](const std::filesystem::path& path) { std::filesystem::resize_file(path, 10); }},
+#ifndef _WIN32
+        // Windows removes no file that a program holds open.
+        {"removed", " wurde entfernt, ", [](const std::filesystem::path& path) { std::filesystem::remove(path); }},
+        {"its folder removed", " wurde entfernt, ",
+         [](const std::filesystem::path& path) { std::filesystem::remove_all(path.parent_path()); }},
+        {"replaced", " wurde durch eine andere Datei ersetzt, ",
+         [](const std::filesystem::path& path) {
+             std::filesystem::remove(path);
+             std::ofstream(path, std::ios::binary) << "# an old copy\n5\n";
+         }},
+#endif
+    };
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.name);
+        SessionJournal journal;
+        ASSERT_TRUE(journal.startNew(folder, "3.0.0"));
+        ASSERT_TRUE(journal.write({":answer fiktiver-verlust \"1000\" ok", "5"}));
+        ASSERT_TRUE(journal.write({"17"}));
+        const std::string before = contents(journal.path());
+        loss.lose(journal.path());
+        EXPECT_FALSE(journal.write({"8"}));
+        EXPECT_FALSE(journal.failed());
+        EXPECT_NE(journal.failure().find(displayPath(journal.path()) + loss.told), std::string::npos)
+            << journal.failure();
+        EXPECT_EQ(contents(journal.path()), before + "8\n");
+        EXPECT_TRUE(journal.write({"9"})); // told once
+        EXPECT_EQ(contents(journal.path()), before + "8\n9\n");
+        const std::filesystem::path path = journal.path();
+        journal = SessionJournal();
+        std::filesystem::remove(path);
+    }
+}
+
+// However many answers stand before a waiting command's mark, the resume plays the journal's commands once: it takes
+// about what a journal without those answers takes.
+TEST_F(JournalFolder, AResumeCostsTheSameHoweverManyAnswersWait)
+{
+    std::filesystem::create_directories(folder);
+    // An evening of coups with the dialogs they opened, as a window writes it.
+    testing::NotingPort port;
+    Session session(port);
+    SessionRunner runner(session);
+    port.runner = &runner;
+    runner.setRecording(true);
+    runner.startSession();
+    for (int coup = 0; coup < 20'000; ++coup) {
+        runner.run(Command::coup(std::to_string(coup * 7 % 37)));
+    }
+    std::string coups = "# Vantora 3.0.0\n";
+    for (const std::string& line : runner.takeLines()) {
+        coups += line + "\n";
+    }
+    std::string answers = coups + "# offen: 17\n";
+    for (int answer = 0; answer < 300; ++answer) {
+        answers += ":answer verlustbegrenzung weiterspielen\n";
+    }
+    answers += "# offen: 17\n";
+    const auto timeOf = [&](const std::string& text, const char* name) {
+        const auto path = folder / name;
+        std::ofstream(path, std::ios::binary) << text;
+        testing::FakePort unseen;
+        Session resumed(unseen);
+        TakeBack kept;
+        std::optional<PendingCommand> pending;
+        const auto begin = std::chrono::steady_clock::now();
+        const auto refusal = resumeJournal(path, resumed, kept, &pending);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+        EXPECT_FALSE(refusal) << refusal->message();
+        EXPECT_TRUE(resumed.state == session.state);
+        return took.count();
+    };
+    double plain = 0;
+    double waiting = 0;
+    for (int round = 0; round < 3; ++round) {
+        plain += timeOf(coups, "plain.vantora");
+        waiting += timeOf(answers, "answers.vantora");
+    }
+    EXPECT_LT(waiting, 3 * plain) << waiting << " s against " << plain << " s";
 }
 
 TEST_F(JournalFolder, AJournalThatCannotBeMadeSaysWhyOnce)

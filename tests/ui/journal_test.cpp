@@ -6,6 +6,7 @@
 
 #include "script/session_journal.h"
 #include "tests/support/real_program.h"
+#include "tests/support/replay_record.h"
 #include "tools/replay/jsonl_writer.h"
 #include "tools/replay/output_buffer.h"
 #include "tools/replay/run_replay.h"
@@ -32,6 +33,8 @@ namespace {
 using testing::press;
 using testing::RealProgram;
 using testing::type;
+using vantora::testing::asRecord;
+using vantora::testing::stateOf;
 
 struct Program : RealProgram
 {
@@ -64,34 +67,6 @@ struct Program : RealProgram
         QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier);
     }
 };
-
-// A record of the window's state, written as vantora-replay writes its own.
-std::string asRecord(const SessionState& state)
-{
-    std::ostringstream text;
-    {
-        replay::OutputBuffer out(text);
-        replay::JsonlWriter writer(nullptr, "window");
-        const std::vector<Dialog> none;
-        replay::Record record;
-        record.dialogs = &none;
-        record.state = &state;
-        writer.record(record, out);
-    }
-    std::string line = text.str();
-    line.pop_back(); // its line end
-    return line;
-}
-
-// The state part of a record: all but its origin, the line's own input, error and dialogs, and "virtual", which
-// the tool reports only for coups.
-std::string stateOf(std::string record)
-{
-    const auto start = record.find("\"count\":");
-    const auto virtualKey = record.find(",\"virtual\":");
-    const auto history = record.find(",\"history\":");
-    return record.substr(start, virtualKey - start) + record.substr(history);
-}
 
 // Replays the journal with vantora-replay and returns the records of the window's commands (not those of :games,
 // which the window writes when a check box changed before a command).

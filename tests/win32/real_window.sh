@@ -195,5 +195,58 @@ if [ -n "$journal" ]; then
     wait_for sh -c "[ \$(wc -l <'$journal') -gt $lines ]" || fail "the resumed session did not go on in $journal"
     [ "$(tail -1 "$journal")" = 8 ] || fail "the resumed session's coup is not the journal's last line: $(tail -1 "$journal")"
     [ $status -eq 0 ] && echo "resumed with --resume, the next coup in the same journal"
+
+    # A message box is captioned "vantora", the main window by its title.
+    windows() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | wc -l; }
+    end_program() {
+        kill "$1" 2>/dev/null || true
+        wait "$1" 2>/dev/null || true
+    }
+    answer_box() {
+        xdotool windowactivate --sync "$(visible vantora)" 2>/dev/null || true
+        sleep 0.3
+        xdotool key Return
+    }
+
+    # A write that broke off in the last line, as a full disk leaves it: the resume says so before its window, goes
+    # on from the line before, and the next coup stands on a line of its own (a dialog it opens may wait).
+    end_program "$!"
+    wait_for gone "$title" || fail "the resumed window stays after its program was ended"
+    printf 3 >>"$journal"
+    "$@" --resume >"$work/cut.log" 2>&1 &
+    cut=$!
+    pids+=($cut)
+    wait_for shown vantora || fail "the resume of a journal whose last line was cut short did not say so"
+    gone "$title" || fail "the window of a cut journal opened before its message was read"
+    answer_box
+    wait_for shown "$title" || fail "the window of a cut journal did not open"
+    xdotool windowactivate --sync "$(visible "$title")" 2>/dev/null || true
+    sleep 0.3
+    xdotool type --delay 40 7
+    xdotool key Return
+    after_8() { awk 'last == "8" && ($0 == "7" || $0 == "# offen: 7") { ok = 1 } { last = $0 } END { exit !ok }' "$journal"; }
+    wait_for after_8 || fail "after a cut line the next coup did not follow the line before: $(tail -n 3 "$journal" | tr '\n' '|')"
+    ! grep -qx 83 "$journal" || fail "the cut line joined the next coup"
+    end_program "$cut"
+    wait_for gone "$title" || fail "the window of the cut journal stays after its program was ended"
+    [ $status -eq 0 ] && echo "a last line cut short: told, dropped, and the next coup on a line of its own"
+
+    # Two starts at once on the journal: one window, and a refusal, whose program ends once it is read.
+    named=$(echo "Z:$journal" | tr / '\\')
+    "$@" --resume "$named" >"$work/first.log" 2>&1 &
+    first=$!
+    "$@" --resume "$named" >"$work/second.log" 2>&1 &
+    second=$!
+    pids+=($first $second)
+    both() { shown vantora && shown "$title"; }
+    wait_for both || fail "two starts on one journal did not show a window and a refusal"
+    sleep 1
+    [ "$(windows)" = 1 ] || fail "two starts on one journal opened $(windows) windows"
+    answer_box
+    one_ended() { ! kill -0 "$first" 2>/dev/null || ! kill -0 "$second" 2>/dev/null; }
+    wait_for one_ended || fail "the refused program did not end"
+    end_program "$first"
+    end_program "$second"
+    [ $status -eq 0 ] && echo "two starts on one journal: one window and one refusal"
 fi
 exit $status
