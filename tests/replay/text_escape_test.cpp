@@ -68,6 +68,28 @@ INSTANTIATE_TEST_SUITE_P(Texts, CsvFields,
                                            EscapeCase{"InvalidUtf8Replaced", "\"\xFF", "\"\"\"" FFFD "\""}),
                          vantora::testing::CaseName{});
 
+class XmlTexts : public ::testing::TestWithParam<EscapeCase>
+{};
+
+// A name in a plot keeps its characters; those that a parser would change or a terminal act on are references.
+TEST_P(XmlTexts, KeepTheirCharactersWithoutRawControls)
+{
+    std::string out;
+    appendXmlText(out, GetParam().text);
+    EXPECT_EQ(out, GetParam().json);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, XmlTexts,
+    ::testing::Values(EscapeCase{"Markup", "<a & \"b\">", "&lt;a &amp; &quot;b&quot;&gt;"},
+                      EscapeCase{"TabAndLineFeedStay", "1\t2\n", "1\t2\n"},
+                      EscapeCase{"CarriageReturnAndDelete", "a\rb\x7f", "a&#13;b&#127;"},
+                      EscapeCase{"C1Controls", "\xC2\x85\xC2\x9B[2J", "&#133;&#155;[2J"},
+                      EscapeCase{"LatinLettersStay", "\xC2\xA0gr\xC3\xBC\xC3\x9F", "\xC2\xA0gr\xC3\xBC\xC3\x9F"},
+                      EscapeCase{"ControlsXmlForbidsReplaced", std::string("\x1b\x00", 2), FFFD FFFD},
+                      EscapeCase{"InvalidUtf8Replaced", "\xFF", FFFD}),
+    vantora::testing::CaseName{});
+
 #undef FFFD
 
 } // namespace

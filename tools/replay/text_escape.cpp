@@ -107,7 +107,12 @@ char* putJsonEscaped(char* out, std::string_view run)
 
 void appendXmlEscaped(std::string& out, std::string_view run)
 {
-    for (const char c : run) {
+    // A carriage return, DEL and the C1 controls are written as references: raw, a parser would turn the first into a
+    // line feed, and a terminal that shows the file would act on them.
+    const auto reference = [&](unsigned code) { out += "&#" + std::to_string(code) + ';'; };
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        const char c = run[i];
+        const auto byte = static_cast<std::uint8_t>(c);
         switch (c) {
         case '&':
             out += "&amp;";
@@ -121,8 +126,14 @@ void appendXmlEscaped(std::string& out, std::string_view run)
         case '"':
             out += "&quot;";
             break;
+        case '\r':
+        case '\x7f':
+            reference(byte);
+            break;
         default:
-            if (static_cast<std::uint8_t>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            if (byte == 0xC2 && i + 1 < run.size() && static_cast<std::uint8_t>(run[i + 1]) <= 0x9F) {
+                reference(static_cast<std::uint8_t>(run[++i])); // the run is valid UTF-8: U+0080 to U+009F
+            } else if (byte < 0x20 && c != '\t' && c != '\n') {
                 out += ReplacementCharacter;
             } else {
                 out += c;
