@@ -134,13 +134,47 @@ TEST(SummaryReport, IsEnglishOutsideAGermanLocale)
     EXPECT_EQ(lines.back(), "Amounts in units.");
 }
 
-TEST(SummaryReport, HitRateCountsTheHitsOfBetsWithAStake)
+TEST(SummaryReport, AWinWithoutAStakeIsNoBetAndNoHitButIsWon)
 {
     // The sixth coup loses the five numbers; "Reset" takes the stake of the next bet back, but 1 still wins on it.
-    const std::string out = run({}, "1 2 3 4 5 6\n:reset\n1\n").out;
+    const std::string script = "1 2 3 4 5 6\n:reset\n1\n";
+    const std::string out = run({}, script).out;
     EXPECT_EQ(summaryRow(out, "Coups with a bet"), std::vector<std::string>{"1"});
-    EXPECT_EQ(summaryRow(out, "Hits"), std::vector<std::string>{"1"});
+    EXPECT_EQ(summaryRow(out, "Hits"), std::vector<std::string>{"0"});
     EXPECT_EQ(summaryRow(out, "Hit rate"), (std::vector<std::string>{"0.00", "%"}));
+    EXPECT_EQ(summaryRow(out, "Total won"), std::vector<std::string>{"36"});
+    EXPECT_EQ(summaryRow(out, "Longest losing run"), std::vector<std::string>{"1"});
+    // The sessions report counts the same bets.
+    EXPECT_EQ(run({"--format", "sessions"}, script).lines().back(), "-,1,1,7,7,1,5,36,31,31,5,end-of-file\r");
+}
+
+TEST(SummaryReport, HasTheExtremesOfTheBalancesShown)
+{
+    struct Case
+    {
+        const char* name;
+        std::string script;
+        const char* highest;
+        const char* lowest;
+        const char* drawdown;
+        const char* final;
+    };
+    const std::vector<Case> cases{
+        // The balance display goes on showing 995 after "Anfangssaldo" set 800, and the file ends.
+        {"a start balance typed last", "1 2 3 4 5 6\n:start-balance 800\n", "1000", "995", "5", "800"},
+        // The next coup books its 6 on the 5 already booked, from 800: 789 is shown, 800 never.
+        {"a start balance typed before a coup", "1 2 3 4 5 6\n:start-balance 800\n7\n", "1000", "789", "211", "789"},
+        {"a start balance above", "1 2 3 4 5 6\n:start-balance 2000\n", "1000", "995", "5", "2000"},
+        {"the start of a session", ":start-balance 800\n", "1000", "1000", "0", "800"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = run({}, c.script).out;
+        EXPECT_EQ(summaryRow(out, "Highest balance"), std::vector<std::string>{c.highest});
+        EXPECT_EQ(summaryRow(out, "Lowest balance"), std::vector<std::string>{c.lowest});
+        EXPECT_EQ(summaryRow(out, "Largest drawdown"), std::vector<std::string>{c.drawdown});
+        EXPECT_EQ(summaryRow(out, "Final balance"), std::vector<std::string>{c.final});
+    }
 }
 
 TEST(SummaryReport, HasAColumnPerFileAndATotal)

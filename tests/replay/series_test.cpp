@@ -94,6 +94,20 @@ TEST(Variants, ThatEndsStopsAloneAndTheRecordsStayInTheOrderOfTheItems)
     EXPECT_EQ(field(out[10], "ended"), "true");
 }
 
+TEST(Variants, HaveTheirSessionRowsInTheOrderOfTheLinesThatEndedThem)
+{
+    // The loss limit of 10 opens "Verlustbegrenzung" for A at the seventh coup, and the answer closes it; B opens
+    // nothing there, so its answer is left over and stops it, before A's session ends with the file.
+    const auto lines = run({"--format", "sessions", "--variant", "A=--hub 10,100", "--variant", "B="},
+                           "1\n2\n3\n4\n5\n6\n:answer verlustbegrenzung close\n7\n8\n9\n")
+                           .lines();
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_TRUE(lines[1].starts_with("B,-,1,1,7,")) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with(",stopped\r")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("A,-,1,1,9,")) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with(",end-of-file\r")) << lines[2];
+}
+
 TEST(Variants, LeadTheCsvRows)
 {
     const auto lines = run({"--format", "csv", "--variant", "A,B=--games none"}, "7\n").lines();

@@ -117,8 +117,10 @@ void FileReplay::beginSession(Output* out, std::uint32_t item)
     keptFigures_.clear();
     // The options' values were checked before anything was played: what fails here is a journal's answer to the
     // session start, reported at the line where the session starts.
+    std::int64_t failedFields = 0;
     prepare(runner_, port_, options_, [&](std::string_view, std::string_view message) {
         status_ = std::max(status_, 1);
+        ++failedFields;
         if (out != nullptr) {
             out->notes.push_back({item, Note::Kind::FailedConversion, std::string(message)});
         }
@@ -129,28 +131,38 @@ void FileReplay::beginSession(Output* out, std::uint32_t item)
     }
     if (figures_) {
         figures_->beginSession(session_->state);
+        figures_->failedFields += failedFields;
     }
     if (curve_) {
         curve_->beginSession(fileCoups_, session_->state);
     }
 }
 
-void FileReplay::keepFigures()
+void FileReplay::keepFigures(std::int64_t fileCoups)
 {
-    if (!figures_) {
-        return;
-    }
-    if (keptFigures_.size() == runner_.kept().depth()) {
+    const std::size_t depth = runner_.kept().depth();
+    if (keptFigures_.size() == depth) {
         keptFigures_.pop_front();
     }
-    keptFigures_.push_back(*figures_);
+    keptFigures_.push_back({fileCoups, figures_ ? std::optional(*figures_) : std::nullopt});
+    if (writer_) {
+        writer_->keep(depth);
+    }
 }
 
 void FileReplay::takeBackFigures()
 {
-    if (figures_ && !keptFigures_.empty()) {
-        figures_->takeBackTo(keptFigures_.back());
-        keptFigures_.pop_back();
+    if (keptFigures_.empty()) {
+        return;
+    }
+    KeptFigures& kept = keptFigures_.back();
+    fileCoups_ = kept.fileCoups;
+    if (figures_) {
+        figures_->takeBackTo(*kept.figures);
+    }
+    keptFigures_.pop_back();
+    if (writer_) {
+        writer_->takeBack();
     }
 }
 
@@ -240,6 +252,13 @@ void FileReplay::stop(Output& out, std::uint32_t item, std::size_t line, std::st
     status_ = 2;
     outcome_.stoppedLine = line;
     stopped_ = true;
+    // The session's row belongs to the item that stopped it, among the records of the other variants' items.
+    if (session_) {
+        endSession(SessionEnd::Stopped, out.records);
+        if (out.records != nullptr) {
+            out.recordEnds.back() = out.records->text().size();
+        }
+    }
 }
 
 void FileReplay::play(const ItemBlock& block, Output& out)
@@ -291,7 +310,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
                 }
                 if (reach.covers(i)) {
                     runner_.keepState();
-                    keepFigures();
+                    keepFigures(fileCoups_);
                 }
             }
             noteEnd();
@@ -321,6 +340,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
         record.settledStake = 0;
         record.settledVirtual = false;
         record.outsideRange = false;
+        record.failedValues = 0;
         record.state = &state;
         // A command that can be taken back keeps the state it found where an :undo can reach it.
         const bool keep = reach.covers(i);
@@ -366,6 +386,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
         record.fileCoup = fileCoups_;
         if (port_.errorCount() > 0) {
             record.error = port_.error(0);
+            record.failedValues = static_cast<std::uint32_t>(port_.errorCount());
             for (std::size_t k = 0; k < port_.errorCount(); ++k) {
                 out.notes.push_back({index, Note::Kind::FailedConversion, port_.error(k)});
             }
@@ -374,7 +395,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
         record.ended = session.ended();
         // The figures as they were before the item, unless it ended the program, which is never taken back.
         if (kept && !record.ended) {
-            keepFigures();
+            keepFigures(record.kind == Record::Kind::Command ? fileCoups_ : fileCoups_ - 1);
         }
         if (writer_) {
             writer_->record(record, *out.records);

@@ -99,16 +99,22 @@ private:
     void endSession(SessionEnd end, OutputBuffer* records);
     // A command that cannot be played: reported, and the file stops.
     void stop(Output& out, std::uint32_t item, std::size_t line, std::string message);
-    // The summary's figures go with the runner's take-back: kept where it keeps a state and given back with the state
-    // an :undo restores, so that they describe the session as it stands.
-    void keepFigures();
+    // The figures go with the runner's take-back, the file's coups, the summary's and the session row's: kept where
+    // it keeps a state and given back with the state an :undo restores, so that they describe the session as it
+    // stands. `fileCoups` is the file's coups before the item.
+    void keepFigures(std::int64_t fileCoups);
     void takeBackFigures();
 
     const SessionOptions& options_;
     std::unique_ptr<RecordWriter> writer_;
     std::unique_ptr<SummaryFigures> figures_;
     std::unique_ptr<PlotCurve> curve_;
-    std::deque<SummaryFigures> keptFigures_; // newest last, as many as the runner keeps states
+    struct KeptFigures
+    {
+        std::int64_t fileCoups;
+        std::optional<SummaryFigures> figures;
+    };
+    std::deque<KeptFigures> keptFigures_; // newest last, as many as the runner keeps states
 
     ReplayPort port_;
     std::optional<Session> session_;

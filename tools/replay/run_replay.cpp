@@ -307,12 +307,11 @@ struct FilePlay
     // play, straight into the report when one does.
     std::array<std::vector<FileReplay::Output>, RingSize> outputs;
     std::array<std::vector<std::unique_ptr<OutputBuffer>>, RingSize> records;
-    std::size_t read = 0;                        // blocks read
-    std::size_t merged = 0;                      // blocks merged
-    std::vector<std::size_t> played;             // per variant, blocks played
-    std::vector<bool> busy;                      // per variant, a thread plays it
-    std::vector<std::int64_t> failedConversions; // per variant, coups and dialog fields
-    bool holdsACoup = false;                     // some item read is a coup
+    std::size_t read = 0;            // blocks read
+    std::size_t merged = 0;          // blocks merged
+    std::vector<std::size_t> played; // per variant, blocks played
+    std::vector<bool> busy;          // per variant, a thread plays it
+    bool holdsACoup = false;         // some item read is a coup
     bool inputEnded = false;
     bool cut = false;         // Ctrl-C ended the input before its end
     std::size_t lastLine = 0; // of the last item merged
@@ -481,7 +480,6 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
     }
     f->played.assign(f->lanes.size(), 0);
     f->busy.assign(f->lanes.size(), false);
-    f->failedConversions.assign(f->lanes.size(), 0);
     if (options_.namedVariants) {
         f->messages.nameVariants(options_.variants);
     }
@@ -577,9 +575,6 @@ void Run::mergeNotes(FilePlay& f, std::size_t slot)
         for (std::size_t v = 0; v < lanes; ++v) {
             for (std::size_t n = from[v]; n < to[v]; ++n) {
                 const FileReplay::Note& note = outputs[v].notes[n];
-                if (note.kind == FileReplay::Note::Kind::FailedConversion) {
-                    ++f.failedConversions[v];
-                }
                 if (shared && v != *first) {
                     continue;
                 }
@@ -615,7 +610,6 @@ void Run::finish(FilePlay& f)
     for (std::size_t v = 0; v < f.lanes.size(); ++v) {
         for (const FileReplay::LateNote& note : late[v]) {
             const bool failed = note.kind == FileReplay::Note::Kind::FailedConversion;
-            f.failedConversions[v] += failed ? 1 : 0;
             if (!shared || v == 0) {
                 f.messages.atLine(note.line, note.kind, failed ? shortenedConversionError(note.text) : note.text,
                                   shared ? std::nullopt : std::optional<std::size_t>(v));
@@ -626,9 +620,6 @@ void Run::finish(FilePlay& f)
         FileReplay& lane = *f.lanes[v];
         f.status = std::max(f.status, lane.status());
         results_[v].figures[f.index] = lane.takeFigures();
-        if (results_[v].figures[f.index]) {
-            results_[v].figures[f.index]->countFailedConversions(f.failedConversions[v]);
-        }
         results_[v].curves[f.index] = lane.takeCurve();
     }
     f.lanes.clear();

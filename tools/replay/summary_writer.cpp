@@ -268,7 +268,7 @@ Cell groupHits(const SummaryFigures& f)
 template <SummaryFigures::Bets SummaryFigures::*Group>
 Cell groupHitRate(const SummaryFigures& f)
 {
-    return percent(static_cast<double>((f.*Group).hitsWithStake), static_cast<double>((f.*Group).count));
+    return percent(static_cast<double>((f.*Group).hits), static_cast<double>((f.*Group).count));
 }
 template <SummaryFigures::Bets SummaryFigures::*Group>
 Cell groupWon(const SummaryFigures& f)
@@ -334,7 +334,7 @@ Spread hitRateSpread(const SummaryFigures::Bets& bets)
         return {};
     }
     const auto n = static_cast<double>(bets.count);
-    const double p = static_cast<double>(bets.hitsWithStake) / n;
+    const double p = static_cast<double>(bets.hits) / n;
     return {100 * p, 100 * std::sqrt(p * (1 - p) / (n - 1)), true};
 }
 
@@ -689,6 +689,8 @@ void SummaryFigures::record(const Record& record)
     if (record.kind == Record::Kind::FailedCoup) {
         ++failed;
     }
+    // Those that were not the coup's own entry were a dialog's fields.
+    failedFields += static_cast<std::int64_t>(record.failedValues) - (record.kind == Record::Kind::FailedCoup ? 1 : 0);
     if (record.kind == Record::Kind::Coup) {
         outsideRange += record.outsideRange ? 1 : 0;
         const Amount stake = record.settledStake;
@@ -697,8 +699,7 @@ void SummaryFigures::record(const Record& record)
         for (Bets* bets : {&all, &side}) {
             bets->count += stake > 0 ? 1 : 0;
             bets->stake += stake;
-            bets->hits += win > 0 ? 1 : 0;
-            bets->hitsWithStake += win > 0 && stake > 0 ? 1 : 0;
+            bets->hits += win > 0 && stake > 0 ? 1 : 0;
             bets->won += win;
             const auto result = static_cast<double>(win - stake);
             bets->resultSquares += result * result;
@@ -709,15 +710,15 @@ void SummaryFigures::record(const Record& record)
             lossRun_ = win > 0 ? 0 : lossRun_ + 1;
             longestLossRun = std::max(longestLossRun, lossRun_);
         }
+        // The balance display shows the balance only when a cycle completes.
+        noteBalance(st.Balance);
     }
-    noteBalance(st.Balance);
+    balance = st.Balance;
 }
 
 void SummaryFigures::takeBackTo(const SummaryFigures& kept)
 {
-    const std::int64_t failedTakenBack = failedTakenBack_ + failed - kept.failed;
     *this = kept;
-    failedTakenBack_ = failedTakenBack;
 }
 
 void SummaryFigures::endSession(const SessionState& state)
@@ -751,7 +752,6 @@ void SummaryFigures::add(const SummaryFigures& later)
         bets->count += laterBets->count;
         bets->stake += laterBets->stake;
         bets->hits += laterBets->hits;
-        bets->hitsWithStake += laterBets->hitsWithStake;
         bets->won += laterBets->won;
         bets->resultSquares += laterBets->resultSquares;
         bets->stakeSquares += laterBets->stakeSquares;

@@ -21,8 +21,9 @@ struct alignas(64) SummaryFigures
     {
         std::int64_t count = 0; // settled with a stake
         Amount stake = 0;
+        // Of the bets with a stake: a win on the bet that "Reset" left on the table at a stake of 0 is booked in
+        // `won`, and is no bet and no hit.
         std::int64_t hits = 0;
-        std::int64_t hitsWithStake = 0; // not those of a bet whose stake "Reset" took back
         Amount won = 0;
         // For the spread of the results: over the settled bets, the sums of result², stake² and result × stake.
         double resultSquares = 0;
@@ -36,9 +37,6 @@ struct alignas(64) SummaryFigures
     void record(const Record& record);
     void endSession(const SessionState& state);
     void endFile(const FileOutcome& fileOutcome) { outcome = fileOutcome; }
-    // The values of the file that failed the integer conversion, coups and dialog fields: those that were not a
-    // coup's own entry, kept or taken back, are the failed fields.
-    void countFailedConversions(std::int64_t values) { failedFields = values - failed - failedTakenBack_; }
     // Back to the figures kept before a command that an :undo took back.
     void takeBackTo(const SummaryFigures& kept);
     // Adds the figures of a file played after these.
@@ -54,6 +52,8 @@ struct alignas(64) SummaryFigures
     Bets shown;
     Bets hidden;
     Amount balance = 0; // the last one
+    // Of the balances shown: the start balance when a session starts, and the balance display after each complete
+    // cycle; not a balance that only "Anfangssaldo" set, which no display shows as the balance.
     Amount highest = 0;
     Amount lowest = 0;
     Amount drawdown = 0; // from the highest balance of the session so far
@@ -83,7 +83,6 @@ private:
     std::int64_t lossRun_ = 0;
     bool sessionReachedWinGoal_ = false;
     bool sessionReachedLossLimit_ = false;
-    std::int64_t failedTakenBack_ = 0; // failed entries that an :undo took back, still among the file's failed values
 };
 
 // The summary report: for people, in the user's language, a table with one column per file, or per variant with its
