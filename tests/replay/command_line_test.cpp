@@ -3,11 +3,14 @@
 
 #include "tests/replay/replay_run.h"
 #include "tests/support/case_name.h"
+#include "tools/replay/command_line.h"
 #include "tools/replay/text_escape.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
+#include <string_view>
 
 namespace vantora::replay {
 namespace {
@@ -166,6 +169,63 @@ INSTANTIATE_TEST_SUITE_P(
                   "variant 'A': invalid value 'stop' for --on-win; expected confirm or close"},
         UsageCase{"VariantTwice", {"--variant", "A=", "--variant", "A=--sessions"}, "variant 'A' is given twice"}),
     vantora::testing::CaseName{});
+
+// Every option in a variant: one of a session is taken and set there, as it is outside the variants; any other is
+// refused by name. An option without a row here fails, so that a new one is tried as well.
+TEST(CommandLine, EveryOptionInAVariantIsTakenOrRefusedByItsName)
+{
+    struct Given
+    {
+        std::string_view value;
+        bool ofASession;
+    };
+    const std::map<std::string_view, Given> given{
+        {"--play-start", {"800", true}},   {"--start-balance", {"700", true}},
+        {"--hub", {"10,20", true}},        {"--games", {"none", true}},
+        {"--on-win-goal", {"end", true}},  {"--on-loss-limit", {"close", true}},
+        {"--on-win", {"close", true}},     {"--sessions", {"", true}},
+        {"--session-coups", {"5", true}},  {"--coups-only", {"", false}},
+        {"--variant", {"B=", false}},      {"--variants", {"v.txt", false}},
+        {"--jobs", {"2", false}},          {"--random", {"10", false}},
+        {"--runs", {"2", false}},          {"--seed", {"1", false}},
+        {"--format", {"csv", false}},      {"--plot", {"p.svg", false}},
+        {"--plot-scales", {"own", false}}, {"--help", {"", false}},
+        {"--version", {"", false}},
+    };
+    for (const std::string_view name : CommandLine::optionNames()) {
+        SCOPED_TRACE(std::string(name));
+        const auto row = given.find(name);
+        ASSERT_NE(row, given.end()) << "an option the test does not know";
+        std::string text = "A=" + std::string(name);
+        if (!row->second.value.empty()) {
+            text += " " + std::string(row->second.value);
+        }
+        std::string error;
+        const auto inVariant = CommandLine::parse({"--variant", text}, error);
+        if (!row->second.ofASession) {
+            EXPECT_FALSE(inVariant);
+            EXPECT_EQ(error, "variant 'A': " + std::string(name) + " cannot be given in a variant");
+            continue;
+        }
+        ASSERT_TRUE(inVariant) << error;
+        std::vector<std::string> outside{std::string(name)};
+        if (!row->second.value.empty()) {
+            outside.emplace_back(row->second.value);
+        }
+        const auto common = CommandLine::parse(outside, error);
+        ASSERT_TRUE(common) << error;
+        const SessionOptions& a = inVariant->variants.front().options;
+        const SessionOptions& b = common->common;
+        EXPECT_EQ(a.playStartText, b.playStartText);
+        EXPECT_EQ(a.sessions, b.sessions);
+        EXPECT_EQ(a.sessionCoups, b.sessionCoups);
+        ASSERT_EQ(a.setup.size(), b.setup.size());
+        for (std::size_t k = 0; k < a.setup.size(); ++k) {
+            EXPECT_EQ(a.setup[k].name, b.setup[k].name);
+            EXPECT_EQ(a.setup[k].name, name) << "set as its own command, not another's";
+        }
+    }
+}
 
 TEST(CommandLine, HelpFitsAScreenInEitherLanguage)
 {

@@ -175,6 +175,17 @@ TEST(Sessions, OfAnEvenNumberHaveTheMeanOfTheMiddleTwoAsMedian)
     EXPECT_EQ(summaryRow(result.out, "  coups per session, mean"), std::vector<std::string>{"4.5"});
 }
 
+TEST(Sessions, KeepTheResultsOfTheEndedOnesThroughAnUndo)
+{
+    // The first session loses 5 on its sixth coup; the second takes back its fifth coup and has no bet.
+    const auto result = run({"--session-coups", "6"}, "1 2 3 4 5 6\n1 2 3 4 5\n:undo\n7\n");
+    EXPECT_EQ(result.status, 0) << result.err;
+    for (const auto& [label, value] : std::vector<std::pair<std::string, std::string>>{
+             {"Sessions played", "2"}, {"  result, best", "0"}, {"  result, worst", "-5"}, {"Coups entered", "11"}}) {
+        EXPECT_EQ(summaryRow(result.out, label), std::vector<std::string>{value}) << label;
+    }
+}
+
 } // namespace
 } // namespace vantora::replay
 

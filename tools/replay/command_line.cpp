@@ -15,27 +15,94 @@ namespace vantora::replay {
 
 namespace {
 
-// The setup options in the order in which they apply, whatever their order on the command line.
-constexpr std::array<std::string_view, 6> SetupOrder{"--start-balance", "--hub",           "--games",
-                                                     "--on-win-goal",   "--on-loss-limit", "--on-win"};
-
-// An option the tool knows: whether it takes a value, and whether a variant may give it.
-struct KnownOption
-{
-    std::string_view name;
-    bool takesValue;
-    bool perSession; // may be given in a variant
+// Every option of the tool. A switch over them without a default names each one, so that an option added here and
+// forgotten in a switch does not compile.
+enum class Option : std::uint8_t {
+    PlayStart,
+    // The setup options, in the order in which they apply, whatever their order on the command line.
+    StartBalance,
+    Hub,
+    Games,
+    OnWinGoal,
+    OnLossLimit,
+    OnWin,
+    Sessions,
+    SessionCoups,
+    CoupsOnly,
+    Variant,
+    Variants,
+    Jobs,
+    Random,
+    Runs,
+    Seed,
+    Format,
+    Plot,
+    PlotScales,
+    Help,
+    Version,
 };
 
-constexpr std::array<KnownOption, 21> Options{{
-    {"--play-start", true, true},   {"--start-balance", true, true}, {"--hub", true, true},
-    {"--games", true, true},        {"--on-win-goal", true, true},   {"--on-loss-limit", true, true},
-    {"--on-win", true, true},       {"--sessions", false, true},     {"--session-coups", true, true},
-    {"--coups-only", false, true},  {"--variant", true, false},      {"--variants", true, false},
-    {"--jobs", true, false},        {"--random", true, false},       {"--runs", true, false},
-    {"--seed", true, false},        {"--format", true, false},       {"--plot", true, false},
-    {"--plot-scales", true, false}, {"--help", false, false},        {"--version", false, false},
-}};
+// What an option concerns: each session, which a variant may set for itself; what of the files is played, the same
+// for every variant; or the run as a whole.
+enum class Scope : std::uint8_t { Session, Files, Run };
+
+struct KnownOption
+{
+    Option id;
+    std::string_view name;
+    bool takesValue;
+    Scope scope;
+};
+
+constexpr std::array Options{
+    KnownOption{Option::PlayStart, "--play-start", true, Scope::Session},
+    KnownOption{Option::StartBalance, "--start-balance", true, Scope::Session},
+    KnownOption{Option::Hub, "--hub", true, Scope::Session},
+    KnownOption{Option::Games, "--games", true, Scope::Session},
+    KnownOption{Option::OnWinGoal, "--on-win-goal", true, Scope::Session},
+    KnownOption{Option::OnLossLimit, "--on-loss-limit", true, Scope::Session},
+    KnownOption{Option::OnWin, "--on-win", true, Scope::Session},
+    KnownOption{Option::Sessions, "--sessions", false, Scope::Session},
+    KnownOption{Option::SessionCoups, "--session-coups", true, Scope::Session},
+    KnownOption{Option::CoupsOnly, "--coups-only", false, Scope::Files},
+    KnownOption{Option::Variant, "--variant", true, Scope::Run},
+    KnownOption{Option::Variants, "--variants", true, Scope::Run},
+    KnownOption{Option::Jobs, "--jobs", true, Scope::Run},
+    KnownOption{Option::Random, "--random", true, Scope::Run},
+    KnownOption{Option::Runs, "--runs", true, Scope::Run},
+    KnownOption{Option::Seed, "--seed", true, Scope::Run},
+    KnownOption{Option::Format, "--format", true, Scope::Run},
+    KnownOption{Option::Plot, "--plot", true, Scope::Run},
+    KnownOption{Option::PlotScales, "--plot-scales", true, Scope::Run},
+    KnownOption{Option::Help, "--help", false, Scope::Run},
+    KnownOption{Option::Version, "--version", false, Scope::Run},
+};
+
+// Each option stands at its own place, so that an option's entry is found from its id.
+constexpr bool inIdOrder()
+{
+    for (std::size_t k = 0; k < Options.size(); ++k) {
+        if (static_cast<std::size_t>(Options[k].id) != k) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(inIdOrder());
+
+constexpr const KnownOption& known(Option id)
+{
+    return Options[static_cast<std::size_t>(id)];
+}
+
+constexpr std::size_t SetupCount =
+    static_cast<std::size_t>(Option::OnWin) - static_cast<std::size_t>(Option::StartBalance) + 1;
+
+// The place of a setup option among them.
+constexpr std::size_t setupSlot(Option id)
+{
+    return static_cast<std::size_t>(id) - static_cast<std::size_t>(Option::StartBalance);
+}
 
 constexpr unsigned MaxJobs = 1024;
 // Of a random table, and of the tables: more than a machine plays in a day, and few enough to add up.
@@ -121,13 +188,13 @@ struct SessionSlots
     bool playStartGiven = false;
     std::optional<std::string> playStartText;
     bool playStartClose = false;
-    std::array<std::optional<script::Command>, SetupOrder.size()> setup;
+    std::array<std::optional<script::Command>, SetupCount> setup;
     std::optional<bool> sessions;
     std::optional<std::int64_t> sessionCoups;
     std::optional<bool> coupsOnly;
 
     // Reads one session option and its value. Returns false, with the reason in `error`, for a bad value.
-    bool read(std::string_view name, const std::string& value, std::string& error);
+    bool read(Option id, const std::string& value, std::string& error);
 
     // These slots with the ones given later laid over them.
     SessionSlots overlaid(const SessionSlots& later) const
@@ -162,7 +229,8 @@ struct SessionSlots
         result.playStartClose = playStartClose;
         for (std::size_t k = 0; k < setup.size(); ++k) {
             if (setup[k]) {
-                result.setup.push_back({std::string(SetupOrder[k]), *setup[k]});
+                result.setup.push_back(
+                    {std::string(Options[static_cast<std::size_t>(Option::StartBalance) + k].name), *setup[k]});
             }
         }
         result.sessionCoups = sessionCoups.value_or(0);
@@ -173,63 +241,78 @@ struct SessionSlots
     }
 };
 
-bool SessionSlots::read(std::string_view name, const std::string& value, std::string& error)
+bool SessionSlots::read(Option id, const std::string& value, std::string& error)
 {
-    if (name == "--play-start") {
+    using script::Command;
+    std::optional<Command> command;
+    const char* expected = nullptr;
+    switch (id) {
+    case Option::PlayStart:
         playStartGiven = true;
         playStartClose = value == "close";
         playStartText = playStartClose ? std::nullopt : std::optional<std::string>(value);
         return true;
-    }
-    if (name == "--sessions") {
+    case Option::Sessions:
         sessions = true;
         return true;
-    }
-    if (name == "--coups-only") {
+    case Option::CoupsOnly:
         coupsOnly = true;
         return true;
-    }
-    if (name == "--session-coups") {
+    case Option::SessionCoups:
         sessionCoups = positiveCount(value, INT64_MAX);
         if (!sessionCoups) {
-            error = badValue(name, value, tr("a number of coups from 1 up"));
+            error = badValue(known(id).name, value, tr("a number of coups from 1 up"));
             return false;
         }
         return true;
-    }
-    const auto slot =
-        static_cast<std::size_t>(std::find(SetupOrder.begin(), SetupOrder.end(), name) - SetupOrder.begin());
-    using script::Command;
-    std::optional<Command> command;
-    const char* expected = nullptr;
-    if (name == "--start-balance") {
+    case Option::StartBalance:
         command = Command::startBalance(value);
-    } else if (name == "--hub") {
-        const std::size_t comma = value.find(',');
-        if (comma != std::string::npos) {
+        break;
+    case Option::Hub:
+        if (const std::size_t comma = value.find(','); comma != std::string::npos) {
             command = Command::hub(value.substr(0, comma), value.substr(comma + 1));
         }
         expected = "MAXLOSS,GOAL";
-    } else if (name == "--games") {
-        const auto games = Command::parseGames(value);
-        command = games ? std::optional(Command::games(*games)) : std::nullopt;
+        break;
+    case Option::Games:
+        if (const auto games = Command::parseGames(value)) {
+            command = Command::games(*games);
+        }
         expected = tr("none or a comma list of seven, sleeper, favourite");
-    } else if (name == "--on-win-goal" || name == "--on-loss-limit") {
-        const auto policy = Command::parseLimitPolicy(value);
-        command = !policy                   ? std::nullopt
-                  : name == "--on-win-goal" ? std::optional(Command::onWinGoal(*policy))
-                                            : std::optional(Command::onLossLimit(*policy));
+        break;
+    case Option::OnWinGoal:
+    case Option::OnLossLimit:
+        if (const auto policy = Command::parseLimitPolicy(value)) {
+            command = id == Option::OnWinGoal ? Command::onWinGoal(*policy) : Command::onLossLimit(*policy);
+        }
         expected = tr("end, continue or close");
-    } else {
-        const auto policy = Command::parseWinPolicy(value);
-        command = policy ? std::optional(Command::onWin(*policy)) : std::nullopt;
+        break;
+    case Option::OnWin:
+        if (const auto policy = Command::parseWinPolicy(value)) {
+            command = Command::onWin(*policy);
+        }
         expected = tr("confirm or close");
-    }
-    if (!command) {
-        error = badValue(name, value, expected);
+        break;
+    case Option::Variant:
+    case Option::Variants:
+    case Option::Jobs:
+    case Option::Random:
+    case Option::Runs:
+    case Option::Seed:
+    case Option::Format:
+    case Option::Plot:
+    case Option::PlotScales:
+    case Option::Help:
+    case Option::Version:
+        // Of the run, not of a session: never read here.
+        error = format(tr("%s cannot be given in a variant"), {known(id).name});
         return false;
     }
-    setup[slot] = std::move(command);
+    if (!command) {
+        error = badValue(known(id).name, value, expected);
+        return false;
+    }
+    setup[setupSlot(id)] = std::move(command);
     return true;
 }
 
@@ -272,7 +355,7 @@ std::optional<Variant> readVariant(const std::string& text, const SessionSlots& 
             return std::nullopt;
         }
         // --coups-only says what of the files is played, which is the same for every variant.
-        if (!known->perSession || known->name == "--coups-only") {
+        if (known->scope != Scope::Session) {
             error = prefix + format(tr("%s cannot be given in a variant"), {known->name});
             return std::nullopt;
         }
@@ -286,7 +369,7 @@ std::optional<Variant> readVariant(const std::string& text, const SessionSlots& 
             }
             value = args[++i];
         }
-        if (!own.read(name, value, error)) {
+        if (!own.read(known->id, value, error)) {
             error.insert(0, prefix);
             return std::nullopt;
         }
@@ -327,132 +410,183 @@ bool readVariantsFile(const std::string& path, std::vector<std::pair<std::string
     return true;
 }
 
-} // namespace
+// The values of --format, in the order the messages list them.
+constexpr std::array<std::pair<std::string_view, ReportFormat>, 6> Formats{{
+    {"summary", ReportFormat::Summary},
+    {"summary-csv", ReportFormat::SummaryCsv},
+    {"jsonl", ReportFormat::Jsonl},
+    {"csv", ReportFormat::Csv},
+    {"sessions", ReportFormat::Sessions},
+    {"sessions-jsonl", ReportFormat::SessionsJsonl},
+}};
 
-std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error)
+// A command line as it is read, option after option.
+class Reading
 {
-    CommandLine result;
-    SessionSlots common;
-    // Each variant's text, and where it stands when not on the command line.
-    std::vector<std::pair<std::string, std::string>> variantTexts;
-    bool optionsEnded = false;
-    bool runsGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg == "-" || arg.size() < 2 || arg[0] != '-') {
-            result.files.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        // "--name VALUE" or "--name=VALUE"; a flag takes no value.
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg == "-h" ? "--help" : arg.substr(0, equals);
-        const KnownOption* known = findOption(name);
-        if (known == nullptr || (!known->takesValue && equals != std::string::npos)) {
-            error = unknownOption(arg);
-            return std::nullopt;
-        }
-        std::string value;
-        if (known->takesValue) {
-            if (equals != std::string::npos) {
-                value = arg.substr(equals + 1);
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                error = replay::format(tr("option %s needs a value"), {quotedEcho(name)});
-                return std::nullopt;
-            }
-        }
+public:
+    // Reads the option at args[i], and its value, which may be the next argument.
+    bool option(const std::vector<std::string>& args, std::size_t& i, std::string& error);
+    // Once every argument is read: what goes together, and the variants.
+    std::optional<CommandLine> finish(std::string& error);
 
-        if (known->perSession) {
-            if (!common.read(name, value, error)) {
-                return std::nullopt;
-            }
-            if (!result.commonText.empty()) {
-                result.commonText += ' ';
-            }
-            result.commonText += name;
-            if (known->takesValue) {
-                result.commonText += ' ';
-                result.commonText += value;
-            }
-        } else if (name == "--help") {
-            result.help = true;
-        } else if (name == "--version") {
-            result.version = true;
-        } else if (name == "--variant") {
-            variantTexts.emplace_back(value, std::string());
-        } else if (name == "--variants") {
-            if (!readVariantsFile(value, variantTexts, error)) {
-                return std::nullopt;
-            }
-        } else if (name == "--jobs") {
-            const auto jobs = positiveCount(value, MaxJobs);
-            if (!jobs) {
-                error = badValue(name, value, replay::format(tr("a number from 1 to %s"), {std::to_string(MaxJobs)}));
-                return std::nullopt;
-            }
-            result.jobs = static_cast<unsigned>(*jobs);
-        } else if (name == "--random" || name == "--runs") {
-            const auto count = positiveCount(value, MaxRandomCoups);
-            if (!count) {
-                error = badValue(name, value,
-                                 replay::format(tr("a number from 1 to %s"), {std::to_string(MaxRandomCoups)}));
-                return std::nullopt;
-            }
-            (name == "--random" ? result.randomCoups : result.runs) = *count;
-            runsGiven = runsGiven || name == "--runs";
-        } else if (name == "--seed") {
-            std::uint64_t seed = 0;
-            const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), seed);
-            if (value.empty() || failure != std::errc{} || end != value.data() + value.size()) {
-                error = badValue(name, value, tr("a whole number from 0 to 18446744073709551615"));
-                return std::nullopt;
-            }
-            result.seed = seed;
-        } else if (name == "--format") {
-            if (value == "summary") {
-                result.format = ReportFormat::Summary;
-            } else if (value == "summary-csv") {
-                result.format = ReportFormat::SummaryCsv;
-            } else if (value == "jsonl") {
-                result.format = ReportFormat::Jsonl;
-            } else if (value == "csv") {
-                result.format = ReportFormat::Csv;
-            } else if (value == "sessions") {
-                result.format = ReportFormat::Sessions;
-            } else if (value == "sessions-jsonl") {
-                result.format = ReportFormat::SessionsJsonl;
-            } else {
-                error = badValue(name, value, tr("summary, summary-csv, jsonl, csv, sessions or sessions-jsonl"));
-                return std::nullopt;
-            }
-        } else if (name == "--plot-scales") {
-            if (value != "shared" && value != "own") {
-                error = badValue(name, value, tr("shared or own"));
-                return std::nullopt;
-            }
-            result.plotScalesOwn = value == "own";
+    CommandLine result;
+
+private:
+    bool runOption(Option id, const std::string& value, std::string& error);
+    void noteCommon(const KnownOption& option, const std::string& value);
+
+    SessionSlots common_;
+    // Each variant's text, and where it stands when not on the command line.
+    std::vector<std::pair<std::string, std::string>> variantTexts_;
+    bool runsGiven_ = false;
+};
+
+bool Reading::option(const std::vector<std::string>& args, std::size_t& i, std::string& error)
+{
+    // "--name VALUE" or "--name=VALUE"; a flag takes no value.
+    const std::string& arg = args[i];
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg == "-h" ? "--help" : arg.substr(0, equals);
+    const KnownOption* known = findOption(name);
+    if (known == nullptr || (!known->takesValue && equals != std::string::npos)) {
+        error = unknownOption(arg);
+        return false;
+    }
+    std::string value;
+    if (known->takesValue) {
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
         } else {
-            result.plotFile = value;
+            error = format(tr("option %s needs a value"), {quotedEcho(name)});
+            return false;
         }
     }
+    if (known->scope == Scope::Run) {
+        return runOption(known->id, value, error);
+    }
+    if (!common_.read(known->id, value, error)) {
+        return false;
+    }
+    noteCommon(*known, value);
+    return true;
+}
 
-    if (result.randomCoups == 0 && (runsGiven || result.seed)) {
-        error = replay::format(tr("%s goes with --random"), {runsGiven ? "--runs" : "--seed"});
+// The common options as given, for the reports that name them.
+void Reading::noteCommon(const KnownOption& option, const std::string& value)
+{
+    if (!result.commonText.empty()) {
+        result.commonText += ' ';
+    }
+    result.commonText += option.name;
+    if (option.takesValue) {
+        result.commonText += ' ';
+        result.commonText += value;
+    }
+}
+
+// "a, b or c": the values an option takes.
+std::string valueList(const auto& values)
+{
+    std::string list;
+    for (std::size_t k = 0; k + 1 < values.size(); ++k) {
+        list += k == 0 ? "" : ", ";
+        list += values[k].first;
+    }
+    return format(tr("%s or %s"), {list, values.back().first});
+}
+
+bool Reading::runOption(Option id, const std::string& value, std::string& error)
+{
+    const std::string_view name = known(id).name;
+    switch (id) {
+    case Option::Help:
+        result.help = true;
+        return true;
+    case Option::Version:
+        result.version = true;
+        return true;
+    case Option::Variant:
+        variantTexts_.emplace_back(value, std::string());
+        return true;
+    case Option::Variants:
+        return readVariantsFile(value, variantTexts_, error);
+    case Option::Jobs:
+        if (const auto jobs = positiveCount(value, MaxJobs)) {
+            result.jobs = static_cast<unsigned>(*jobs);
+            return true;
+        }
+        error = badValue(name, value, format(tr("a number from 1 to %s"), {std::to_string(MaxJobs)}));
+        return false;
+    case Option::Random:
+    case Option::Runs:
+        if (const auto count = positiveCount(value, MaxRandomCoups)) {
+            (id == Option::Random ? result.randomCoups : result.runs) = *count;
+            runsGiven_ = runsGiven_ || id == Option::Runs;
+            return true;
+        }
+        error = badValue(name, value, format(tr("a number from 1 to %s"), {std::to_string(MaxRandomCoups)}));
+        return false;
+    case Option::Seed: {
+        std::uint64_t seed = 0;
+        const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), seed);
+        if (value.empty() || failure != std::errc{} || end != value.data() + value.size()) {
+            error = badValue(name, value, tr("a whole number from 0 to 18446744073709551615"));
+            return false;
+        }
+        result.seed = seed;
+        return true;
+    }
+    case Option::Format: {
+        const auto* format =
+            std::find_if(Formats.begin(), Formats.end(), [&](const auto& f) { return f.first == value; });
+        if (format == Formats.end()) {
+            error = badValue(name, value, valueList(Formats));
+            return false;
+        }
+        result.format = format->second;
+        return true;
+    }
+    case Option::PlotScales:
+        if (value != "shared" && value != "own") {
+            error = badValue(name, value, tr("shared or own"));
+            return false;
+        }
+        result.plotScalesOwn = value == "own";
+        return true;
+    case Option::Plot:
+        result.plotFile = value;
+        return true;
+    case Option::PlayStart:
+    case Option::StartBalance:
+    case Option::Hub:
+    case Option::Games:
+    case Option::OnWinGoal:
+    case Option::OnLossLimit:
+    case Option::OnWin:
+    case Option::Sessions:
+    case Option::SessionCoups:
+    case Option::CoupsOnly:
+        // Of the sessions: option() reads them into the common slots.
+        break;
+    }
+    return true;
+}
+
+std::optional<CommandLine> Reading::finish(std::string& error)
+{
+    if (result.randomCoups == 0 && (runsGiven_ || result.seed)) {
+        error = format(tr("%s goes with --random"), {runsGiven_ ? "--runs" : "--seed"});
         return std::nullopt;
     }
     if (result.randomCoups > 0 && !result.files.empty()) {
         error = tr("--random plays random tables instead of files: give no FILE");
         return std::nullopt;
     }
-
     // The variants are read once the common options are all known, whatever the order.
-    for (const auto& [text, origin] : variantTexts) {
-        auto variant = readVariant(text, common, error);
+    for (const auto& [text, origin] : variantTexts_) {
+        auto variant = readVariant(text, common_, error);
         if (!variant) {
             error.insert(0, origin);
             return std::nullopt;
@@ -460,17 +594,46 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         const bool twice = std::any_of(result.variants.begin(), result.variants.end(),
                                        [&](const Variant& v) { return v.name == variant->name; });
         if (twice) {
-            error = origin + replay::format(tr("variant %s is given twice"), {quotedEcho(variant->name)});
+            error = origin + format(tr("variant %s is given twice"), {quotedEcho(variant->name)});
             return std::nullopt;
         }
         result.variants.push_back(std::move(*variant));
     }
-    result.common = common.options();
+    result.common = common_.options();
     result.namedVariants = !result.variants.empty();
     if (!result.namedVariants) {
-        result.variants.push_back({{}, common.options(), {}});
+        result.variants.push_back({{}, common_.options(), {}});
     }
-    return result;
+    return std::move(result);
+}
+
+} // namespace
+
+std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error)
+{
+    Reading reading;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg == "-" || arg.size() < 2 || arg[0] != '-') {
+            reading.result.files.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (!reading.option(args, i, error)) {
+            return std::nullopt;
+        }
+    }
+    return reading.finish(error);
+}
+
+std::vector<std::string_view> CommandLine::optionNames()
+{
+    std::vector<std::string_view> names;
+    names.reserve(Options.size());
+    for (const KnownOption& option : Options) {
+        names.push_back(option.name);
+    }
+    return names;
 }
 
 std::string CommandLine::helpText()
@@ -490,7 +653,7 @@ std::string CommandLine::helpText()
                "  --variant 'NAME=OPTS'    a setting to compare; --variants FILE: one a line\n"
                "  --jobs N                 threads for variants and files (default: cores)\n"
                "  --random COUPS           random tables of COUPS coups; --runs N, --seed S\n"
-               "  --format F               summary (default), summary-csv, jsonl, csv, sessions\n"
+               "  --format F               jsonl, csv, sessions[-jsonl], summary[-csv] (default)\n"
                "  --plot FILE.svg          draw the balances as SVG; --plot-scales own: one each\n"
                "  --help, --version        show this help or the version\n");
     text += tr("Script lines: coups cut at , ; [ ] blanks and tabs; # starts a comment line;\n"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantora::replay {
@@ -54,6 +55,8 @@ public:
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
 
     static std::string helpText();
+    // The long name of every option, "--hub" and the like, in the order of --help.
+    static std::vector<std::string_view> optionNames();
 
     bool help = false;
     bool version = false;

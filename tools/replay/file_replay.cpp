@@ -13,6 +13,10 @@ FileReplay::FileReplay(const SessionOptions& options, std::unique_ptr<RecordWrit
     : options_(options), writer_(std::move(writer)), figures_(std::move(figures)), curve_(std::move(curve))
 {
     runner_.setTyping(&port_);
+    keptCoups_.resize(runner_.kept().depth());
+    if (figures_) {
+        keptFigures_.resize(runner_.kept().depth());
+    }
 }
 
 void FileReplay::prepare(script::SessionRunner& runner, ReplayPort& port, const SessionOptions& options,
@@ -114,7 +118,7 @@ void FileReplay::beginSession(Output* out, std::uint32_t item)
     port_.answers = std::move(answers);
     session_.emplace(port_);
     runner_.attach(*session_);
-    keptFigures_.clear();
+    keptCount_ = 0;
     // The options' values were checked before anything was played: what fails here is a journal's answer to the
     // session start, reported at the line where the session starts.
     std::int64_t failedFields = 0;
@@ -140,27 +144,29 @@ void FileReplay::beginSession(Output* out, std::uint32_t item)
 
 void FileReplay::keepFigures(std::int64_t fileCoups)
 {
-    const std::size_t depth = runner_.kept().depth();
-    if (keptFigures_.size() == depth) {
-        keptFigures_.pop_front();
+    const std::size_t depth = keptCoups_.size();
+    keptCoups_[keptNext_] = fileCoups;
+    if (figures_) {
+        figures_->keepIn(keptFigures_[keptNext_]);
     }
-    keptFigures_.push_back({fileCoups, figures_ ? std::optional(*figures_) : std::nullopt});
     if (writer_) {
         writer_->keep(depth);
     }
+    keptNext_ = (keptNext_ + 1) % depth;
+    keptCount_ = std::min(keptCount_ + 1, depth);
 }
 
 void FileReplay::takeBackFigures()
 {
-    if (keptFigures_.empty()) {
+    if (keptCount_ == 0) {
         return;
     }
-    KeptFigures& kept = keptFigures_.back();
-    fileCoups_ = kept.fileCoups;
+    keptNext_ = (keptNext_ + keptCoups_.size() - 1) % keptCoups_.size();
+    --keptCount_;
+    fileCoups_ = keptCoups_[keptNext_];
     if (figures_) {
-        figures_->takeBackTo(*kept.figures);
+        figures_->takeBackTo(keptFigures_[keptNext_]);
     }
-    keptFigures_.pop_back();
     if (writer_) {
         writer_->takeBack();
     }

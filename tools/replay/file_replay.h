@@ -12,7 +12,6 @@
 #include "tools/replay/svg_plot.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -109,12 +108,12 @@ private:
     std::unique_ptr<RecordWriter> writer_;
     std::unique_ptr<SummaryFigures> figures_;
     std::unique_ptr<PlotCurve> curve_;
-    struct KeptFigures
-    {
-        std::int64_t fileCoups;
-        std::optional<SummaryFigures> figures;
-    };
-    std::deque<KeptFigures> keptFigures_; // newest last, as many as the runner keeps states
+    // A ring of as many as the runner keeps states, the file's coups and the summary's figures; the newest before
+    // keptNext_.
+    std::vector<std::int64_t> keptCoups_;
+    std::vector<SummaryFigures> keptFigures_;
+    std::size_t keptNext_ = 0;
+    std::size_t keptCount_ = 0;
 
     ReplayPort port_;
     std::optional<Session> session_;

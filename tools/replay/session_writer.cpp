@@ -65,7 +65,7 @@ void SessionWriter::beginSession(const SessionState& state)
     ++session_;
     tally_ = Tally();
     tally_.highest = state.Balance;
-    kept_.clear();
+    keptCount_ = 0;
 }
 
 void SessionWriter::record(const Record& record, OutputBuffer& /*out*/)
@@ -93,17 +93,18 @@ void SessionWriter::record(const Record& record, OutputBuffer& /*out*/)
 
 void SessionWriter::keep(std::size_t depth)
 {
-    if (kept_.size() == depth) {
-        kept_.pop_front();
-    }
-    kept_.push_back(tally_);
+    kept_.resize(depth);
+    kept_[keptNext_] = tally_;
+    keptNext_ = (keptNext_ + 1) % depth;
+    keptCount_ = std::min(keptCount_ + 1, depth);
 }
 
 void SessionWriter::takeBack()
 {
-    if (!kept_.empty()) {
-        tally_ = kept_.back();
-        kept_.pop_back();
+    if (keptCount_ > 0) {
+        keptNext_ = (keptNext_ + kept_.size() - 1) % kept_.size();
+        --keptCount_;
+        tally_ = kept_[keptNext_];
     }
 }
 

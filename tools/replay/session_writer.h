@@ -4,9 +4,9 @@
 #include "tools/replay/report_writer.h"
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantora::replay {
 
@@ -44,7 +44,9 @@ private:
     std::string rowStart_; // the variant's and the file's fields
     std::int64_t session_ = 0;
     Tally tally_;
-    std::deque<Tally> kept_; // newest last
+    std::vector<Tally> kept_; // a ring, the newest before keptNext_
+    std::size_t keptNext_ = 0;
+    std::size_t keptCount_ = 0;
 };
 
 } // namespace vantora::replay

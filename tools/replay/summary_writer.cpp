@@ -716,9 +716,23 @@ void SummaryFigures::record(const Record& record)
     balance = st.Balance;
 }
 
+void SummaryFigures::keepIn(SummaryFigures& place)
+{
+    // Copied with the results set aside meanwhile; those of `place` stay empty.
+    auto results = std::exchange(sessionResults, {});
+    auto shownResults = std::exchange(shownSessionResults, {});
+    place = *this;
+    sessionResults = std::move(results);
+    shownSessionResults = std::move(shownResults);
+}
+
 void SummaryFigures::takeBackTo(const SummaryFigures& kept)
 {
+    auto results = std::move(sessionResults);
+    auto shownResults = std::move(shownSessionResults);
     *this = kept;
+    sessionResults = std::move(results);
+    shownSessionResults = std::move(shownResults);
 }
 
 void SummaryFigures::endSession(const SessionState& state)

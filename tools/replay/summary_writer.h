@@ -37,7 +37,10 @@ struct alignas(64) SummaryFigures
     void record(const Record& record);
     void endSession(const SessionState& state);
     void endFile(const FileOutcome& fileOutcome) { outcome = fileOutcome; }
-    // Back to the figures kept before a command that an :undo took back.
+    // Keeps these figures in `place` for an :undo to go back to, and goes back to them. The sessions' results are
+    // neither kept nor given back: only a session's end changes them, and no :undo reaches back over the start of a
+    // session. A copy of them for every coup that could be taken back cost more than the coups.
+    void keepIn(SummaryFigures& place);
     void takeBackTo(const SummaryFigures& kept);
     // Adds the figures of a file played after these.
     void add(const SummaryFigures& later);
