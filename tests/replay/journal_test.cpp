@@ -279,10 +279,12 @@ TEST(JournalReplay, TheSummaryOfCommandsTakenBackIsAsIfTheyHadNotBeenTyped)
         {"a coup outside 0-36", "81\n"},
     };
     // The reports of the sessions too, with a session that ends after its number of coups on the way.
-    const std::vector<std::vector<std::string>> reports{{"--format", "summary-csv"},
-                                                        {"--format", "summary"},
-                                                        {"--format", "sessions"},
-                                                        {"--format", "sessions-jsonl", "--session-coups", "125"}};
+    const std::vector<std::vector<std::string>> reports{
+        {"--format", "summary-csv"},
+        {"--format", "summary"},
+        {"--format", "sessions"},
+        {"--format", "sessions-jsonl", "--session-coups", "125"},
+        {"--format", "summary-csv", "--variant", "A=", "--variant", "B=--games seven --hub 30,20"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string undos;

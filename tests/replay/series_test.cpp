@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <random>
 #include <sstream>
 
 namespace vantora::replay {
@@ -106,6 +109,180 @@ TEST(Variants, HaveTheirSessionRowsInTheOrderOfTheLinesThatEndedThem)
     EXPECT_TRUE(lines[1].ends_with(",stopped\r")) << lines[1];
     EXPECT_TRUE(lines[2].starts_with("A,-,1,1,9,")) << lines[2];
     EXPECT_TRUE(lines[2].ends_with(",end-of-file\r")) << lines[2];
+}
+
+// The cells of summary-csv, by key, of each row: quoted as RFC 4180 says.
+std::vector<std::map<std::string, std::string>> csvRows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> lines(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                lines.back().back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                lines.back().back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            lines.back().emplace_back();
+        } else if (c == '\n') {
+            lines.emplace_back(1);
+        } else if (c != '\r') {
+            lines.back().back() += c;
+        }
+    }
+    std::vector<std::map<std::string, std::string>> rows;
+    for (std::size_t r = 1; r < lines.size(); ++r) {
+        if (lines[r].size() == lines[0].size()) {
+            rows.emplace_back();
+            for (std::size_t k = 0; k < lines[0].size(); ++k) {
+                rows.back()[lines[0][k]] = lines[r][k];
+            }
+        }
+    }
+    return rows;
+}
+
+TEST(Variants, AreComparedWithTheFirstOverTheSameCoups)
+{
+    // Longer than a block of items; the second variant bets more numbers on the same coups.
+    std::mt19937 wheel(34);
+    std::string permanence;
+    for (int i = 0; i < 6000; ++i) {
+        permanence += std::to_string(wheel() % 37) + "\n";
+    }
+    const std::vector<std::string> variants{"--variant", "Seven=--games seven", "--variant",
+                                            "All=--games seven,sleeper,favourite"};
+    // What each coup booked, worked out from the records: the stake the coup settled is the growth of the stakes
+    // minus wins, plus its win.
+    std::map<std::string, std::vector<std::pair<double, double>>> booked; // per variant, result and stake per coup
+    std::map<std::string, double> lastStakeMinusWins;
+    for (const std::string& record : records(permanence, variants)) {
+        const std::string variant = field(record, "variant");
+        const double win = std::stod(field(record, "win"));
+        const double stakeMinusWins = std::stod(field(record, "stake_minus_wins"));
+        const double stake = stakeMinusWins - lastStakeMinusWins[variant] + win;
+        lastStakeMinusWins[variant] = stakeMinusWins;
+        booked[variant].emplace_back(win - stake, stake);
+    }
+    const auto& a = booked["\"All\""];
+    const auto& b = booked["\"Seven\""];
+    ASSERT_EQ(a.size(), 6000U);
+    ASSERT_EQ(b.size(), 6000U);
+    const auto perUnit = [](const std::vector<std::pair<double, double>>& coups) {
+        double result = 0;
+        double stake = 0;
+        for (const auto& [r, s] : coups) {
+            result += r;
+            stake += s;
+        }
+        return std::pair{result / stake, stake};
+    };
+    const auto [ra, sa] = perUnit(a);
+    const auto [rb, sb] = perUnit(b);
+    double squares = 0;
+    double m = 0;
+    for (std::size_t t = 0; t < a.size(); ++t) {
+        if (a[t] == std::pair{0.0, 0.0} && b[t] == std::pair{0.0, 0.0}) {
+            continue;
+        }
+        const double u = (a[t].first - ra * a[t].second) / sa - (b[t].first - rb * b[t].second) / sb;
+        squares += u * u;
+        ++m;
+    }
+    const double difference = 100 * (ra - rb);
+    const double error = 100 * std::sqrt(m / (m - 1) * squares);
+
+    std::vector<std::string> args{"--format", "summary-csv"};
+    args.insert(args.end(), variants.begin(), variants.end());
+    const auto rows = csvRows(run(args, permanence).out);
+    ASSERT_EQ(rows.size(), 4U);
+    std::map<std::string, double> referenceErrors; // per file
+    for (const auto& row : rows) {
+        if (row.at("variant") == "Seven") {
+            referenceErrors[row.at("file")] = std::stod(row.at("result_per_unit_se_pct"));
+        }
+    }
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.at("variant") + " " + row.at("file"));
+        if (row.at("variant") == "Seven") {
+            // The reference has nothing to be compared with.
+            EXPECT_EQ(row.at("reference_difference_pct"), "");
+            EXPECT_EQ(row.at("reference_difference_z"), "");
+            continue;
+        }
+        const double se = std::stod(row.at("reference_difference_se_pct"));
+        EXPECT_NEAR(std::stod(row.at("reference_difference_pct")), difference, 1e-9);
+        EXPECT_NEAR(se, error, 1e-9);
+        EXPECT_NEAR(std::stod(row.at("reference_difference_low_pct")), difference - 1.959963984540054 * error, 1e-9);
+        EXPECT_NEAR(std::stod(row.at("reference_difference_high_pct")), difference + 1.959963984540054 * error, 1e-9);
+        EXPECT_NEAR(std::stod(row.at("reference_difference_z")), difference / error, 1e-9);
+        // Pairing takes the table's luck out: far less than the error of a difference of two unrelated tables.
+        EXPECT_LT(se, 0.75 * std::hypot(std::stod(row.at("result_per_unit_se_pct")), referenceErrors[row.at("file")]));
+    }
+    // Coups taken back, across the end of a block of items, are paired as if they had not been there.
+    const std::size_t cut = [&] {
+        std::size_t at = 0;
+        for (int line = 0; line < 4094; ++line) {
+            at = permanence.find('\n', at) + 1;
+        }
+        return at;
+    }();
+    EXPECT_EQ(run(args, permanence.substr(0, cut) + "4\n5\n6\n:undo\n:undo\n:undo\n" + permanence.substr(cut)).out,
+              run(args, permanence).out);
+    // The summary for people has them under the variant's column, and names the reference.
+    args[1] = "summary";
+    const std::string summary = run(args, permanence).out;
+    EXPECT_EQ(summaryRow(summary, "Less the reference's, over the same coups").front(), "–");
+    EXPECT_NE(summary.find("Seven"), std::string::npos);
+    EXPECT_NE(summary.find("The differences are against Seven, over the same coups."), std::string::npos) << summary;
+}
+
+TEST(Variants, HaveADifferenceWhoseErrorIsTheSpreadOverRandomTables)
+{
+    // On a fair wheel every bet loses 1/37 of its stake on average, whatever the system, so the difference between
+    // two systems is 0 but for chance: over many tables its distance from 0 in standard errors spreads as a
+    // standard normal one.
+    const auto rows =
+        csvRows(run({"--format", "summary-csv", "--random", "10000", "--runs", "300", "--seed", "34", "--variant",
+                     "Seven=--games seven", "--variant", "All=--games seven,sleeper,favourite"})
+                    .out);
+    std::vector<double> z;
+    double spread = 0;
+    double errors = 0;
+    for (const auto& row : rows) {
+        if (row.at("variant") != "All" || row.at("file").empty()) {
+            continue;
+        }
+        z.push_back(std::stod(row.at("reference_difference_z")));
+        const double d = std::stod(row.at("reference_difference_pct"));
+        const double se = std::stod(row.at("reference_difference_se_pct"));
+        spread += d * d;
+        errors += se * se;
+    }
+    ASSERT_EQ(z.size(), 300U);
+    double mean = 0;
+    for (const double x : z) {
+        mean += x / static_cast<double>(z.size());
+    }
+    double deviation = 0;
+    std::size_t outside = 0;
+    for (const double x : z) {
+        deviation += (x - mean) * (x - mean) / static_cast<double>(z.size() - 1);
+        outside += std::abs(x) > 1.959963984540054 ? 1 : 0;
+    }
+    // Bounds of about four standard errors of each figure over 300 tables.
+    EXPECT_NEAR(mean, 0, 0.25);
+    EXPECT_NEAR(std::sqrt(deviation), 1, 0.16);
+    EXPECT_NEAR(static_cast<double>(outside) / 300, 0.05, 0.04);
+    // The spread of the differences over the tables against the errors claimed.
+    EXPECT_NEAR(std::sqrt(spread / errors), 1, 0.16);
 }
 
 TEST(Variants, LeadTheCsvRows)

@@ -5,6 +5,7 @@
 #include "tools/replay/translation.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vantora::replay {
 
@@ -272,6 +273,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
     using Kind = script::Command::Kind;
     out.recordEnds.clear();
     out.notes.clear();
+    out.bookings.clear();
     // Counted here and written once at the end: the outputs of several variants lie side by side in memory, and
     // writing each item's count there would make the threads that play them fight over the same cache lines.
     std::size_t played = 0;
@@ -358,6 +360,9 @@ void FileReplay::play(const ItemBlock& block, Output& out)
                 break;
             }
             takeBackFigures();
+            if (booking_) {
+                out.bookings.push_back({fileCoups_, 0, 0, true});
+            }
             record.kind = Record::Kind::Command;
         } else if (!isCoup) {
             if (!follow(*command, port_)) {
@@ -409,6 +414,9 @@ void FileReplay::play(const ItemBlock& block, Output& out)
         if (figures_) {
             figures_->record(record);
         }
+        if (booking_ && record.kind == Record::Kind::Coup && (record.settledStake != 0 || state.CoupWin != 0)) {
+            out.bookings.push_back({fileCoups_, state.CoupWin - record.settledStake, record.settledStake, false});
+        }
         if (curve_) {
             curve_->record(record);
         }
@@ -442,6 +450,8 @@ void FileReplay::play(const ItemBlock& block, Output& out)
         }
     }
     out.played = played;
+    out.settledCoups =
+        stopped_ ? std::numeric_limits<std::int64_t>::max() : fileCoups_ - static_cast<std::int64_t>(keptCoups_.size());
 }
 
 } // namespace vantora::replay

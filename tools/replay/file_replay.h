@@ -53,6 +53,9 @@ public:
         std::vector<std::size_t> recordEnds;
         std::vector<Note> notes;
         std::size_t played = 0; // the items played, from the first
+        // What each coup booked, when asked for; and the file's coups that no :undo can reach any more.
+        std::vector<Booking> bookings;
+        std::int64_t settledCoups = 0;
     };
 
     // Any of `writer`, `figures` and `curve` may be absent.
@@ -62,6 +65,8 @@ public:
     FileReplay& operator=(const FileReplay&) = delete;
 
     void play(const ItemBlock& block, Output& out);
+    // The output of every block from now on has what each coup booked, to be compared with another variant's.
+    void bookEachCoup() { booking_ = true; }
     // Something to report about a line when the file has ended.
     struct LateNote
     {
@@ -123,6 +128,7 @@ private:
     std::int64_t sessionNumber_ = 0;
     std::size_t answerLine_ = 0; // of the last :answer
     bool stopped_ = false;
+    bool booking_ = false;
     int status_ = 0;
     FileOutcome outcome_;
     script::CommandError error_;

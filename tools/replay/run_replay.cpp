@@ -317,6 +317,7 @@ struct FilePlay
     std::size_t lastLine = 0; // of the last item merged
     std::uintmax_t size = 0;  // in bytes, when known: for the time left
     FileMessages messages;
+    std::optional<Pairing> pairing; // when the variants are compared
     int status = 0;
     bool done = false;
 };
@@ -352,6 +353,7 @@ private:
     std::unique_ptr<FilePlay> open(const std::string& path, std::size_t index);
     void mergeRecords(FilePlay& f, std::size_t slot);
     void mergeNotes(FilePlay& f, std::size_t slot);
+    void mergeBookings(FilePlay& f, std::size_t slot);
     void finish(FilePlay& f);
     void showProgress();
     // The progress line on a terminal, anew when it is due; and taken away again before other text.
@@ -478,6 +480,13 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
         f->lanes.push_back(
             std::make_unique<FileReplay>(variant.options, std::move(writer), std::move(figures), std::move(curve)));
     }
+    if (!writesRecords() && f->lanes.size() > 1) {
+        // The summary compares each variant with the first.
+        f->pairing.emplace(f->lanes.size(), 0);
+        for (const auto& lane : f->lanes) {
+            lane->bookEachCoup();
+        }
+    }
     f->played.assign(f->lanes.size(), 0);
     f->busy.assign(f->lanes.size(), false);
     if (options_.namedVariants) {
@@ -598,6 +607,20 @@ void Run::mergeNotes(FilePlay& f, std::size_t slot)
     }
 }
 
+void Run::mergeBookings(FilePlay& f, std::size_t slot)
+{
+    if (!f.pairing) {
+        return;
+    }
+    std::int64_t settled = std::numeric_limits<std::int64_t>::max();
+    for (std::size_t v = 0; v < f.lanes.size(); ++v) {
+        const FileReplay::Output& out = f.outputs[slot][v];
+        f.pairing->book(v, out.bookings);
+        settled = std::min(settled, out.settledCoups);
+    }
+    f.pairing->settle(settled);
+}
+
 void Run::finish(FilePlay& f)
 {
     // Every block is merged: the last session's rows, in the variants' order.
@@ -621,6 +644,12 @@ void Run::finish(FilePlay& f)
         f.status = std::max(f.status, lane.status());
         results_[v].figures[f.index] = lane.takeFigures();
         results_[v].curves[f.index] = lane.takeCurve();
+    }
+    if (f.pairing) {
+        f.pairing->settle(std::numeric_limits<std::int64_t>::max());
+        for (std::size_t v = 0; v < f.lanes.size(); ++v) {
+            f.pairing->compare(v, *results_[v].figures[f.index], *results_[0].figures[f.index]);
+        }
     }
     f.lanes.clear();
     if (f.in != nullptr && f.in->bad()) {
@@ -824,6 +853,7 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
             lock.unlock();
             mergeRecords(*f, slot);
             mergeNotes(*f, slot);
+            mergeBookings(*f, slot);
             const ItemBlock& block = f->blocks[slot];
             if (!block.empty()) {
                 f->lastLine = block[block.size() - 1].line;
@@ -836,6 +866,9 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
                 out.played = 0;
                 out.notes.clear();
                 out.recordEnds.clear();
+                // A variant that has stopped plays the place no more: all it booked is booked for good.
+                out.bookings.clear();
+                out.settledCoups = std::numeric_limits<std::int64_t>::max();
             }
             f->blocks[slot].clear();
             report_.flushIfFull();
@@ -935,6 +968,12 @@ void Run::writeReports()
     }
     const bool withTotal = !options_.namedVariants && columns.size() > 1;
     SummaryWriter::write(report_, columns, withTotal);
+    if (options_.variants.size() > 1 && !columns.empty()) {
+        std::string reference;
+        appendValidUtf8(reference, options_.variants.front().name);
+        report_.append(format(tr("The differences are against %s, over the same coups."), {reference}));
+        report_.append('\n');
+    }
     if (options_.randomCoups > 0 && !columns.empty()) {
         report_.append(
             format(tr("Random tables: %s of %s coups each, seed %s."),

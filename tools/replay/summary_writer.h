@@ -31,6 +31,19 @@ struct alignas(64) SummaryFigures
         double resultTimesStake = 0;
     };
 
+    // Against another variant, the reference, which played the same coups: its bets, and over the coups that
+    // either of the two settled, the sums of the products of this variant's result and stake with the reference's.
+    struct Comparison
+    {
+        bool known = false;
+        Bets reference;
+        std::int64_t coups = 0;
+        double resultTimesResult = 0;
+        double resultTimesStake = 0; // this variant's result × the reference's stake
+        double stakeTimesResult = 0;
+        double stakeTimesStake = 0;
+    };
+
     explicit SummaryFigures(bool sessions = false) : sessions(sessions) {}
 
     void beginSession(const SessionState& state);
@@ -77,6 +90,7 @@ struct alignas(64) SummaryFigures
     // distinct result, whatever the number of sessions.
     std::map<Amount, std::int64_t> sessionResults;
     std::map<Amount, std::int64_t> shownSessionResults;
+    Comparison comparison;
 
 private:
     void noteBalance(Amount value);
@@ -86,6 +100,38 @@ private:
     std::int64_t lossRun_ = 0;
     bool sessionReachedWinGoal_ = false;
     bool sessionReachedLossLimit_ = false;
+};
+
+// What a coup booked, by its number in the file; or, `takenBack`, that an :undo took back the coups after that
+// number.
+struct Booking
+{
+    std::int64_t coup = 0;
+    Amount result = 0;
+    Amount stake = 0;
+    bool takenBack = false;
+};
+
+// Pairs what the variants of one file booked coup by coup with what the reference variant booked at the same coup,
+// for the spread of the difference between their results per unit staked: the variants play the same coups, so the
+// luck of the table, which is most of either's spread, falls out of the difference. Holds the bookings that an :undo
+// could still take back, and sums up the others.
+class Pairing
+{
+public:
+    Pairing(std::size_t variants, std::size_t reference);
+
+    // The bookings of a block, in their order, of one variant.
+    void book(std::size_t variant, const std::vector<Booking>& bookings);
+    // Every variant has booked the coups up to `coup` for good: they are paired and summed up.
+    void settle(std::int64_t coup);
+    // The figures of one variant of the file, played to its end, get what they are against the reference.
+    void compare(std::size_t variant, SummaryFigures& figures, const SummaryFigures& reference);
+
+private:
+    std::size_t reference_;
+    std::vector<std::vector<Booking>> pending_; // per variant, by coup
+    std::vector<SummaryFigures::Comparison> sums_;
 };
 
 // The summary report: for people, in the user's language, a table with one column per file, or per variant with its
