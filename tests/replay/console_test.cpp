@@ -105,5 +105,50 @@ TEST(Progress, IsALineOnStandardErrorTakenAwayAtTheEnd)
     EXPECT_EQ(testing::run({"--random", "3000", "--seed", "1"}).err, "");
 }
 
+TEST(Progress, CountsTheCoupsOfTheFileItNames)
+{
+    console::showProgress(true, std::chrono::milliseconds(0));
+    const auto result = testing::run({"--random", "600000", "--runs", "3", "--seed", "1", "--jobs", "1"});
+    console::showProgress(false);
+    EXPECT_EQ(result.status, 0);
+    const std::regex line("\rrandom-[0-9]: ([0-9]+) coups played");
+    std::size_t lines = 0;
+    long most = 0;
+    for (auto it = std::sregex_iterator(result.err.begin(), result.err.end(), line); it != std::sregex_iterator();
+         ++it, ++lines) {
+        most = std::max(most, std::stol((*it)[1]));
+    }
+    EXPECT_GT(lines, 0U) << result.err;
+    EXPECT_LE(most, 600'000);
+}
+
+// What the user named reaches a terminal as messages show it, in the progress line and in the summary's header.
+TEST(Names, ReachTheTerminalEscaped)
+{
+    const auto variants = testing::run({"--variant", "A\x1b]0;x\x07=", "--variant", "B\nC\r="}, "1\n");
+    EXPECT_EQ(variants.status, 0) << variants.err;
+    EXPECT_EQ(variants.out.find_first_of("\x1b\x07\r"), std::string::npos);
+    const std::string header = variants.out.substr(0, variants.out.find('\n'));
+    EXPECT_NE(header.find("A\\x1b]0;x\\x07"), std::string::npos) << header;
+    EXPECT_NE(header.find("B\\nC\\r"), std::string::npos) << header;
+#ifndef _WIN32
+    // Windows takes no control characters in a file's name.
+    testing::ScriptFolder folder;
+    std::string coups;
+    for (int i = 0; i < 100'000; ++i) {
+        coups += "7\n";
+    }
+    const std::string file = folder.write("t\x1b[2J.txt", coups);
+    console::showProgress(true, std::chrono::milliseconds(0));
+    const auto played = testing::run({file, file});
+    console::showProgress(false);
+    EXPECT_EQ(played.status, 0) << played.err;
+    EXPECT_NE(played.out.substr(0, played.out.find('\n')).find("t\\x1b[2J.txt (1)"), std::string::npos) << played.out;
+    EXPECT_EQ(played.out.find('\x1b'), std::string::npos);
+    EXPECT_NE(played.err.find("\rt\\x1b[2J.txt (1): "), std::string::npos) << played.err;
+    EXPECT_EQ(played.err.find('\x1b'), std::string::npos);
+#endif
+}
+
 } // namespace
 } // namespace vantora::replay

@@ -33,6 +33,7 @@
 #include <random>
 #include <set>
 #include <thread>
+#include <unordered_map>
 
 namespace vantora::replay {
 
@@ -149,29 +150,34 @@ std::vector<std::string> shortLabels(const std::vector<std::string>& files)
     std::vector<std::string> labels(files.size());
     for (bool longer = true; longer;) {
         longer = false;
+        // Per label, the first file that has it and whether another file of other folders has it too.
+        std::unordered_map<std::string, std::pair<std::size_t, bool>> holders;
         for (std::size_t k = 0; k < files.size(); ++k) {
             labels[k] = label(k);
+            const auto [holder, first] = holders.try_emplace(labels[k], k, false);
+            holder->second.second = holder->second.second || (!first && parts[holder->second.first] != parts[k]);
         }
         for (std::size_t k = 0; k < files.size(); ++k) {
             // Another file ends the same way: more of both tell them apart.
-            bool shared = false;
-            for (std::size_t j = 0; j < files.size() && !shared; ++j) {
-                shared = labels[j] == labels[k] && parts[j] != parts[k];
-            }
-            if (shared && taken[k] < parts[k].size()) {
+            if (holders[labels[k]].second && taken[k] < parts[k].size()) {
                 ++taken[k];
                 longer = true;
             }
         }
     }
     // The same file given twice.
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> seen; // how often in all, and so far
+    for (const std::string& label : labels) {
+        ++seen[label].first;
+    }
     std::vector<std::string> unique;
-    for (std::size_t k = 0; k < files.size(); ++k) {
+    unique.reserve(files.size());
+    for (const std::string& label : labels) {
         std::string shown;
-        appendValidUtf8(shown, labels[k]);
-        const auto before = std::count(labels.begin(), labels.begin() + static_cast<std::ptrdiff_t>(k), labels[k]);
-        if (before > 0 || std::count(labels.begin(), labels.end(), labels[k]) > 1) {
-            shown += " (" + std::to_string(before + 1) + ")";
+        appendValidUtf8(shown, label);
+        auto& [all, before] = seen[label];
+        if (all > 1) {
+            shown += " (" + std::to_string(++before) + ")";
         }
         unique.push_back(std::move(shown));
     }
@@ -312,6 +318,7 @@ struct FilePlay
     std::vector<std::size_t> played; // per variant, blocks played
     std::vector<bool> busy;          // per variant, a thread plays it
     bool holdsACoup = false;         // some item read is a coup
+    std::int64_t coupsMerged = 0;    // for the progress line
     bool inputEnded = false;
     bool cut = false;         // Ctrl-C ended the input before its end
     std::size_t lastLine = 0; // of the last item merged
@@ -386,8 +393,15 @@ private:
     OutputBuffer& report_;
     OutputBuffer& errors_;
     std::vector<Results> results_; // per variant
+    // The files given; random tables are named and numbered as they are played, so that a run of any number of them
+    // costs no memory before it plays them.
     std::vector<std::string> files_;
-    std::vector<std::string> labels_; // per file, its short name
+    std::vector<std::string> labels_; // per file given, its short name
+    std::size_t fileCount_ = 0;
+    std::string label(std::size_t k) const
+    {
+        return options_.randomCoups > 0 ? "random-" + std::to_string(k + 1) : labels_[k];
+    }
     std::size_t nextFile_ = 0;
     std::size_t filesAtOnce_ = 1;
     int status_ = 0;
@@ -444,7 +458,7 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
         f->reader->setBeforeWait([this] { showProgress(); });
     }
 
-    const std::string& shown = labels_[index];
+    const std::string shown = label(index);
     const bool several = options_.files.size() > 1;
     for (std::size_t v = 0; v < options_.variants.size(); ++v) {
         const Variant& variant = options_.variants[v];
@@ -642,8 +656,16 @@ void Run::finish(FilePlay& f)
     for (std::size_t v = 0; v < f.lanes.size(); ++v) {
         FileReplay& lane = *f.lanes[v];
         f.status = std::max(f.status, lane.status());
-        results_[v].figures[f.index] = lane.takeFigures();
-        results_[v].curves[f.index] = lane.takeCurve();
+        // Kept by the file's place; nothing is kept of the files of a report of records.
+        Results& kept = results_[v];
+        if (auto figures = lane.takeFigures()) {
+            kept.figures.resize(std::max(kept.figures.size(), f.index + 1));
+            kept.figures[f.index] = std::move(figures);
+        }
+        if (auto curve = lane.takeCurve()) {
+            kept.curves.resize(std::max(kept.curves.size(), f.index + 1));
+            kept.curves[f.index] = std::move(curve);
+        }
     }
     if (f.pairing) {
         f.pairing->settle(std::numeric_limits<std::int64_t>::max());
@@ -667,14 +689,11 @@ void Run::finish(FilePlay& f)
 int Run::play()
 {
     files_ = options_.files;
-    if (options_.randomCoups > 0) {
-        for (std::int64_t k = 1; k <= options_.runs; ++k) {
-            files_.push_back("random-" + std::to_string(k));
-        }
-    } else if (files_.empty()) {
+    if (options_.randomCoups == 0 && files_.empty()) {
         files_.emplace_back("-");
     }
     labels_ = shortLabels(files_);
+    fileCount_ = options_.randomCoups > 0 ? static_cast<std::size_t>(options_.runs) : files_.size();
     if (console::progressShown() && options_.randomCoups == 0) {
         for (const std::string& file : files_) {
             std::error_code ec;
@@ -683,15 +702,11 @@ int Run::play()
             bytesTotal_ += ec ? 0 : size;
         }
     }
-    for (Results& r : results_) {
-        r.figures.resize(files_.size());
-        r.curves.resize(files_.size());
-    }
     const unsigned jobs = options_.jobs != 0 ? options_.jobs : std::max(1U, std::thread::hardware_concurrency());
     // Files are played side by side only when their records need not wait for the files before them.
     filesAtOnce_ = writesRecords() ? 1 : jobs;
     // More threads than variants in play at once would have nothing to do; one play is best left to one thread.
-    const std::size_t lanesAtOnce = std::min(filesAtOnce_, files_.size()) * options_.variants.size();
+    const std::size_t lanesAtOnce = std::min(filesAtOnce_, fileCount_) * options_.variants.size();
     const std::size_t threads = lanesAtOnce > 1 ? std::min<std::size_t>(jobs, lanesAtOnce) : 1;
     if (options_.format == ReportFormat::Csv) {
         CsvWriter::writeHeader(report_, options_.namedVariants);
@@ -724,7 +739,9 @@ void Run::showProgressLine()
     }
     const auto now = steady_clock::now();
     const auto elapsed = duration_cast<milliseconds>(now - started_);
-    if (elapsed < console::progressAfter() || (progressWidth_ > 0 && now - progressShownAt_ < milliseconds(250))) {
+    // Anew every quarter of a second; as often as it can be when it is shown at once, as tests have it.
+    if (elapsed < console::progressAfter() ||
+        (progressWidth_ > 0 && now - progressShownAt_ < std::min(milliseconds(250), console::progressAfter()))) {
         return;
     }
     progressShownAt_ = now;
@@ -732,8 +749,9 @@ void Run::showProgressLine()
     const double seconds = std::max(0.001, static_cast<double>(elapsed.count()) / 1000);
     std::string rate;
     appendNumber(rate, static_cast<std::int64_t>(static_cast<double>(coupsMerged_) / seconds));
+    // Of the file named, while the rate and the time left are the run's.
     std::string played;
-    appendNumber(played, coupsMerged_);
+    appendNumber(played, f.coupsMerged);
     // The share done: of the random coups, or of the files' bytes read.
     std::optional<double> done;
     if (options_.randomCoups > 0) {
@@ -755,9 +773,10 @@ void Run::showProgressLine()
     if (done && *done > 0) {
         std::string left;
         appendNumber(left, static_cast<std::int64_t>(std::ceil(seconds * (1 - std::min(1.0, *done)) / *done)));
-        line += format(tr("%s: %s coups played, %s a second, %s s left"), {labels_[f.index], played, rate, left});
+        line +=
+            format(tr("%s: %s coups played, %s a second, %s s left"), {shownPath(label(f.index)), played, rate, left});
     } else {
-        line += format(tr("%s: %s coups played, %s a second"), {labels_[f.index], played, rate});
+        line += format(tr("%s: %s coups played, %s a second"), {shownPath(label(f.index)), played, rate});
     }
     const std::size_t width = characterCount(line);
     if (width < progressWidth_) {
@@ -830,7 +849,7 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
         // Ctrl-C: nothing more is read or opened; what has been read is played to its end, so that every report
         // ends on a whole record.
         interrupted_ = true;
-        nextFile_ = files_.size();
+        nextFile_ = fileCount_;
         for (const auto& f : active_) {
             if (!f->done && !f->inputEnded) {
                 f->inputEnded = true;
@@ -838,8 +857,8 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
             }
         }
     }
-    while (active_.size() < filesAtOnce_ && nextFile_ < files_.size()) {
-        active_.push_back(open(files_[nextFile_], nextFile_));
+    while (active_.size() < filesAtOnce_ && nextFile_ < fileCount_) {
+        active_.push_back(open(options_.randomCoups > 0 ? label(nextFile_) : files_[nextFile_], nextFile_));
         ++nextFile_;
     }
     bool tended = false;
@@ -859,9 +878,11 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
                 f->lastLine = block[block.size() - 1].line;
             }
             // Counted for the progress line only: a look at every item costs a few per cent of a run.
+            const std::int64_t coupsCounted = f->coupsMerged;
             for (std::size_t i = 0; i < block.size() && console::progressShown(); ++i) {
-                coupsMerged_ += block[i].kind == ScriptItem::Kind::Coup ? 1 : 0;
+                f->coupsMerged += block[i].kind == ScriptItem::Kind::Coup ? 1 : 0;
             }
+            coupsMerged_ += f->coupsMerged - coupsCounted;
             for (FileReplay::Output& out : f->outputs[slot]) {
                 out.played = 0;
                 out.notes.clear();
@@ -925,7 +946,7 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
     }
     errors_.flushIfFull();
     showProgressLine();
-    if ((active_.empty() && nextFile_ == files_.size()) || report_.failed()) {
+    if ((active_.empty() && nextFile_ == fileCount_) || report_.failed()) {
         // All is played, or nothing more can be written.
         finished_ = true;
         announce();
@@ -952,13 +973,14 @@ void Run::writeReports()
             if (figures == nullptr) {
                 continue;
             }
+            // The names escaped as on a terminal, where the summary is read.
             if (!options_.namedVariants) {
-                columns.push_back({labels_[k], *figures});
+                columns.push_back({shownPath(label(k)), *figures});
             } else if (column) {
                 column->figures.add(*figures);
             } else {
                 column.emplace();
-                appendValidUtf8(column->name, options_.variants[v].name);
+                column->name = echoed(options_.variants[v].name, Unlimited);
                 column->figures = *figures;
             }
         }
@@ -969,9 +991,8 @@ void Run::writeReports()
     const bool withTotal = !options_.namedVariants && columns.size() > 1;
     SummaryWriter::write(report_, columns, withTotal);
     if (options_.variants.size() > 1 && !columns.empty()) {
-        std::string reference;
-        appendValidUtf8(reference, options_.variants.front().name);
-        report_.append(format(tr("The differences are against %s, over the same coups."), {reference}));
+        report_.append(format(tr("The differences are against %s, over the same coups."),
+                              {echoed(options_.variants.front().name, Unlimited)}));
         report_.append('\n');
     }
     if (options_.randomCoups > 0 && !columns.empty()) {
@@ -1007,7 +1028,7 @@ void Run::writeCsvSummary()
             if (figures == nullptr) {
                 continue;
             }
-            row.file = labels_[k];
+            row.file = label(k);
             row.figures = figures;
             rows.push_back(row);
             if (total) {
@@ -1029,10 +1050,13 @@ void Run::writeCsvSummary()
 std::string Run::plot() const
 {
     std::vector<const PlotCurve*> curves;
-    const std::size_t files = results_.front().curves.size();
+    std::size_t files = 0;
+    for (const Results& r : results_) {
+        files = std::max(files, r.curves.size());
+    }
     for (std::size_t k = 0; k < files; ++k) {
         for (const Results& r : results_) {
-            if (r.curves[k]) {
+            if (k < r.curves.size() && r.curves[k]) {
                 curves.push_back(r.curves[k].get());
             }
         }
@@ -1044,7 +1068,9 @@ std::string Run::plot() const
             appendValidUtf8(groups.back(), variant.name);
         }
     } else {
-        groups = labels_;
+        for (std::size_t k = 0; k < fileCount_; ++k) {
+            groups.push_back(label(k));
+        }
     }
     return SvgPlot::render(curves, groups, options_.plotScalesOwn);
 }
