@@ -406,6 +406,33 @@ TEST(Plot, DrawsTheCurveTheLimitsTheDialogsAndTheVirtualPlay)
     EXPECT_EQ(occurrences(svg, ">Verlustgrenze<"), 0U);
 }
 
+TEST(Plot, ShadesTheVirtualPlayOfTheHiddenBetsThatWereSettled)
+{
+    ScriptFolder folder;
+    const std::string plot = folder.path("plot.svg");
+    struct Case
+    {
+        const char* name;
+        std::string script;
+        const char* virtualStake;
+        std::size_t stretches;
+    };
+    // Coup 7 hides the seven numbers it counted; coup 8 settles them.
+    const std::vector<Case> cases{
+        {"a hidden bet that the file ends before", "1\n2\n3\n4\n5\n6\n:play-start 0\n7\n", "0", 0},
+        {"a hidden bet settled", "1\n2\n3\n4\n5\n6\n:play-start 0\n7\n8\n", "7", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = run({"--plot", plot}, c.script);
+        const std::string hidden = result.out.substr(result.out.find("Virtual bets (hidden)"));
+        EXPECT_EQ(summaryRow(hidden, "  Stake"), std::vector<std::string>{c.virtualStake});
+        const std::string svg = readFile(plot);
+        EXPECT_EQ(occurrences(svg, "fill-opacity=\"0.10\""), c.stretches);
+        EXPECT_EQ(occurrences(svg, ">virtual play<"), c.stretches);
+    }
+}
+
 TEST(Plot, StacksAPanelPerCurveOnOneCoupAxis)
 {
     ScriptFolder folder;

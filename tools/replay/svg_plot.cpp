@@ -219,7 +219,8 @@ void PlotCurve::add(std::int64_t coup, const SessionState& state, const Record* 
     if (record == nullptr) {
         return;
     }
-    b.virtualPlay = b.virtualPlay || record->isVirtual;
+    // Where a hidden bet was settled: one that a session's end leaves on the table was never played.
+    b.virtualPlay = b.virtualPlay || (record->settledVirtual && record->settledStake > 0);
     for (const Dialog dialog : *record->dialogs) {
         if (dialog == Dialog::BeendenMitGewinn && !b.winGoalOpened) {
             b.winGoalOpened = true;
