@@ -554,6 +554,67 @@ TEST(Plot, HasAPanelOfTheRunningResultAcrossTheSessions)
     EXPECT_EQ(readFile(plot).find("Running result"), std::string::npos);
 }
 
+// The points of the polylines and polygons of a picture that have the given style, each as its list of (x, y).
+std::vector<std::vector<std::pair<double, double>>> shapes(const std::string& svg, const std::string& style)
+{
+    std::vector<std::vector<std::pair<double, double>>> found;
+    for (std::size_t at = svg.find(style); at != std::string::npos; at = svg.find(style, at + 1)) {
+        const std::size_t start = svg.find("points=\"", at) + 8;
+        std::istringstream coordinates(svg.substr(start, svg.find('"', start) - start));
+        found.emplace_back();
+        for (std::string point; coordinates >> point;) {
+            found.back().emplace_back(std::stod(point), std::stod(point.substr(point.find(',') + 1)));
+        }
+    }
+    return found;
+}
+
+TEST(Plot, DrawsASeriesBySessionCoupAsLinesWhenFewAndAsBandsWhenMany)
+{
+    ScriptFolder folder;
+    const std::string plot = folder.path("plot.svg");
+    // Few: three sessions of four coups, each its own line from 0 through the end of its coups.
+    ASSERT_EQ(run({"--plot", plot, "--sessions", "--session-coups", "4"}, "1 2 3 4\n5 6 7 8\n9 1 2 3\n").status, 0);
+    std::string svg = readFile(plot);
+    EXPECT_NE(svg.find(">By coup of the session</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Results of the sessions</text>"), std::string::npos);
+    const auto lines = shapes(svg, "stroke-opacity=\"0.7\"");
+    ASSERT_EQ(lines.size(), 3U);
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.size(), 5U);
+    }
+    EXPECT_EQ(svg.find("5–95 % of the sessions"), std::string::npos);
+    // Many: 400 sessions of 100 coups, as bands with the median between them, and no line of their own.
+    ASSERT_EQ(run({"--plot", plot, "--random", "40000", "--seed", "5", "--sessions", "--session-coups", "100",
+                   "--format", "summary-csv"})
+                  .status,
+              0);
+    svg = readFile(plot);
+    EXPECT_EQ(shapes(svg, "stroke-opacity=\"0.7\"").size(), 0U);
+    const auto outer = shapes(svg, "fill-opacity=\"0.15\" points=");
+    const auto inner = shapes(svg, "fill-opacity=\"0.35\" points=");
+    ASSERT_EQ(outer.size(), 1U);
+    ASSERT_EQ(inner.size(), 1U);
+    ASSERT_EQ(outer[0].size(), inner[0].size());
+    // Each polygon runs along its upper edge and back along its lower one: at every coup the 25–75 % band lies
+    // within the 5–95 % one (a smaller y is higher up).
+    const std::size_t n = outer[0].size() / 2;
+    ASSERT_EQ(n, 101U);
+    for (std::size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(outer[0][i].second, inner[0][i].second);
+        EXPECT_GE(outer[0][2 * n - 1 - i].second, inner[0][2 * n - 1 - i].second);
+        EXPECT_LE(inner[0][i].second, inner[0][2 * n - 1 - i].second);
+    }
+    // At most 24 bins of equal width in the histogram.
+    const std::size_t bars = occurrences(svg, "fill-opacity=\"0.6\"");
+    EXPECT_GE(bars, 2U);
+    EXPECT_LE(bars, 24U);
+    for (const char* label : {">5–95 % of the sessions<", ">25–75 %<", ">median<", ">expected, −stake/37<"}) {
+        EXPECT_EQ(occurrences(svg, label), 1U) << label;
+    }
+}
+
 TEST(Plot, KeepsTheRunningResultOfAnyNumberOfSessionsInFewPoints)
 {
     PlotCurve curve("c");

@@ -171,32 +171,10 @@ Cell resultDeviation(const Results& results)
     return decimal(std::sqrt(squares / static_cast<double>(n - 1)));
 }
 
-// The point below which the share p of the results lie: with the n results in order as x(0) … x(n − 1), at
-// h = (n − 1) p it is x(⌊h⌋) and the part h − ⌊h⌋ of the way to the next, so that p = 0.5 gives the median.
 Cell resultPoint(const Results& results, double p)
 {
-    std::int64_t n = 0;
-    for (const auto& entry : results) {
-        n += entry.second;
-    }
-    if (n == 0) {
-        return {};
-    }
-    const double h = static_cast<double>(n - 1) * p;
-    const auto below = static_cast<std::int64_t>(std::floor(h));
-    std::int64_t seen = 0;
-    std::optional<Amount> low;
-    for (const auto& [result, count] : results) {
-        seen += count;
-        if (!low && seen > below) {
-            low = result;
-        }
-        if (low && seen > below + 1) {
-            return amountCell(static_cast<double>(*low) +
-                              (h - static_cast<double>(below)) * static_cast<double>(result - *low));
-        }
-    }
-    return low ? amountCell(static_cast<double>(*low)) : Cell{};
+    const std::optional<double> point = pointOf(results, p);
+    return point ? amountCell(*point) : Cell{};
 }
 
 // The share of the sessions that reached a limit, with its 95 % interval by Wilson's score method, which stays
@@ -784,6 +762,31 @@ void Pairing::compare(std::size_t variant, SummaryFigures& figures, const Summar
     figures.comparison = sums_[variant];
     figures.comparison.known = true;
     figures.comparison.reference = reference.all;
+}
+
+std::optional<double> pointOf(const std::map<Amount, std::int64_t>& results, double p)
+{
+    std::int64_t n = 0;
+    for (const auto& entry : results) {
+        n += entry.second;
+    }
+    if (n == 0) {
+        return std::nullopt;
+    }
+    const double h = static_cast<double>(n - 1) * p;
+    const auto below = static_cast<std::int64_t>(std::floor(h));
+    std::int64_t seen = 0;
+    std::optional<Amount> low;
+    for (const auto& [result, count] : results) {
+        seen += count;
+        if (!low && seen > below) {
+            low = result;
+        }
+        if (low && seen > below + 1) {
+            return static_cast<double>(*low) + (h - static_cast<double>(below)) * static_cast<double>(result - *low);
+        }
+    }
+    return low ? std::optional<double>(static_cast<double>(*low)) : std::nullopt;
 }
 
 void SummaryFigures::noteBalance(Amount value)

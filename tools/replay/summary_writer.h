@@ -102,6 +102,11 @@ private:
     bool sessionReachedLossLimit_ = false;
 };
 
+// The point below which the share p of the results lie, of how many ended with each: with the n results in order as
+// x(0) … x(n − 1), at h = (n − 1) p it is x(⌊h⌋) and the part h − ⌊h⌋ of the way to the next, so that p = 0.5 gives
+// the median. None of no results.
+std::optional<double> pointOf(const std::map<Amount, std::int64_t>& results, double p);
+
 // What a coup booked, by its number in the file; or, `takenBack`, that an :undo took back the coups after that
 // number.
 struct Booking
