@@ -136,6 +136,20 @@ TEST(Messages, FollowTheLocale)
     EXPECT_NE(result.err.find("\n-: 1 weiterer Coup außerhalb 0–36\n"), std::string::npos) << result.err;
 }
 
+TEST(Messages, OfAMalformedCommandFollowTheLocale)
+{
+    const testing::GermanLocale german;
+    for (const auto& [line, message] : std::vector<std::pair<std::string, std::string>>{
+             {":open xyz", "fehlerhafter Befehl ':open xyz'; richtig ist :open "},
+             {":answer hub \"5", "fehlerhafter Befehl ':answer hub \"5': ein Text ohne sein schließendes "},
+             {":hub 1", "fehlerhafter Befehl ':hub 1'; richtig ist :hub MAXLOSS GOAL\n"}}) {
+        SCOPED_TRACE(line);
+        const auto result = run({}, line + "\n1\n");
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err.rfind("-:1: " + message, 0), 0U) << result.err;
+    }
+}
+
 TEST(LongTexts, AreCutWhereTheWindowsInputCutsThem)
 {
     // The input takes 32767 characters of a pasted text: here only zeros, which read as 0.

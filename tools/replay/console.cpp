@@ -4,6 +4,10 @@
 #include <atomic>
 #include <csignal>
 
+#ifndef _WIN32
+#include <pthread.h>
+#endif
+
 namespace vantora::replay::console {
 
 namespace {
@@ -44,6 +48,23 @@ void requestInterruption() noexcept
 bool interruptionRequested() noexcept
 {
     return interrupted.load(std::memory_order_relaxed);
+}
+
+void startHelpers(const std::function<void()>& start)
+{
+#ifdef _WIN32
+    // Windows calls the handler on a thread of its own and ends no wait.
+    start();
+#else
+    // A new thread takes the signal mask of the thread that starts it.
+    sigset_t deaf;
+    sigset_t before;
+    sigemptyset(&deaf);
+    sigaddset(&deaf, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &deaf, &before);
+    start();
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+#endif
 }
 
 void clearInterruption() noexcept

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 namespace vantora::replay {
 
@@ -15,6 +16,9 @@ void catchInterruption();
 // What the handler of Ctrl-C does; safe in a signal handler.
 void requestInterruption() noexcept;
 bool interruptionRequested() noexcept;
+// Runs `start`, which starts threads: they leave Ctrl-C to the calling thread, which reads the input, so that Ctrl-C
+// ends a read that waits there.
+void startHelpers(const std::function<void()>& start);
 void clearInterruption() noexcept;
 
 // A progress line is shown on standard error once a run has taken `after`.

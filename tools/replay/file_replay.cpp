@@ -5,6 +5,7 @@
 #include "tools/replay/translation.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace vantora::replay {
@@ -71,6 +72,17 @@ bool FileReplay::follow(const script::Command& command, ReplayPort& port)
     }
 }
 
+namespace {
+
+// What the script language says is wrong with a quoted text of a command, for the catalog.
+[[maybe_unused]] constexpr std::array MalformedTexts{
+    N_("a text without its closing quote"),
+    N_("an unknown escape in a text"),
+    N_("a text not followed by a blank"),
+};
+
+} // namespace
+
 std::string FileReplay::messageOf(const script::CommandError& error, std::string_view line)
 {
     using Kind = script::Command::Kind;
@@ -81,8 +93,9 @@ std::string FileReplay::messageOf(const script::CommandError& error, std::string
         return format(tr("%s needs the text to type: %s TEXT"), {quotedEcho(error.word), error.word});
     case script::CommandError::Kind::Malformed:
         // The line echoed as every message echoes what the user gave, its control characters escaped.
-        return error.detail.empty() ? "malformed command " + quotedEcho(line) + "; use " + std::string(error.usage)
-                                    : "malformed command " + quotedEcho(line) + ": " + std::string(error.detail);
+        return error.detail.empty()
+                   ? format(tr("malformed command %s; use %s"), {quotedEcho(line), error.usage})
+                   : format(tr("malformed command %s: %s"), {quotedEcho(line), tr(std::string(error.detail).c_str())});
     case script::CommandError::Kind::WrongArguments:
         break;
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/replay/console.h"
+#include "tools/replay/input_file.h"
 #include "tools/replay/run_replay.h"
 #include "tools/replay/translation.h"
 
@@ -38,8 +39,16 @@ int main(int argc, char** argv)
 #else
     vantora::replay::console::showProgress(isatty(fileno(stderr)) != 0);
 #endif
-    // Large reads and writes: the tool buffers itself.
+    // Large reads and writes: the tool buffers itself. Standard input is read from its descriptor, as the files are,
+    // so that Ctrl-C ends a read that waits.
     std::ios::sync_with_stdio(false);
+    vantora::replay::InputFile standardInput;
+#ifdef _WIN32
+    standardInput.attach(_fileno(stdin));
+#else
+    standardInput.attach(fileno(stdin));
+#endif
+    std::istream in(&standardInput);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return vantora::replay::runReplay(args, std::cin, std::cout, std::cerr);
+    return vantora::replay::runReplay(args, in, std::cout, std::cerr);
 }

@@ -6,6 +6,7 @@
 #include "tools/replay/console.h"
 #include "tools/replay/csv_writer.h"
 #include "tools/replay/file_replay.h"
+#include "tools/replay/input_file.h"
 #include "tools/replay/jsonl_writer.h"
 #include "tools/replay/output_buffer.h"
 #include "tools/replay/random_table.h"
@@ -303,7 +304,8 @@ struct FilePlay
 
     std::string name;
     std::size_t index; // among the files of the run
-    std::ifstream file;
+    InputFile file;
+    std::optional<std::istream> fileStream; // on `file`, when the file was opened
     std::istream* in = nullptr;
     std::optional<ScriptReader> reader;
     std::optional<RandomTable> random;              // instead of the reader
@@ -358,6 +360,14 @@ private:
         return options_.format != ReportFormat::Summary && options_.format != ReportFormat::SummaryCsv;
     }
     std::unique_ptr<FilePlay> open(const std::string& path, std::size_t index);
+    // What the file is read from: its own, or standard input's when that is one (the program's is; a test's may not
+    // be).
+    const InputFile& inputOf(const FilePlay& f) const
+    {
+        static const InputFile none;
+        const auto* standard = dynamic_cast<const InputFile*>(in_.rdbuf());
+        return f.fileStream ? f.file : (f.in == &in_ && standard != nullptr ? *standard : none);
+    }
     void mergeRecords(FilePlay& f, std::size_t slot);
     void mergeNotes(FilePlay& f, std::size_t slot);
     void mergeBookings(FilePlay& f, std::size_t slot);
@@ -379,6 +389,7 @@ private:
     }
     bool playABlock(std::unique_lock<std::mutex>& lock);
     bool tendTheFiles(std::unique_lock<std::mutex>& lock);
+    void noteInterruption();
 
     // The options of the random tables, as they would be given to play the same tables again.
     std::string randomText() const
@@ -434,22 +445,28 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
     } else {
         std::error_code ec;
         errno = 0;
+        bool opened = false;
         if (std::filesystem::is_directory(path, ec)) {
             errno = EISDIR;
         } else {
             errno = 0;
-            f->file.open(path, std::ios::binary);
+            opened = f->file.open(path);
         }
-        if (!f->file.is_open()) {
+        if (!opened && f->file.cut()) {
+            // Ctrl-C while the opening waited: nothing of it was read.
+            f->done = true;
+            return f;
+        }
+        if (!opened) {
             const std::string why = errno != 0 ? std::strerror(errno) : tr("cannot open it");
             f->messages.program(format(tr("%s: cannot read: %s"), {shownPath(path), why}));
             f->status = 2;
             f->done = true;
             return f;
         }
-        f->in = &f->file;
+        f->in = &f->fileStream.emplace(&f->file);
     }
-    if (f->in == &f->file) {
+    if (f->fileStream) {
         std::error_code ec;
         f->size = std::filesystem::file_size(path, ec);
     }
@@ -674,11 +691,11 @@ void Run::finish(FilePlay& f)
         }
     }
     f.lanes.clear();
-    if (f.in != nullptr && f.in->bad()) {
+    if (f.in != nullptr && (f.in->bad() || inputOf(f).failed())) {
         f.messages.program(format(tr("%s: read error; the file was not played to its end"), {shownPath(f.name)}));
         f.status = 2;
     }
-    if (!f.holdsACoup && f.status == 0) {
+    if (!f.holdsACoup && f.status == 0 && !f.cut) {
         // Most likely the wrong file, and nothing else said so: the summary of nothing would read like a flat table.
         f.messages.program(format(tr("%s: warning: the file holds no coup"), {shownPath(f.name)}));
     }
@@ -716,12 +733,14 @@ int Run::play()
 
     std::vector<std::thread> helpers;
     std::unique_lock lock(mutex_);
-    for (std::size_t t = 1; t < threads; ++t) {
-        helpers.emplace_back([this] {
-            std::unique_lock helperLock(mutex_);
-            work(helperLock, false);
-        });
-    }
+    console::startHelpers([&] {
+        for (std::size_t t = 1; t < threads; ++t) {
+            helpers.emplace_back([this] {
+                std::unique_lock helperLock(mutex_);
+                work(helperLock, false);
+            });
+        }
+    });
     work(lock, true);
     lock.unlock();
     for (std::thread& helper : helpers) {
@@ -762,9 +781,8 @@ void Run::showProgressLine()
         for (const auto& file : active_) {
             if (file->done) {
                 bytes += file->size;
-            } else if (file->in == &file->file) {
-                const auto position = file->file.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
-                bytes += position > 0 ? static_cast<std::uintmax_t>(position) : 0;
+            } else if (file->fileStream) {
+                bytes += file->file.position();
             }
         }
         done = static_cast<double>(bytes) / static_cast<double>(bytesTotal_);
@@ -843,20 +861,26 @@ bool Run::playABlock(std::unique_lock<std::mutex>& lock)
     return true;
 }
 
-bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
+void Run::noteInterruption()
 {
-    if (!interrupted_ && console::interruptionRequested()) {
-        // Ctrl-C: nothing more is read or opened; what has been read is played to its end, so that every report
-        // ends on a whole record.
-        interrupted_ = true;
-        nextFile_ = fileCount_;
-        for (const auto& f : active_) {
-            if (!f->done && !f->inputEnded) {
-                f->inputEnded = true;
-                f->cut = true;
-            }
+    if (interrupted_ || !console::interruptionRequested()) {
+        return;
+    }
+    // Ctrl-C: nothing more is read or opened; what has been read is played to its end, so that every report ends on
+    // a whole record.
+    interrupted_ = true;
+    nextFile_ = fileCount_;
+    for (const auto& f : active_) {
+        if (!f->done && !f->inputEnded) {
+            f->inputEnded = true;
+            f->cut = true;
         }
     }
+}
+
+bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
+{
+    noteInterruption();
     while (active_.size() < filesAtOnce_ && nextFile_ < fileCount_) {
         active_.push_back(open(options_.randomCoups > 0 ? label(nextFile_) : files_[nextFile_], nextFile_));
         ++nextFile_;
@@ -915,6 +939,7 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
             }
             lock.lock();
             f->inputEnded = f->random ? f->random->atEnd() : f->reader->atEnd();
+            f->cut = f->cut || inputOf(*f).cut();
             for (std::size_t i = 0; i < block.size() && !f->holdsACoup; ++i) {
                 const ScriptItem item = block[i];
                 f->holdsACoup = item.kind == ScriptItem::Kind::Coup || isJournalCoup(item.text);
@@ -946,6 +971,8 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
     }
     errors_.flushIfFull();
     showProgressLine();
+    // Ctrl-C may have come while a file's opening waited.
+    noteInterruption();
     if ((active_.empty() && nextFile_ == fileCount_) || report_.failed()) {
         // All is played, or nothing more can be written.
         finished_ = true;
