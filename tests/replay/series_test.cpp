@@ -285,6 +285,52 @@ TEST(Variants, HaveADifferenceWhoseErrorIsTheSpreadOverRandomTables)
     EXPECT_NEAR(std::sqrt(spread / errors), 1, 0.16);
 }
 
+TEST(ExampleTables, AreTwoStretchesOfOneGeneratorABillionCoupsApart)
+{
+    // examples/make-permanence.sh: x ← 48271 x mod (2³¹ − 1), a coup x mod 37; tisch-2 starts from the state a
+    // billion coups on from tisch-1's seed of 1.
+    constexpr std::uint64_t Modulus = 2147483647;
+    std::uint64_t seed = 1;
+    for (std::uint64_t base = 48271, power = 1'000'000'000; power > 0; power /= 2, base = base * base % Modulus) {
+        seed = power % 2 == 1 ? seed * base % Modulus : seed;
+    }
+    EXPECT_EQ(seed, 950006538U);
+    std::vector<std::vector<int>> tables;
+    for (const auto& [name, start] : {std::pair{"tisch-1.txt", std::uint64_t{1}}, std::pair{"tisch-2.txt", seed}}) {
+        std::string expected;
+        std::uint64_t x = start;
+        tables.emplace_back();
+        for (int i = 0; i < 3000; ++i) {
+            x = x * 48271 % Modulus;
+            expected += std::to_string(x % 37) + "\r\n";
+            tables.back().push_back(static_cast<int>(x % 37));
+        }
+        EXPECT_EQ(readFile(std::string(VANTORA_SOURCE_DIR) + "/examples/" + name), expected) << name;
+    }
+    // Independent: no coup of one tells the coup of the other (the 37 × 37 table of pairs passes the chi-square test
+    // of independence at 0.1 %, and each coup of tisch-1 meets many coups of tisch-2).
+    std::vector<std::vector<double>> pairs(37, std::vector<double>(37, 0));
+    std::vector<double> first(37, 0);
+    std::vector<double> second(37, 0);
+    for (std::size_t i = 0; i < 3000; ++i) {
+        pairs[tables[0][i]][tables[1][i]] += 1;
+        first[tables[0][i]] += 1;
+        second[tables[1][i]] += 1;
+    }
+    double chi = 0;
+    for (std::size_t a = 0; a < 37; ++a) {
+        std::size_t met = 0;
+        for (std::size_t b = 0; b < 37; ++b) {
+            const double expected = first[a] * second[b] / 3000;
+            chi += (pairs[a][b] - expected) * (pairs[a][b] - expected) / expected;
+            met += pairs[a][b] > 0 ? 1 : 0;
+        }
+        EXPECT_GE(met, 20U) << a;
+    }
+    // 36 × 36 degrees of freedom: the 0.1 % point lies near 1296 + 3.09 × sqrt(2 × 1296).
+    EXPECT_LT(chi, 1453);
+}
+
 TEST(Variants, LeadTheCsvRows)
 {
     const auto lines = run({"--format", "csv", "--variant", "A,B=--games none"}, "7\n").lines();
