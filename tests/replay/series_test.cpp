@@ -17,6 +17,7 @@
 namespace vantora::replay {
 namespace {
 
+using testing::csvSummary;
 using testing::field;
 using testing::records;
 using testing::run;
@@ -111,44 +112,6 @@ TEST(Variants, HaveTheirSessionRowsInTheOrderOfTheLinesThatEndedThem)
     EXPECT_TRUE(lines[2].ends_with(",end-of-file\r")) << lines[2];
 }
 
-// The cells of summary-csv, by key, of each row: quoted as RFC 4180 says.
-std::vector<std::map<std::string, std::string>> csvRows(const std::string& text)
-{
-    std::vector<std::vector<std::string>> lines(1, std::vector<std::string>(1));
-    bool quoted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                lines.back().back() += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                lines.back().back() += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            lines.back().emplace_back();
-        } else if (c == '\n') {
-            lines.emplace_back(1);
-        } else if (c != '\r') {
-            lines.back().back() += c;
-        }
-    }
-    std::vector<std::map<std::string, std::string>> rows;
-    for (std::size_t r = 1; r < lines.size(); ++r) {
-        if (lines[r].size() == lines[0].size()) {
-            rows.emplace_back();
-            for (std::size_t k = 0; k < lines[0].size(); ++k) {
-                rows.back()[lines[0][k]] = lines[r][k];
-            }
-        }
-    }
-    return rows;
-}
-
 TEST(Variants, AreComparedWithTheFirstOverTheSameCoups)
 {
     // Longer than a block of items; the second variant bets more numbers on the same coups.
@@ -201,7 +164,7 @@ TEST(Variants, AreComparedWithTheFirstOverTheSameCoups)
 
     std::vector<std::string> args{"--format", "summary-csv"};
     args.insert(args.end(), variants.begin(), variants.end());
-    const auto rows = csvRows(run(args, permanence).out);
+    const auto rows = csvSummary(run(args, permanence).out);
     ASSERT_EQ(rows.size(), 4U);
     std::map<std::string, double> referenceErrors; // per file
     for (const auto& row : rows) {
@@ -250,9 +213,9 @@ TEST(Variants, HaveADifferenceWhoseErrorIsTheSpreadOverRandomTables)
     // two systems is 0 but for chance: over many tables its distance from 0 in standard errors spreads as a
     // standard normal one.
     const auto rows =
-        csvRows(run({"--format", "summary-csv", "--random", "10000", "--runs", "300", "--seed", "34", "--variant",
-                     "Seven=--games seven", "--variant", "All=--games seven,sleeper,favourite"})
-                    .out);
+        csvSummary(run({"--format", "summary-csv", "--random", "10000", "--runs", "300", "--seed", "34", "--variant",
+                        "Seven=--games seven", "--variant", "All=--games seven,sleeper,favourite"})
+                       .out);
     std::vector<double> z;
     double spread = 0;
     double errors = 0;
