@@ -286,7 +286,6 @@ void FileReplay::play(const ItemBlock& block, Output& out)
     using Kind = script::Command::Kind;
     out.recordEnds.clear();
     out.notes.clear();
-    out.bookings.clear();
     // Counted here and written once at the end: the outputs of several variants lie side by side in memory, and
     // writing each item's count there would make the threads that play them fight over the same cache lines.
     std::size_t played = 0;
@@ -374,7 +373,7 @@ void FileReplay::play(const ItemBlock& block, Output& out)
             }
             takeBackFigures();
             if (booking_) {
-                out.bookings.push_back({fileCoups_, 0, 0, true});
+                bookings_.push_back(Booking::takeBack(fileCoups_));
             }
             record.kind = Record::Kind::Command;
         } else if (!isCoup) {
@@ -428,7 +427,8 @@ void FileReplay::play(const ItemBlock& block, Output& out)
             figures_->record(record);
         }
         if (booking_ && record.kind == Record::Kind::Coup && (record.settledStake != 0 || state.CoupWin != 0)) {
-            out.bookings.push_back({fileCoups_, state.CoupWin - record.settledStake, record.settledStake, false});
+            bookings_.push_back({fileCoups_, static_cast<std::int32_t>(state.CoupWin - record.settledStake),
+                                 static_cast<std::int32_t>(record.settledStake)});
         }
         if (curve_) {
             curve_->record(record);
@@ -463,6 +463,9 @@ void FileReplay::play(const ItemBlock& block, Output& out)
         }
     }
     out.played = played;
+    // Handed over once, as the count is.
+    out.bookings.swap(bookings_);
+    bookings_.clear();
     out.settledCoups =
         stopped_ ? std::numeric_limits<std::int64_t>::max() : fileCoups_ - static_cast<std::int64_t>(keptCoups_.size());
 }

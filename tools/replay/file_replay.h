@@ -129,6 +129,7 @@ private:
     std::size_t answerLine_ = 0; // of the last :answer
     bool stopped_ = false;
     bool booking_ = false;
+    std::vector<Booking> bookings_; // of the block in play
     int status_ = 0;
     FileOutcome outcome_;
     script::CommandError error_;

@@ -702,10 +702,10 @@ void Pairing::book(std::size_t variant, const std::vector<Booking>& bookings)
     std::vector<Booking>& pending = pending_[variant];
     for (const Booking& booking : bookings) {
         // A coup of the number of one taken back replaces it.
-        while (!pending.empty() && pending.back().coup >= booking.coup + (booking.takenBack ? 1 : 0)) {
+        while (!pending.empty() && pending.back().coup >= booking.coup + (booking.takenBack() ? 1 : 0)) {
             pending.pop_back();
         }
-        if (!booking.takenBack) {
+        if (!booking.takenBack()) {
             pending.push_back(booking);
         }
     }

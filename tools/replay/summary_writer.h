@@ -107,14 +107,16 @@ private:
 // the median. None of no results.
 std::optional<double> pointOf(const std::map<Amount, std::int64_t>& results, double p);
 
-// What a coup booked, by its number in the file; or, `takenBack`, that an :undo took back the coups after that
-// number.
+// What a coup booked, by its number in the file (a bet's stake and result are a few units); or, `takenBack()`, that an
+// :undo took back the coups after that number. Small, as one is handed over for every coup of every variant.
 struct Booking
 {
     std::int64_t coup = 0;
-    Amount result = 0;
-    Amount stake = 0;
-    bool takenBack = false;
+    std::int32_t result = 0;
+    std::int32_t stake = 0; // -1: taken back
+
+    static Booking takeBack(std::int64_t coup) { return {coup, 0, -1}; }
+    bool takenBack() const { return stake < 0; }
 };
 
 // Pairs what the variants of one file booked coup by coup with what the reference variant booked at the same coup,
