@@ -10,6 +10,7 @@
 
 #include <map>
 #include <optional>
+#include <regex>
 #include <string_view>
 
 namespace vantora::replay {
@@ -244,6 +245,10 @@ TEST(CommandLine, HelpFitsAScreenInEitherLanguage)
         }
         EXPECT_EQ(lines.front(), german ? "Aufruf: vantora-replay [OPTIONEN] [DATEI...]"
                                         : "Usage: vantora-replay [OPTIONS] [FILE...]");
+        // Every option of the table, which the manual page's list is checked against in turn.
+        for (const std::string_view name : CommandLine::optionNames()) {
+            EXPECT_TRUE(std::regex_search(result.out, std::regex(std::string(name) + "[ ,=]"))) << name;
+        }
     }
 }
 

@@ -283,7 +283,6 @@ void FileReplay::stop(Output& out, std::uint32_t item, std::size_t line, std::st
 
 void FileReplay::play(const ItemBlock& block, Output& out)
 {
-    using Kind = script::Command::Kind;
     out.recordEnds.clear();
     out.notes.clear();
     // Counted here and written once at the end: the outputs of several variants lie side by side in memory, and
@@ -291,175 +290,12 @@ void FileReplay::play(const ItemBlock& block, Output& out)
     std::size_t played = 0;
     Record record;
     record.session = options_.sessions ? sessionNumber_ : 0;
-    std::optional<script::Command> command;
     const UndoReach reach = undoReach(block, runner_.kept().depth());
     for (std::size_t i = 0; i < block.size() && !stopped_; ++i) {
-        const ScriptItem item = block[i];
-        const auto index = static_cast<std::uint32_t>(i);
         ++played;
-        // Every item has its end in the records, an empty one when it makes none.
-        const auto noteEnd = [&] {
-            if (out.records != nullptr) {
-                out.recordEnds.push_back(out.records->text().size());
-            }
-        };
-        // A session's row, written once the item's end is noted, belongs to the item that ended the session.
-        const auto rowToTheItem = [&] {
-            if (out.records != nullptr) {
-                out.recordEnds.back() = out.records->text().size();
-            }
-        };
-        command.reset();
-        if (item.kind == ScriptItem::Kind::Command) {
-            command = script::Command::parse(item.text, error_);
-            if (!command) {
-                noteEnd();
-                stop(out, index, item.line, messageOf(error_, item.text));
-                break;
-            }
-        }
-        const bool isCoup = !command || command->kind() == Kind::Coup;
-        const bool isUndo = command && command->kind() == Kind::Undo;
-        if (options_.coupsOnly && !isCoup && !isUndo) {
-            // Skipped; a command that could be taken back still takes its place, so that an :undo after it takes
-            // back nothing that was played.
-            if (command && command->canBeTakenBack()) {
-                if (!session_) {
-                    beginSession(&out, index);
-                    record.session = options_.sessions ? sessionNumber_ : 0;
-                }
-                if (reach.covers(i)) {
-                    runner_.keepState();
-                    keepFigures(fileCoups_);
-                }
-            }
-            noteEnd();
-            continue;
-        }
-        if (command && command->kind() == Kind::Answer) {
-            // For the dialogs of the next command, or of the session start when it is still to come.
-            port_.answers.push(command->press());
-            answerLine_ = item.line;
-            noteEnd();
-            continue;
-        }
-        if (!session_) {
-            beginSession(&out, index);
-            // Set when a session begins rather than for every record: the spin cycle is short.
-            record.session = options_.sessions ? sessionNumber_ : 0;
-        }
-        Session& session = *session_;
-        SessionState& state = session.state;
-        port_.beginRecord();
-        // Every field set anew: filling a fresh record with zeros first costs more than the rest of it.
-        record.line = item.line;
-        record.input = item.text;
-        record.error.reset();
-        record.dialogs = &port_.opened();
-        record.isVirtual = false;
-        record.settledStake = 0;
-        record.settledVirtual = false;
-        record.outsideRange = false;
-        record.failedValues = 0;
-        record.state = &state;
         // A command that can be taken back keeps the state it found where an :undo can reach it.
-        const bool keep = reach.covers(i);
-        bool kept = false; // the runner kept the state before this item
-        if (isUndo) {
-            if (!runner_.run(*command)) {
-                noteEnd();
-                stop(out, index, item.line, tr("nothing to take back"));
-                break;
-            }
-            takeBackFigures();
-            if (booking_) {
-                bookings_.push_back(Booking::takeBack(fileCoups_));
-            }
-            record.kind = Record::Kind::Command;
-        } else if (!isCoup) {
-            if (!follow(*command, port_)) {
-                const bool keepIt = keep || command->kind() == Kind::Open;
-                runner_.run(*command, keepIt);
-                kept = keepIt && command->canBeTakenBack();
-            }
-            record.kind = Record::Kind::Command;
-        } else {
-            kept = keep;
-            // What the input takes of the text, as the window's input would.
-            const std::string_view typed = typedText(command ? std::string_view(command->text()) : item.text);
-            if (!command) {
-                record.input = typed;
-            }
-            runner_.enterCoup(typed, keep);
-            ++fileCoups_;
-            if (state.EntryFailed) {
-                record.kind = Record::Kind::FailedCoup;
-            } else {
-                record.kind = Record::Kind::Coup;
-                record.settledStake = state.SettledStake;
-                record.settledVirtual = state.SettledBetHidden;
-                record.isVirtual = state.BetHidden;
-                // Step 18 wrote the coup entered to position 0 of the histories.
-                record.outsideRange = !isNumber(state.SevenHistory[0]);
-                if (record.outsideRange) {
-                    out.notes.push_back({index, Note::Kind::OutsideRange, std::string(typed)});
-                }
-            }
-        }
-        record.fileCoup = fileCoups_;
-        if (port_.errorCount() > 0) {
-            record.error = port_.error(0);
-            record.failedValues = static_cast<std::uint32_t>(port_.errorCount());
-            for (std::size_t k = 0; k < port_.errorCount(); ++k) {
-                out.notes.push_back({index, Note::Kind::FailedConversion, port_.error(k)});
-            }
-            status_ = std::max(status_, 1);
-        }
-        record.ended = session.ended();
-        // The figures as they were before the item, unless it ended the program, which is never taken back.
-        if (kept && !record.ended) {
-            keepFigures(record.kind == Record::Kind::Command ? fileCoups_ : fileCoups_ - 1);
-        }
-        if (writer_) {
-            writer_->record(record, *out.records);
-        }
-        if (figures_) {
-            figures_->record(record);
-        }
-        if (booking_ && record.kind == Record::Kind::Coup && (record.settledStake != 0 || state.CoupWin != 0)) {
-            bookings_.push_back({fileCoups_, static_cast<std::int32_t>(state.CoupWin - record.settledStake),
-                                 static_cast<std::int32_t>(record.settledStake)});
-        }
-        if (curve_) {
-            curve_->record(record);
-        }
-        noteEnd();
-        if (!port_.answers.empty()) {
-            port_.answers.clear();
-            stop(out, index, item.line, tr("an answer that no dialog of this line took"));
+        if (!playItem(block[i], static_cast<std::uint32_t>(i), reach.covers(i), record, out)) {
             break;
-        }
-
-        if (record.ended) {
-            // The limit dialog whose "Beenden" ended it, if one opened.
-            SessionEnd end = SessionEnd::Beenden;
-            for (const Dialog dialog : port_.opened()) {
-                if (dialog == Dialog::BeendenMitGewinn) {
-                    end = SessionEnd::WinGoal;
-                } else if (dialog == Dialog::Verlustbegrenzung) {
-                    end = SessionEnd::LossLimit;
-                }
-            }
-            endSession(end, out.records);
-            rowToTheItem();
-            if (!options_.sessions) {
-                outcome_.endedLine = item.line;
-                stopped_ = true;
-            }
-        } else if (options_.sessionCoups > 0 && record.kind != Record::Kind::Command &&
-                   state.CoupCount >= options_.sessionCoups) {
-            endSession(SessionEnd::SessionCoups, out.records);
-            rowToTheItem();
         }
     }
     out.played = played;
@@ -468,6 +304,198 @@ void FileReplay::play(const ItemBlock& block, Output& out)
     bookings_.clear();
     out.settledCoups =
         stopped_ ? std::numeric_limits<std::int64_t>::max() : fileCoups_ - static_cast<std::int64_t>(keptCoups_.size());
+}
+
+void FileReplay::noteEnd(Output& out)
+{
+    // Every item has its end in the records, an empty one when it makes none.
+    if (out.records != nullptr) {
+        out.recordEnds.push_back(out.records->text().size());
+    }
+}
+
+bool FileReplay::playItem(const ScriptItem& item, std::uint32_t index, bool keep, Record& record, Output& out)
+{
+    using Kind = script::Command::Kind;
+    command_.reset();
+    if (item.kind == ScriptItem::Kind::Command) {
+        command_ = script::Command::parse(item.text, error_);
+        if (!command_) {
+            noteEnd(out);
+            stop(out, index, item.line, messageOf(error_, item.text));
+            return false;
+        }
+    }
+    const bool isCoup = !command_ || command_->kind() == Kind::Coup;
+    const bool isUndo = command_ && command_->kind() == Kind::Undo;
+    if (options_.coupsOnly && !isCoup && !isUndo) {
+        // Skipped; a command that could be taken back still takes its place, so that an :undo after it takes back
+        // nothing that was played.
+        if (command_->canBeTakenBack()) {
+            if (!session_) {
+                beginSession(&out, index);
+                record.session = options_.sessions ? sessionNumber_ : 0;
+            }
+            if (keep) {
+                runner_.keepState();
+                keepFigures(fileCoups_);
+            }
+        }
+        noteEnd(out);
+        return true;
+    }
+    if (command_ && command_->kind() == Kind::Answer) {
+        // For the dialogs of the next command, or of the session start when it is still to come.
+        port_.answers.push(command_->press());
+        answerLine_ = item.line;
+        noteEnd(out);
+        return true;
+    }
+    if (!session_) {
+        beginSession(&out, index);
+        // Set when a session begins rather than for every record: the spin cycle is short.
+        record.session = options_.sessions ? sessionNumber_ : 0;
+    }
+    beginRecord(item, record);
+    bool kept = false; // the runner kept the state before this item
+    if (isUndo) {
+        if (!runner_.run(*command_)) {
+            noteEnd(out);
+            stop(out, index, item.line, tr("nothing to take back"));
+            return false;
+        }
+        takeBackFigures();
+        if (booking_) {
+            bookings_.push_back(Booking::takeBack(fileCoups_));
+        }
+        record.kind = Record::Kind::Command;
+    } else if (!isCoup) {
+        if (!follow(*command_, port_)) {
+            const bool keepIt = keep || command_->kind() == Kind::Open;
+            runner_.run(*command_, keepIt);
+            kept = keepIt && command_->canBeTakenBack();
+        }
+        record.kind = Record::Kind::Command;
+    } else {
+        kept = keep;
+        enterCoup(item, index, keep, record, out);
+    }
+    return endRecord(item, index, kept, record, out);
+}
+
+void FileReplay::beginRecord(const ScriptItem& item, Record& record)
+{
+    port_.beginRecord();
+    // Every field set anew: filling a fresh record with zeros first costs more than the rest of it.
+    record.line = item.line;
+    record.input = item.text;
+    record.error.reset();
+    record.dialogs = &port_.opened();
+    record.isVirtual = false;
+    record.settledStake = 0;
+    record.settledVirtual = false;
+    record.outsideRange = false;
+    record.failedValues = 0;
+    record.state = &session_->state;
+}
+
+void FileReplay::enterCoup(const ScriptItem& item, std::uint32_t index, bool keep, Record& record, Output& out)
+{
+    const SessionState& state = session_->state;
+    // What the input takes of the text, as the window's input would.
+    const std::string_view typed = typedText(command_ ? std::string_view(command_->text()) : item.text);
+    if (!command_) {
+        record.input = typed;
+    }
+    runner_.enterCoup(typed, keep);
+    ++fileCoups_;
+    if (state.EntryFailed) {
+        record.kind = Record::Kind::FailedCoup;
+        return;
+    }
+    record.kind = Record::Kind::Coup;
+    record.settledStake = state.SettledStake;
+    record.settledVirtual = state.SettledBetHidden;
+    record.isVirtual = state.BetHidden;
+    // Step 18 wrote the coup entered to position 0 of the histories.
+    record.outsideRange = !isNumber(state.SevenHistory[0]);
+    if (record.outsideRange) {
+        out.notes.push_back({index, Note::Kind::OutsideRange, std::string(typed)});
+    }
+}
+
+bool FileReplay::endRecord(const ScriptItem& item, std::uint32_t index, bool kept, Record& record, Output& out)
+{
+    record.fileCoup = fileCoups_;
+    record.winGoalOpened = 0;
+    record.lossLimitOpened = 0;
+    record.lastLimitDialog.reset();
+    for (const Dialog dialog : port_.opened()) {
+        if (dialog == Dialog::BeendenMitGewinn || dialog == Dialog::Verlustbegrenzung) {
+            ++(dialog == Dialog::BeendenMitGewinn ? record.winGoalOpened : record.lossLimitOpened);
+            record.lastLimitDialog = dialog;
+        }
+    }
+    if (port_.errorCount() > 0) {
+        record.error = port_.error(0);
+        record.failedValues = static_cast<std::uint32_t>(port_.errorCount());
+        for (std::size_t k = 0; k < port_.errorCount(); ++k) {
+            out.notes.push_back({index, Note::Kind::FailedConversion, port_.error(k)});
+        }
+        status_ = std::max(status_, 1);
+    }
+    record.ended = session_->ended();
+    // The figures as they were before the item, unless it ended the program, which is never taken back.
+    if (kept && !record.ended) {
+        keepFigures(record.kind == Record::Kind::Command ? fileCoups_ : fileCoups_ - 1);
+    }
+    if (writer_) {
+        writer_->record(record, *out.records);
+    }
+    if (figures_) {
+        figures_->record(record);
+    }
+    const SessionState& state = session_->state;
+    if (booking_ && record.kind == Record::Kind::Coup && (record.settledStake != 0 || state.CoupWin != 0)) {
+        bookings_.push_back({fileCoups_, static_cast<std::int32_t>(state.CoupWin - record.settledStake),
+                             static_cast<std::int32_t>(record.settledStake)});
+    }
+    if (curve_) {
+        curve_->record(record);
+    }
+    noteEnd(out);
+    if (!port_.answers.empty()) {
+        port_.answers.clear();
+        stop(out, index, item.line, tr("an answer that no dialog of this line took"));
+        return false;
+    }
+    endSessionAfter(item, record, out);
+    return true;
+}
+
+void FileReplay::endSessionAfter(const ScriptItem& item, const Record& record, Output& out)
+{
+    std::optional<SessionEnd> end;
+    if (record.ended) {
+        // The limit dialog whose "Beenden" ended it, if one opened.
+        end = record.lastLimitDialog == Dialog::BeendenMitGewinn    ? SessionEnd::WinGoal
+              : record.lastLimitDialog == Dialog::Verlustbegrenzung ? SessionEnd::LossLimit
+                                                                    : SessionEnd::Beenden;
+        if (!options_.sessions) {
+            outcome_.endedLine = item.line;
+            stopped_ = true;
+        }
+    } else if (options_.sessionCoups > 0 && record.kind != Record::Kind::Command &&
+               session_->state.CoupCount >= options_.sessionCoups) {
+        end = SessionEnd::SessionCoups;
+    }
+    if (end) {
+        endSession(*end, out.records);
+        // A session's row, written once the item's end is noted, belongs to the item that ended the session.
+        if (out.records != nullptr) {
+            out.recordEnds.back() = out.records->text().size();
+        }
+    }
 }
 
 } // namespace vantora::replay

@@ -101,6 +101,14 @@ private:
     // Begins a session at item `item` of the block whose output is `out`, if any.
     void beginSession(Output* out, std::uint32_t item);
     void endSession(SessionEnd end, OutputBuffer* records);
+    // Plays one item of a block: false when the file stops at it. `keep`: an :undo can reach the state before it.
+    bool playItem(const ScriptItem& item, std::uint32_t index, bool keep, Record& record, Output& out);
+    void beginRecord(const ScriptItem& item, Record& record);
+    void enterCoup(const ScriptItem& item, std::uint32_t index, bool keep, Record& record, Output& out);
+    // Hands the record on and ends the session where the item ended it; false when the file stops at the item.
+    bool endRecord(const ScriptItem& item, std::uint32_t index, bool kept, Record& record, Output& out);
+    void endSessionAfter(const ScriptItem& item, const Record& record, Output& out);
+    static void noteEnd(Output& out);
     // A command that cannot be played: reported, and the file stops.
     void stop(Output& out, std::uint32_t item, std::size_t line, std::string message);
     // The figures go with the runner's take-back, the file's coups, the summary's and the session row's: kept where
@@ -133,6 +141,7 @@ private:
     int status_ = 0;
     FileOutcome outcome_;
     script::CommandError error_;
+    std::optional<script::Command> command_; // of the item in play
 };
 
 } // namespace vantora::replay

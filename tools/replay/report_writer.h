@@ -23,6 +23,11 @@ struct Record
     std::string_view input;
     std::optional<std::string_view> error; // the first error shown, if any
     const std::vector<Dialog>* dialogs = nullptr;
+    // Of those, the limit dialogs, each as often as it opened, and the one opened last, whose "Beenden" ends a
+    // session that the action ended: decided here once for all that the reports make of them.
+    std::uint32_t winGoalOpened = 0;   // "Beenden mit Gewinn"
+    std::uint32_t lossLimitOpened = 0; // "Verlustbegrenzung"
+    std::optional<Dialog> lastLimitDialog;
     bool ended = false;
     // Of a complete cycle, as the engine recorded them in the state: whether step 14 hid the bet it counted,
     // because the balance is above the play-start threshold; the stake it booked (the win is the state's); and

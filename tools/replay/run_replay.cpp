@@ -270,7 +270,7 @@ private:
 // block's records and messages are merged once every variant has played it, and its place is then read anew.
 struct FilePlay
 {
-    static constexpr std::size_t RingSize = 4;
+    static constexpr std::size_t RingSize = 16;
 
     FilePlay(std::string path, std::size_t position) : name(std::move(path)), index(position), messages(name) {}
 
@@ -310,7 +310,12 @@ struct FilePlay
     std::optional<ScriptReader> reader;
     std::optional<RandomTable> random;              // instead of the reader
     std::vector<std::unique_ptr<FileReplay>> lanes; // one per variant
-    std::array<ItemBlock, RingSize> blocks;
+    // Each on cache lines of its own: one thread fills a block item after item while others play the one before.
+    struct alignas(64) RingBlock
+    {
+        ItemBlock items;
+    };
+    std::array<RingBlock, RingSize> blocks;
     // Per place of the ring, what each variant's play of its block gave; the records in memory when several variants
     // play, straight into the report when one does.
     std::array<std::vector<FileReplay::Output>, RingSize> outputs;
@@ -360,6 +365,8 @@ private:
         return options_.format != ReportFormat::Summary && options_.format != ReportFormat::SummaryCsv;
     }
     std::unique_ptr<FilePlay> open(const std::string& path, std::size_t index);
+    // What plays the file with variant v.
+    std::unique_ptr<FileReplay> lane(std::size_t v, const std::string& path, std::size_t index) const;
     // What the file is read from: its own, or standard input's when that is one (the program's is; a test's may not
     // be).
     const InputFile& inputOf(const FilePlay& f) const
@@ -387,9 +394,15 @@ private:
         ++changes_;
         changed_.notify_all();
     }
-    bool playABlock(std::unique_lock<std::mutex>& lock);
+    bool playABlock(std::unique_lock<std::mutex>& lock, const FileReplay*& last);
     bool tendTheFiles(std::unique_lock<std::mutex>& lock);
     void noteInterruption();
+    // Hands the records and messages of a block that every variant has played to the report, and frees its place.
+    void merge(FilePlay& f, std::size_t slot);
+    // Reads the next block of the file into a free place of its ring; true when there was something to read.
+    bool readABlock(FilePlay& f, std::unique_lock<std::mutex>& lock);
+    // Hands out the messages of the first files, and the files that are done; true when one was.
+    bool handOutDoneFiles();
 
     // The options of the random tables, as they would be given to play the same tables again.
     std::string randomText() const
@@ -435,6 +448,42 @@ private:
     bool sizesKnown_ = true;
 };
 
+std::unique_ptr<FileReplay> Run::lane(std::size_t v, const std::string& path, std::size_t index) const
+{
+    const Variant& variant = options_.variants[v];
+    const std::string* variantName = options_.namedVariants ? &variant.name : nullptr;
+    std::unique_ptr<RecordWriter> writer;
+    if (options_.format == ReportFormat::Jsonl) {
+        writer = std::make_unique<JsonlWriter>(variantName, path);
+    } else if (options_.format == ReportFormat::Csv) {
+        writer = std::make_unique<CsvWriter>(variantName, path);
+    } else if (writesRecords()) {
+        writer = std::make_unique<SessionWriter>(variantName, path, options_.format == ReportFormat::SessionsJsonl);
+    }
+    std::unique_ptr<SummaryFigures> figures;
+    if (!writesRecords()) {
+        figures = std::make_unique<SummaryFigures>(variant.options.sessions);
+    }
+    std::unique_ptr<PlotCurve> curve;
+    if (options_.plotFile) {
+        // The file's name, the variant's, or both.
+        const bool several = options_.files.size() > 1;
+        std::string name;
+        if (options_.namedVariants) {
+            appendValidUtf8(name, variant.name);
+        }
+        if (options_.namedVariants && several) {
+            name += " – ";
+        }
+        if (!options_.namedVariants || several) {
+            name += label(index);
+        }
+        // A colour per variant in every panel, or per file without variants.
+        curve = std::make_unique<PlotCurve>(std::move(name), options_.namedVariants ? v : index);
+    }
+    return std::make_unique<FileReplay>(variant.options, std::move(writer), std::move(figures), std::move(curve));
+}
+
 std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
 {
     auto f = std::make_unique<FilePlay>(path, index);
@@ -475,41 +524,8 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
         f->reader->setBeforeWait([this] { showProgress(); });
     }
 
-    const std::string shown = label(index);
-    const bool several = options_.files.size() > 1;
     for (std::size_t v = 0; v < options_.variants.size(); ++v) {
-        const Variant& variant = options_.variants[v];
-        const std::string* variantName = options_.namedVariants ? &variant.name : nullptr;
-        std::unique_ptr<RecordWriter> writer;
-        if (options_.format == ReportFormat::Jsonl) {
-            writer = std::make_unique<JsonlWriter>(variantName, path);
-        } else if (options_.format == ReportFormat::Csv) {
-            writer = std::make_unique<CsvWriter>(variantName, path);
-        } else if (writesRecords()) {
-            writer = std::make_unique<SessionWriter>(variantName, path, options_.format == ReportFormat::SessionsJsonl);
-        }
-        std::unique_ptr<SummaryFigures> figures;
-        if (!writesRecords()) {
-            figures = std::make_unique<SummaryFigures>(variant.options.sessions);
-        }
-        std::unique_ptr<PlotCurve> curve;
-        if (options_.plotFile) {
-            // The file's name, the variant's, or both.
-            std::string name;
-            if (options_.namedVariants) {
-                appendValidUtf8(name, variant.name);
-            }
-            if (options_.namedVariants && several) {
-                name += " – ";
-            }
-            if (!options_.namedVariants || several) {
-                name += shown;
-            }
-            // A colour per variant in every panel, or per file without variants.
-            curve = std::make_unique<PlotCurve>(std::move(name), options_.namedVariants ? v : index);
-        }
-        f->lanes.push_back(
-            std::make_unique<FileReplay>(variant.options, std::move(writer), std::move(figures), std::move(curve)));
+        f->lanes.push_back(lane(v, path, index));
     }
     if (!writesRecords() && f->lanes.size() > 1) {
         // The summary compares each variant with the first.
@@ -554,7 +570,7 @@ void Run::mergeRecords(FilePlay& f, std::size_t slot)
     }
     // Item after item, the variants' records in the variants' order.
     std::vector<std::size_t> starts(f.lanes.size(), 0);
-    const std::size_t items = f.blocks[slot].size();
+    const std::size_t items = f.blocks[slot].items.size();
     for (std::size_t i = 0; i < items; ++i) {
         for (std::size_t v = 0; v < f.lanes.size(); ++v) {
             const FileReplay::Output& out = f.outputs[slot][v];
@@ -630,7 +646,7 @@ void Run::mergeNotes(FilePlay& f, std::size_t slot)
                     message = note.text;
                     break;
                 }
-                f.messages.atLine(f.blocks[slot][note.item].line, note.kind, message,
+                f.messages.atLine(f.blocks[slot].items[note.item].line, note.kind, message,
                                   shared ? std::nullopt : std::optional<std::size_t>(v));
             }
             from[v] = to[v];
@@ -822,27 +838,34 @@ void Run::clearProgressLine()
 
 void Run::work(std::unique_lock<std::mutex>& lock, bool caller)
 {
+    const FileReplay* last = nullptr; // the variant this thread played last
     while (!finished_) {
         // What changes while this thread works unlocked counts too: it waits only if nothing has.
         const std::uint64_t seen = changes_;
         // The caller's thread keeps the files going before it plays, so that the other threads find blocks to play.
-        if ((caller && tendTheFiles(lock)) || playABlock(lock)) {
+        if ((caller && tendTheFiles(lock)) || playABlock(lock, last)) {
             continue;
         }
         changed_.wait(lock, [&] { return finished_ || changes_ != seen; });
     }
 }
 
-bool Run::playABlock(std::unique_lock<std::mutex>& lock)
+bool Run::playABlock(std::unique_lock<std::mutex>& lock, const FileReplay*& last)
 {
-    // The variant furthest behind that has a block to play.
+    // The variant this thread played last while it has a block to play, so that its state stays in this core's
+    // caches; else the variant furthest behind that has one.
     FilePlay* file = nullptr;
     std::size_t lane = 0;
-    for (const auto& f : active_) {
-        for (std::size_t v = 0; v < f->lanes.size(); ++v) {
-            if (!f->busy[v] && !f->lanes[v]->stopped() && f->played[v] < f->read &&
-                (file == nullptr || f->played[v] < file->played[lane])) {
-                file = f.get();
+    bool same = false;
+    for (auto f = active_.begin(); f != active_.end() && !same; ++f) {
+        for (std::size_t v = 0; v < (*f)->lanes.size() && !same; ++v) {
+            const FilePlay& play = **f;
+            if (play.busy[v] || play.lanes[v]->stopped() || play.played[v] >= play.read) {
+                continue;
+            }
+            same = play.lanes[v].get() == last;
+            if (same || file == nullptr || play.played[v] < file->played[lane]) {
+                file = f->get();
                 lane = v;
             }
         }
@@ -850,10 +873,11 @@ bool Run::playABlock(std::unique_lock<std::mutex>& lock)
     if (file == nullptr) {
         return false;
     }
+    last = file->lanes[lane].get();
     const std::size_t slot = FilePlay::slot(file->played[lane]);
     file->busy[lane] = true;
     lock.unlock();
-    file->lanes[lane]->play(file->blocks[slot], file->outputs[slot][lane]);
+    file->lanes[lane]->play(file->blocks[slot].items, file->outputs[slot][lane]);
     lock.lock();
     file->busy[lane] = false;
     ++file->played[lane];
@@ -892,66 +916,92 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
         }
         // Blocks that every variant has played: their records and messages, then their places are free.
         while (f->merged < f->read && f->playedByAll(f->merged)) {
-            const std::size_t slot = FilePlay::slot(f->merged);
             lock.unlock();
-            mergeRecords(*f, slot);
-            mergeNotes(*f, slot);
-            mergeBookings(*f, slot);
-            const ItemBlock& block = f->blocks[slot];
-            if (!block.empty()) {
-                f->lastLine = block[block.size() - 1].line;
-            }
-            // Counted for the progress line only: a look at every item costs a few per cent of a run.
-            const std::int64_t coupsCounted = f->coupsMerged;
-            for (std::size_t i = 0; i < block.size() && console::progressShown(); ++i) {
-                f->coupsMerged += block[i].kind == ScriptItem::Kind::Coup ? 1 : 0;
-            }
-            coupsMerged_ += f->coupsMerged - coupsCounted;
-            for (FileReplay::Output& out : f->outputs[slot]) {
-                out.played = 0;
-                out.notes.clear();
-                out.recordEnds.clear();
-                // A variant that has stopped plays the place no more: all it booked is booked for good.
-                out.bookings.clear();
-                out.settledCoups = std::numeric_limits<std::int64_t>::max();
-            }
-            f->blocks[slot].clear();
-            report_.flushIfFull();
+            merge(*f, FilePlay::slot(f->merged));
             lock.lock();
             ++f->merged;
             tended = true;
         }
-        const bool idle = f->idle();
-        if ((f->inputEnded || !f->playing()) && f->merged == f->read && idle) {
+        if ((f->inputEnded || !f->playing()) && f->merged == f->read && f->idle()) {
             finish(*f);
             tended = true;
             continue;
         }
-        // A free place of the ring is read; waiting for the input only when nothing else is left to do.
+        // A free place of the ring is read.
         if (!f->inputEnded && f->playing() && f->read - f->merged < FilePlay::RingSize) {
-            const bool nothingElse = f->merged == f->read && idle;
-            ItemBlock& block = f->blocks[FilePlay::slot(f->read)];
-            lock.unlock();
-            if (f->random) {
-                f->random->fill(block);
-            } else {
-                f->reader->fill(block, nothingElse);
-            }
-            lock.lock();
-            f->inputEnded = f->random ? f->random->atEnd() : f->reader->atEnd();
-            f->cut = f->cut || inputOf(*f).cut();
-            for (std::size_t i = 0; i < block.size() && !f->holdsACoup; ++i) {
-                const ScriptItem item = block[i];
-                f->holdsACoup = item.kind == ScriptItem::Kind::Coup || isJournalCoup(item.text);
-            }
-            if (!block.empty()) {
-                ++f->read;
-                announce();
-            }
-            tended = tended || !block.empty() || f->inputEnded;
+            tended = readABlock(*f, lock) || tended;
         }
     }
+    tended = handOutDoneFiles() || tended;
+    errors_.flushIfFull();
+    showProgressLine();
+    // Ctrl-C may have come while a file's opening waited.
+    noteInterruption();
+    if ((active_.empty() && nextFile_ == fileCount_) || report_.failed()) {
+        // All is played, or nothing more can be written.
+        finished_ = true;
+        announce();
+        return true;
+    }
+    return tended;
+}
+
+void Run::merge(FilePlay& f, std::size_t slot)
+{
+    mergeRecords(f, slot);
+    mergeNotes(f, slot);
+    mergeBookings(f, slot);
+    const ItemBlock& block = f.blocks[slot].items;
+    if (!block.empty()) {
+        f.lastLine = block[block.size() - 1].line;
+    }
+    // Counted for the progress line only: a look at every item costs a few per cent of a run.
+    const std::int64_t coupsCounted = f.coupsMerged;
+    for (std::size_t i = 0; i < block.size() && console::progressShown(); ++i) {
+        f.coupsMerged += block[i].kind == ScriptItem::Kind::Coup ? 1 : 0;
+    }
+    coupsMerged_ += f.coupsMerged - coupsCounted;
+    for (FileReplay::Output& out : f.outputs[slot]) {
+        out.played = 0;
+        out.notes.clear();
+        out.recordEnds.clear();
+        // A variant that has stopped plays the place no more: all it booked is booked for good.
+        out.bookings.clear();
+        out.settledCoups = std::numeric_limits<std::int64_t>::max();
+    }
+    f.blocks[slot].items.clear();
+    report_.flushIfFull();
+}
+
+bool Run::readABlock(FilePlay& f, std::unique_lock<std::mutex>& lock)
+{
+    // Waiting for the input only when nothing else is left to do.
+    const bool nothingElse = f.merged == f.read && f.idle();
+    ItemBlock& block = f.blocks[FilePlay::slot(f.read)].items;
+    lock.unlock();
+    if (f.random) {
+        f.random->fill(block);
+    } else {
+        f.reader->fill(block, nothingElse);
+    }
+    lock.lock();
+    f.inputEnded = f.random ? f.random->atEnd() : f.reader->atEnd();
+    f.cut = f.cut || inputOf(f).cut();
+    for (std::size_t i = 0; i < block.size() && !f.holdsACoup; ++i) {
+        const ScriptItem item = block[i];
+        f.holdsACoup = item.kind == ScriptItem::Kind::Coup || isJournalCoup(item.text);
+    }
+    if (!block.empty()) {
+        ++f.read;
+        announce();
+    }
+    return !block.empty() || f.inputEnded;
+}
+
+bool Run::handOutDoneFiles()
+{
     // The messages in the files' order: those of the first file as they come, the others once it is done.
+    bool handedOut = false;
     while (!active_.empty()) {
         FilePlay& first = *active_.front();
         if (!first.messages.empty()) {
@@ -967,19 +1017,9 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
         bytesOfFilesDone_ += first.size;
         status_ = std::max(status_, first.status);
         active_.pop_front();
-        tended = true;
+        handedOut = true;
     }
-    errors_.flushIfFull();
-    showProgressLine();
-    // Ctrl-C may have come while a file's opening waited.
-    noteInterruption();
-    if ((active_.empty() && nextFile_ == fileCount_) || report_.failed()) {
-        // All is played, or nothing more can be written.
-        finished_ = true;
-        announce();
-        return true;
-    }
-    return tended;
+    return handedOut;
 }
 
 void Run::writeReports()

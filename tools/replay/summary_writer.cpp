@@ -104,30 +104,6 @@ Cell withSessions(const SummaryFigures& f, Cell cell)
     return f.sessions ? cell : Cell{};
 }
 
-// The median of the sessions' results, from how many ended with each.
-Cell medianResult(const SummaryFigures& f)
-{
-    if (f.sessionsPlayed == 0) {
-        return {};
-    }
-    // The middle one, or the mean of the middle two.
-    const std::int64_t lower = (f.sessionsPlayed - 1) / 2;
-    const std::int64_t upper = f.sessionsPlayed / 2;
-    std::int64_t seen = 0;
-    std::optional<Amount> low;
-    for (const auto& [result, count] : f.sessionResults) {
-        seen += count;
-        if (!low && seen > lower) {
-            low = result;
-        }
-        if (seen > upper) {
-            const Amount sum = *low + result;
-            return sum % 2 == 0 ? whole(sum / 2) : decimal(static_cast<double>(sum) / 2);
-        }
-    }
-    return {};
-}
-
 // An amount, or a figure between two amounts, with one decimal.
 Cell amountCell(double value)
 {
@@ -480,7 +456,7 @@ const Row Rows[] = {
     {"sessions_even", N_("  even"), Shown::WithSessions,
      [](F f) { return withSessions(f, whole(f.sessionsPlayed - f.sessionsWon - f.sessionsLost)); }},
     {"session_result_median", N_("  result, median"), Shown::WithSessions,
-     [](F f) { return withSessions(f, medianResult(f)); }},
+     pointCell<&SummaryFigures::sessionResults, 50>},
     {"session_result_best", N_("  result, best"), Shown::WithSessions,
      [](F f) { return withSessions(f, f.sessionResults.empty() ? Cell{} : whole(f.sessionResults.rbegin()->first)); }},
     {"session_result_worst", N_("  result, worst"), Shown::WithSessions,
@@ -818,16 +794,15 @@ void SummaryFigures::record(const Record& record)
         ++coups;
     }
     // The coup counts the file's coups still played, not those an :undo took back.
-    for (const Dialog dialog : *record.dialogs) {
-        if (dialog == Dialog::BeendenMitGewinn) {
-            ++winGoalOpened;
-            sessionReachedWinGoal_ = true;
-            winGoalFirstCoup = winGoalFirstCoup.value_or(coups);
-        } else if (dialog == Dialog::Verlustbegrenzung) {
-            ++lossLimitOpened;
-            sessionReachedLossLimit_ = true;
-            lossLimitFirstCoup = lossLimitFirstCoup.value_or(coups);
-        }
+    if (record.winGoalOpened > 0) {
+        winGoalOpened += record.winGoalOpened;
+        sessionReachedWinGoal_ = true;
+        winGoalFirstCoup = winGoalFirstCoup.value_or(coups);
+    }
+    if (record.lossLimitOpened > 0) {
+        lossLimitOpened += record.lossLimitOpened;
+        sessionReachedLossLimit_ = true;
+        lossLimitFirstCoup = lossLimitFirstCoup.value_or(coups);
     }
     if (record.kind == Record::Kind::FailedCoup) {
         ++failed;

@@ -239,15 +239,14 @@ void PlotCurve::add(std::int64_t coup, const SessionState& state, const Record* 
     }
     // Where a hidden bet was settled: one that a session's end leaves on the table was never played.
     b.virtualPlay = b.virtualPlay || (record->settledVirtual && record->settledStake > 0);
-    for (const Dialog dialog : *record->dialogs) {
-        if (dialog == Dialog::BeendenMitGewinn && !b.winGoalOpened) {
-            b.winGoalOpened = true;
-            b.winGoalAt = balance;
-        }
-        if (dialog == Dialog::Verlustbegrenzung && !b.lossLimitOpened) {
-            b.lossLimitOpened = true;
-            b.lossLimitAt = balance;
-        }
+    // The limit dialogs as the record says they opened.
+    if (record->winGoalOpened > 0 && !b.winGoalOpened) {
+        b.winGoalOpened = true;
+        b.winGoalAt = balance;
+    }
+    if (record->lossLimitOpened > 0 && !b.lossLimitOpened) {
+        b.lossLimitOpened = true;
+        b.lossLimitAt = balance;
     }
 }
 
