@@ -6,9 +6,10 @@
 #   3. the eight variants with --jobs 1 against eight separate runs of one variant each (with --jobs 1, and with the
 #      default);
 #   4. the peak memory of the eight variants on 10,000 and on 1,000,000 coups;
-#   5. a series of sessions of 200 coups against the same 1,000,000 coups as one session (limits out of reach); eight random tables
-#      (--random 250000 --runs 8) with --jobs 2 against --jobs 1; and the peak memory of the eight variants in
-#      sessions of 100 coups, 10 sessions against 10,000, and 10,000 with the default --jobs against --jobs 1;
+#   5. a series of sessions of 200 coups against the same 5,000,000 coups as one session (limits out of reach);
+#      eight random tables (--random 1000000 --runs 8) with --jobs 2 against --jobs 1; and the peak memory of the
+#      eight variants on 1,000,000 coups in 10 sessions against 10,000, and in 10,000 with the default --jobs
+#      against --jobs 1;
 # and, for the second, what the machine itself gives two threads: two separate runs of one variant at the same time
 # against one after the other; and, for the scheduling, the eight variants in one run with the default --jobs against
 # eight runs of one variant each at the same time, each reading the file itself (one reader per job).
@@ -29,7 +30,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 examples/make-permanence.sh 1000000 >"$work/1m.txt"
 examples/make-permanence.sh 10000 >"$work/10k.txt"
-examples/make-permanence.sh 1000 >"$work/1k.txt"
+examples/make-permanence.sh 5000000 >"$work/5m.txt"
 if [ -n "${CORES:-}" ]; then
     printf '#!/bin/sh\nexec taskset -c %s %s "$@"\n' "$CORES" "$PWD/$tool" >"$work/tool"
     chmod +x "$work/tool"
@@ -135,12 +136,12 @@ done
 # 5. Sessions at the cost of their coups, random tables on two threads, memory flat in the number of sessions.
 : >"$work/series" >"$work/oneseries" >"$work/seriesratio" >"$work/random1" >"$work/random2" >"$work/randomratio"
 : >"$work/mem10s" >"$work/mem10000s" >"$work/mem10000s1"
-random=(--format summary --games seven,sleeper,favourite --random 250000 --runs 8 --seed 1)
+random=(--format summary --games seven,sleeper,favourite --random 1000000 --runs 8 --seed 2)
 # Limits out of reach, so that one session plays its coups as a series does, without a limit dialog at every coup.
 unlimited=(--format summary --games seven,sleeper,favourite --hub 100000000,100000000)
 for _ in $(seq "$runs"); do
-    series=$(measure "$tool" --jobs 1 "${unlimited[@]}" --session-coups 200 "$work/1m.txt" | cut -d' ' -f1)
-    oneseries=$(measure "$tool" --jobs 1 "${unlimited[@]}" "$work/1m.txt" | cut -d' ' -f1)
+    series=$(measure "$tool" --jobs 1 "${unlimited[@]}" --session-coups 200 "$work/5m.txt" | cut -d' ' -f1)
+    oneseries=$(measure "$tool" --jobs 1 "${unlimited[@]}" "$work/5m.txt" | cut -d' ' -f1)
     echo "$series" >>"$work/series"
     echo "$oneseries" >>"$work/oneseries"
     awk -v a="$series" -v b="$oneseries" 'BEGIN { print a / b }' >>"$work/seriesratio"
@@ -149,7 +150,7 @@ for _ in $(seq "$runs"); do
     echo "$one" >>"$work/random1"
     echo "$two" >>"$work/random2"
     awk -v a="$one" -v b="$two" 'BEGIN { print a / b }' >>"$work/randomratio"
-    measure "$tool" "${common[@]}" --session-coups 100 "${variant_args[@]}" "$work/1k.txt" | cut -d' ' -f2 >>"$work/mem10s"
+    measure "$tool" "${common[@]}" --session-coups 100000 "${variant_args[@]}" "$work/1m.txt" | cut -d' ' -f2 >>"$work/mem10s"
     measure "$tool" "${common[@]}" --session-coups 100 "${variant_args[@]}" "$work/1m.txt" | cut -d' ' -f2 >>"$work/mem10000s"
     measure "$tool" --jobs 1 "${common[@]}" --session-coups 100 "${variant_args[@]}" "$work/1m.txt" | cut -d' ' -f2 >>"$work/mem10000s1"
 done
@@ -162,6 +163,6 @@ echo "8 separate runs, --jobs 1: $(median <"$work/sep1") s ($(range "$work/sep1"
 echo "two separate runs at the same time against one after the other: $(median <"$work/ceiling")× ($(range "$work/ceiling"))"
 echo "8 variants in one run, default --jobs: $(median <"$work/onerun") s ($(range "$work/onerun")); 8 runs of one variant at the same time: $(median <"$work/readers") s ($(range "$work/readers")), ratio in the same round: $(median <"$work/readersratio")× ($(range "$work/readersratio"))"
 echo "peak memory of the 8 variants: 10,000 coups $(median <"$work/mem10k") KiB ($(range "$work/mem10k")), 1,000,000 coups $(median <"$work/mem1m") KiB ($(range "$work/mem1m"))"
-echo "sessions of 200 coups, every game, 1,000,000 coups: $(median <"$work/series") s ($(range "$work/series")); one session: $(median <"$work/oneseries") s ($(range "$work/oneseries")); ratio in the same round: $(median <"$work/seriesratio")× ($(range "$work/seriesratio"))"
-echo "8 random tables of 250,000 coups, --jobs 1: $(median <"$work/random1") s ($(range "$work/random1")); --jobs 2: $(median <"$work/random2") s ($(range "$work/random2")); ratio in the same round: $(median <"$work/randomratio")× ($(range "$work/randomratio"))"
-echo "peak memory of the 8 variants in sessions of 100 coups: 10 sessions $(median <"$work/mem10s") KiB ($(range "$work/mem10s")), 10,000 sessions $(median <"$work/mem10000s") KiB ($(range "$work/mem10000s")), with --jobs 1 $(median <"$work/mem10000s1") KiB ($(range "$work/mem10000s1"))"
+echo "sessions of 200 coups, every game, 5,000,000 coups: $(median <"$work/series") s ($(range "$work/series")); one session: $(median <"$work/oneseries") s ($(range "$work/oneseries")); ratio in the same round: $(median <"$work/seriesratio")× ($(range "$work/seriesratio"))"
+echo "8 random tables of 1,000,000 coups, --jobs 1: $(median <"$work/random1") s ($(range "$work/random1")); --jobs 2: $(median <"$work/random2") s ($(range "$work/random2")); ratio in the same round: $(median <"$work/randomratio")× ($(range "$work/randomratio"))"
+echo "peak memory of the 8 variants on 1,000,000 coups: 10 sessions $(median <"$work/mem10s") KiB ($(range "$work/mem10s")), 10,000 sessions $(median <"$work/mem10000s") KiB ($(range "$work/mem10000s")), with --jobs 1 $(median <"$work/mem10000s1") KiB ($(range "$work/mem10000s1"))"

@@ -2,7 +2,8 @@
 // Checks that vantora-replay keeps its memory flat however long the permanence or a line of it: plays 100,000 and then
 // 1,000,000 generated coups with every game on, a jsonl report and a plot, in process, then one line of 50 MB run
 // together without a separator, and compares the peak resident memory after each. Neither later run may raise the
-// peak by more than 1 MiB. Under the sanitizers, whose allocator keeps freed memory for a while, the figures mean
+// peak by more than 1 MiB. The same for series of sessions, for eight variants on one thread and then on all, and for
+// 100,000 random tables. Under the sanitizers, whose allocator keeps freed memory for a while, the figures mean
 // nothing: the check is skipped there.
 #include "tools/replay/run_replay.h"
 
@@ -168,6 +169,21 @@ int main(int argc, char** argv)
         return Skipped;
     }
     const std::string plot = std::string(argc > 1 ? argv[1] : ".") + "/replay_memory_check.svg";
+    // First, while the peak is low: eight variants in sessions on one thread, then on as many as there are processors;
+    // then 100,000 random tables.
+    std::vector<std::string> variants = {
+        "--games", "seven,sleeper,favourite", "--format", "summary", "--session-coups", "100", "--jobs", "1"};
+    for (const char* hub : {"500,200", "300,200", "1000,500", "200,100", "500,500", "100,50", "50,50", "2000,100"}) {
+        variants.push_back("--variant");
+        variants.push_back(std::string("Hub ") + hub + "=--hub " + hub);
+    }
+    PermanenceSource oneThread(200'000);
+    const long oneThreadRun = play(oneThread, 200'000, variants);
+    variants.erase(variants.begin() + 6, variants.begin() + 8);
+    PermanenceSource allThreads(200'000);
+    const long allThreadsRun = play(allThreads, 200'000, variants);
+    PermanenceSource unread(0);
+    const long randomRun = play(unread, 0, {"--random", "10", "--format", "jsonl", "--runs", "100000", "--seed", "1"});
     const std::vector<std::string> records = {"--games", "seven,sleeper,favourite", "--format", "jsonl", "--plot",
                                               plot};
     PermanenceSource shortPermanence(100'000);
@@ -189,8 +205,19 @@ int main(int argc, char** argv)
     const long summaryRun = play(summedSessions, 1'000'000, summary);
     std::cout << "peak resident memory after 100,000 coups: " << shortRun << " KiB; after 1,000,000 more: " << longRun
               << " KiB; after a line of 50 MB: " << lineRun << " KiB; after 10,000 sessions: " << fewRun
-              << " KiB; after 100,000 more: " << manyRun << " KiB; after their summary: " << summaryRun << " KiB\n";
-    if (shortRun < 0 || longRun < 0 || lineRun < 0 || fewRun < 0 || manyRun < 0 || summaryRun < 0) {
+              << " KiB; after 100,000 more: " << manyRun << " KiB; after their summary: " << summaryRun
+              << " KiB; after 8 variants on one thread: " << oneThreadRun << " KiB; on all: " << allThreadsRun
+              << " KiB; after 100,000 random tables: " << randomRun << " KiB\n";
+    if (shortRun < 0 || longRun < 0 || lineRun < 0 || fewRun < 0 || manyRun < 0 || summaryRun < 0 || oneThreadRun < 0 ||
+        allThreadsRun < 0 || randomRun < 0) {
+        return 1;
+    }
+    if (allThreadsRun - oneThreadRun > 1024) {
+        std::cerr << "memory grows with the number of threads\n";
+        return 1;
+    }
+    if (randomRun - oneThreadRun > 1024) {
+        std::cerr << "memory grows with the number of random tables\n";
         return 1;
     }
     if (manyRun - shortRun > 1024 || summaryRun - shortRun > 1024) {

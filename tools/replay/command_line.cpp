@@ -50,32 +50,64 @@ struct KnownOption
 {
     Option id;
     std::string_view name;
-    bool takesValue;
+    const char* value; // what --help writes for its value, to translate; empty for a flag
     Scope scope;
+
+    bool takesValue() const { return *value != '\0'; }
 };
 
 constexpr std::array Options{
-    KnownOption{Option::PlayStart, "--play-start", true, Scope::Session},
-    KnownOption{Option::StartBalance, "--start-balance", true, Scope::Session},
-    KnownOption{Option::Hub, "--hub", true, Scope::Session},
-    KnownOption{Option::Games, "--games", true, Scope::Session},
-    KnownOption{Option::OnWinGoal, "--on-win-goal", true, Scope::Session},
-    KnownOption{Option::OnLossLimit, "--on-loss-limit", true, Scope::Session},
-    KnownOption{Option::OnWin, "--on-win", true, Scope::Session},
-    KnownOption{Option::Sessions, "--sessions", false, Scope::Session},
-    KnownOption{Option::SessionCoups, "--session-coups", true, Scope::Session},
-    KnownOption{Option::CoupsOnly, "--coups-only", false, Scope::Files},
-    KnownOption{Option::Variant, "--variant", true, Scope::Run},
-    KnownOption{Option::Variants, "--variants", true, Scope::Run},
-    KnownOption{Option::Jobs, "--jobs", true, Scope::Run},
-    KnownOption{Option::Random, "--random", true, Scope::Run},
-    KnownOption{Option::Runs, "--runs", true, Scope::Run},
-    KnownOption{Option::Seed, "--seed", true, Scope::Run},
-    KnownOption{Option::Format, "--format", true, Scope::Run},
-    KnownOption{Option::Plot, "--plot", true, Scope::Run},
-    KnownOption{Option::PlotScales, "--plot-scales", true, Scope::Run},
-    KnownOption{Option::Help, "--help", false, Scope::Run},
-    KnownOption{Option::Version, "--version", false, Scope::Run},
+    KnownOption{Option::PlayStart, "--play-start", "TEXT|close", Scope::Session},
+    KnownOption{Option::StartBalance, "--start-balance", "TEXT", Scope::Session},
+    KnownOption{Option::Hub, "--hub", "MAXLOSS,GOAL", Scope::Session},
+    KnownOption{Option::Games, "--games", "LIST", Scope::Session},
+    KnownOption{Option::OnWinGoal, "--on-win-goal", "P", Scope::Session},
+    KnownOption{Option::OnLossLimit, "--on-loss-limit", "P", Scope::Session},
+    KnownOption{Option::OnWin, "--on-win", "P", Scope::Session},
+    KnownOption{Option::Sessions, "--sessions", "", Scope::Session},
+    KnownOption{Option::SessionCoups, "--session-coups", "N", Scope::Session},
+    KnownOption{Option::CoupsOnly, "--coups-only", "", Scope::Files},
+    KnownOption{Option::Variant, "--variant", "'NAME=OPTS'", Scope::Run},
+    KnownOption{Option::Variants, "--variants", N_("FILE"), Scope::Run},
+    KnownOption{Option::Jobs, "--jobs", "N", Scope::Run},
+    KnownOption{Option::Random, "--random", "COUPS", Scope::Run},
+    KnownOption{Option::Runs, "--runs", "N", Scope::Run},
+    KnownOption{Option::Seed, "--seed", "S", Scope::Run},
+    KnownOption{Option::Format, "--format", "F", Scope::Run},
+    KnownOption{Option::Plot, "--plot", N_("FILE.svg"), Scope::Run},
+    KnownOption{Option::PlotScales, "--plot-scales", "shared|own", Scope::Run},
+    KnownOption{Option::Help, "--help", "", Scope::Run},
+    KnownOption{Option::Version, "--version", "", Scope::Run},
+};
+
+// A line of --help: the options it is about, and what it says of them, where each "%s" stands for one more option
+// of `more`, with its value or without.
+struct HelpLine
+{
+    std::array<Option, 2> options;
+    std::size_t count;
+    const char* text;
+    std::array<Option, 2> more{};
+    std::size_t moreCount = 0;
+    bool moreWithValues = true;
+};
+
+constexpr std::array HelpLines{
+    HelpLine{{Option::PlayStart}, 1, N_("answer \"Fiktiver Verlust\" at the session start")},
+    HelpLine{{Option::StartBalance}, 1, N_("as :start-balance TEXT")},
+    HelpLine{{Option::Hub}, 1, N_("as :hub MAXLOSS GOAL")},
+    HelpLine{{Option::Games}, 1, N_("as :games LIST (none, or seven,sleeper,favourite)")},
+    HelpLine{{Option::OnWinGoal, Option::OnLossLimit}, 2, N_("as those commands (end, continue, close)")},
+    HelpLine{{Option::OnWin}, 1, N_("as :on-win P (confirm, close)")},
+    HelpLine{{Option::Sessions}, 1, N_("after \"Beenden\", play on in a new session")},
+    HelpLine{{Option::SessionCoups}, 1, N_("also start a new session after N coups")},
+    HelpLine{{Option::CoupsOnly}, 1, N_("play only the coups of the files, skip their commands")},
+    HelpLine{{Option::Variant}, 1, N_("a setting to compare; %s: one a line"), {Option::Variants}, 1},
+    HelpLine{{Option::Jobs}, 1, N_("threads for variants and files (default: cores)")},
+    HelpLine{{Option::Random}, 1, N_("random tables of COUPS coups; %s, %s"), {Option::Runs, Option::Seed}, 2},
+    HelpLine{{Option::Format}, 1, N_("jsonl, csv, sessions[-jsonl], summary[-csv] (default)")},
+    HelpLine{{Option::Plot}, 1, N_("draw the balances as SVG; %s own: one each"), {Option::PlotScales}, 1, false},
+    HelpLine{{Option::Help, Option::Version}, 2, N_("show this help or the version")},
 };
 
 // Each option stands at its own place, so that an option's entry is found from its id.
@@ -94,6 +126,27 @@ constexpr const KnownOption& known(Option id)
 {
     return Options[static_cast<std::size_t>(id)];
 }
+
+// Every option stands on one line of --help, and on one only.
+constexpr bool eachOnOneHelpLine()
+{
+    std::array<int, Options.size()> lines{};
+    for (const HelpLine& line : HelpLines) {
+        for (std::size_t k = 0; k < line.count; ++k) {
+            ++lines[static_cast<std::size_t>(line.options[k])];
+        }
+        for (std::size_t k = 0; k < line.moreCount; ++k) {
+            ++lines[static_cast<std::size_t>(line.more[k])];
+        }
+    }
+    for (const int count : lines) {
+        if (count != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(eachOnOneHelpLine());
 
 constexpr std::size_t SetupCount =
     static_cast<std::size_t>(Option::OnWin) - static_cast<std::size_t>(Option::StartBalance) + 1;
@@ -241,11 +294,46 @@ struct SessionSlots
     }
 };
 
-bool SessionSlots::read(Option id, const std::string& value, std::string& error)
+// The command that a setup option stands for, or nothing for a bad value, with the values it takes in `expected`.
+std::optional<script::Command> setupCommand(Option id, const std::string& value, const char*& expected)
 {
     using script::Command;
-    std::optional<Command> command;
-    const char* expected = nullptr;
+    switch (id) {
+    case Option::StartBalance:
+        return Command::startBalance(value);
+    case Option::Hub:
+        expected = "MAXLOSS,GOAL";
+        if (const std::size_t comma = value.find(','); comma != std::string::npos) {
+            return Command::hub(value.substr(0, comma), value.substr(comma + 1));
+        }
+        return std::nullopt;
+    case Option::Games: {
+        expected = tr("none or a comma list of seven, sleeper, favourite");
+        const auto games = Command::parseGames(value);
+        return games ? std::optional(Command::games(*games)) : std::nullopt;
+    }
+    case Option::OnWinGoal:
+    case Option::OnLossLimit: {
+        expected = tr("end, continue or close");
+        const auto policy = Command::parseLimitPolicy(value);
+        if (!policy) {
+            return std::nullopt;
+        }
+        return id == Option::OnWinGoal ? Command::onWinGoal(*policy) : Command::onLossLimit(*policy);
+    }
+    case Option::OnWin: {
+        expected = tr("confirm or close");
+        const auto policy = Command::parseWinPolicy(value);
+        return policy ? std::optional(Command::onWin(*policy)) : std::nullopt;
+    }
+    default:
+        // Not a setup option: SessionSlots::read sends none here.
+        return std::nullopt;
+    }
+}
+
+bool SessionSlots::read(Option id, const std::string& value, std::string& error)
+{
     switch (id) {
     case Option::PlayStart:
         playStartGiven = true;
@@ -266,33 +354,19 @@ bool SessionSlots::read(Option id, const std::string& value, std::string& error)
         }
         return true;
     case Option::StartBalance:
-        command = Command::startBalance(value);
-        break;
     case Option::Hub:
-        if (const std::size_t comma = value.find(','); comma != std::string::npos) {
-            command = Command::hub(value.substr(0, comma), value.substr(comma + 1));
-        }
-        expected = "MAXLOSS,GOAL";
-        break;
     case Option::Games:
-        if (const auto games = Command::parseGames(value)) {
-            command = Command::games(*games);
-        }
-        expected = tr("none or a comma list of seven, sleeper, favourite");
-        break;
     case Option::OnWinGoal:
     case Option::OnLossLimit:
-        if (const auto policy = Command::parseLimitPolicy(value)) {
-            command = id == Option::OnWinGoal ? Command::onWinGoal(*policy) : Command::onLossLimit(*policy);
+    case Option::OnWin: {
+        const char* expected = nullptr;
+        setup[setupSlot(id)] = setupCommand(id, value, expected);
+        if (!setup[setupSlot(id)]) {
+            error = badValue(known(id).name, value, expected);
+            return false;
         }
-        expected = tr("end, continue or close");
-        break;
-    case Option::OnWin:
-        if (const auto policy = Command::parseWinPolicy(value)) {
-            command = Command::onWin(*policy);
-        }
-        expected = tr("confirm or close");
-        break;
+        return true;
+    }
     case Option::Variant:
     case Option::Variants:
     case Option::Jobs:
@@ -305,15 +379,10 @@ bool SessionSlots::read(Option id, const std::string& value, std::string& error)
     case Option::Help:
     case Option::Version:
         // Of the run, not of a session: never read here.
-        error = format(tr("%s cannot be given in a variant"), {known(id).name});
-        return false;
+        break;
     }
-    if (!command) {
-        error = badValue(known(id).name, value, expected);
-        return false;
-    }
-    setup[setupSlot(id)] = std::move(command);
-    return true;
+    error = format(tr("%s cannot be given in a variant"), {known(id).name});
+    return false;
 }
 
 // The words of a variant's options, split at blanks and tabs.
@@ -350,7 +419,7 @@ std::optional<Variant> readVariant(const std::string& text, const SessionSlots& 
         const std::size_t split = arg.find('=');
         const std::string name = arg.substr(0, split);
         const KnownOption* known = arg.starts_with("--") ? findOption(name) : nullptr;
-        if (known == nullptr || (!known->takesValue && split != std::string::npos)) {
+        if (known == nullptr || (!known->takesValue() && split != std::string::npos)) {
             error = prefix + unknownOption(arg);
             return std::nullopt;
         }
@@ -362,7 +431,7 @@ std::optional<Variant> readVariant(const std::string& text, const SessionSlots& 
         std::string value;
         if (split != std::string::npos) {
             value = arg.substr(split + 1);
-        } else if (known->takesValue) {
+        } else if (known->takesValue()) {
             if (i + 1 == args.size()) {
                 error = prefix + format(tr("option %s needs a value"), {quotedEcho(name)});
                 return std::nullopt;
@@ -433,6 +502,8 @@ public:
 
 private:
     bool runOption(Option id, const std::string& value, std::string& error);
+    bool readSeed(const std::string& value, std::string& error);
+    bool readFormat(const std::string& value, std::string& error);
     void noteCommon(const KnownOption& option, const std::string& value);
 
     SessionSlots common_;
@@ -448,12 +519,12 @@ bool Reading::option(const std::vector<std::string>& args, std::size_t& i, std::
     const std::size_t equals = arg.find('=');
     const std::string name = arg == "-h" ? "--help" : arg.substr(0, equals);
     const KnownOption* known = findOption(name);
-    if (known == nullptr || (!known->takesValue && equals != std::string::npos)) {
+    if (known == nullptr || (!known->takesValue() && equals != std::string::npos)) {
         error = unknownOption(arg);
         return false;
     }
     std::string value;
-    if (known->takesValue) {
+    if (known->takesValue()) {
         if (equals != std::string::npos) {
             value = arg.substr(equals + 1);
         } else if (i + 1 < args.size()) {
@@ -480,7 +551,7 @@ void Reading::noteCommon(const KnownOption& option, const std::string& value)
         result.commonText += ' ';
     }
     result.commonText += option.name;
-    if (option.takesValue) {
+    if (option.takesValue()) {
         result.commonText += ' ';
         result.commonText += value;
     }
@@ -528,26 +599,10 @@ bool Reading::runOption(Option id, const std::string& value, std::string& error)
         }
         error = badValue(name, value, format(tr("a number from 1 to %s"), {std::to_string(MaxRandomCoups)}));
         return false;
-    case Option::Seed: {
-        std::uint64_t seed = 0;
-        const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), seed);
-        if (value.empty() || failure != std::errc{} || end != value.data() + value.size()) {
-            error = badValue(name, value, tr("a whole number from 0 to 18446744073709551615"));
-            return false;
-        }
-        result.seed = seed;
-        return true;
-    }
-    case Option::Format: {
-        const auto* format =
-            std::find_if(Formats.begin(), Formats.end(), [&](const auto& f) { return f.first == value; });
-        if (format == Formats.end()) {
-            error = badValue(name, value, valueList(Formats));
-            return false;
-        }
-        result.format = format->second;
-        return true;
-    }
+    case Option::Seed:
+        return readSeed(value, error);
+    case Option::Format:
+        return readFormat(value, error);
     case Option::PlotScales:
         if (value != "shared" && value != "own") {
             error = badValue(name, value, tr("shared or own"));
@@ -571,6 +626,29 @@ bool Reading::runOption(Option id, const std::string& value, std::string& error)
         // Of the sessions: option() reads them into the common slots.
         break;
     }
+    return true;
+}
+
+bool Reading::readSeed(const std::string& value, std::string& error)
+{
+    std::uint64_t seed = 0;
+    const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), seed);
+    if (value.empty() || failure != std::errc{} || end != value.data() + value.size()) {
+        error = badValue(known(Option::Seed).name, value, tr("a whole number from 0 to 18446744073709551615"));
+        return false;
+    }
+    result.seed = seed;
+    return true;
+}
+
+bool Reading::readFormat(const std::string& value, std::string& error)
+{
+    const auto* format = std::find_if(Formats.begin(), Formats.end(), [&](const auto& f) { return f.first == value; });
+    if (format == Formats.end()) {
+        error = badValue(known(Option::Format).name, value, valueList(Formats));
+        return false;
+    }
+    result.format = format->second;
     return true;
 }
 
@@ -626,6 +704,49 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     return reading.finish(error);
 }
 
+namespace {
+
+// An option as --help writes it: its name and, when `withValue`, its value.
+std::string shownOption(Option id, bool withValue)
+{
+    const KnownOption& option = known(id);
+    std::string text(option.name);
+    if (withValue && option.takesValue()) {
+        text += ' ';
+        text += tr(option.value);
+    }
+    return text;
+}
+
+std::string helpLine(const HelpLine& line)
+{
+    std::string text = "  ";
+    for (std::size_t k = 0; k < line.count; ++k) {
+        text += k == 0 ? "" : ", ";
+        text += shownOption(line.options[k], true);
+    }
+    // The texts start in one column, unless the options reach past it.
+    constexpr std::size_t Column = 27;
+    const std::size_t width = characterCount(text);
+    text.append(width + 2 <= Column ? Column - width : 3, ' ');
+    switch (line.moreCount) {
+    case 0:
+        text += tr(line.text);
+        break;
+    case 1:
+        text += format(tr(line.text), {shownOption(line.more[0], line.moreWithValues)});
+        break;
+    default:
+        text += format(tr(line.text), {shownOption(line.more[0], line.moreWithValues),
+                                       shownOption(line.more[1], line.moreWithValues)});
+        break;
+    }
+    text += '\n';
+    return text;
+}
+
+} // namespace
+
 std::vector<std::string_view> CommandLine::optionNames()
 {
     std::vector<std::string_view> names;
@@ -641,21 +762,9 @@ std::string CommandLine::helpText()
     std::string text = tr("Usage: vantora-replay [OPTIONS] [FILE...]\n"
                           "Plays permanences, session scripts and journals through the Vantora engine;\n"
                           "each FILE (- or none: standard input) is a session. Options, in this order:\n");
-    text += tr("  --play-start TEXT|close  answer \"Fiktiver Verlust\" at the session start\n"
-               "  --start-balance TEXT     as :start-balance TEXT\n"
-               "  --hub MAXLOSS,GOAL       as :hub MAXLOSS GOAL\n"
-               "  --games LIST             as :games LIST (none, or seven,sleeper,favourite)\n"
-               "  --on-win-goal P, --on-loss-limit P   as those commands (end, continue, close)\n"
-               "  --on-win P               as :on-win P (confirm, close)\n"
-               "  --sessions               after \"Beenden\", play on in a new session\n"
-               "  --session-coups N        also start a new session after N coups\n"
-               "  --coups-only             play only the coups of the files, skip their commands\n"
-               "  --variant 'NAME=OPTS'    a setting to compare; --variants FILE: one a line\n"
-               "  --jobs N                 threads for variants and files (default: cores)\n"
-               "  --random COUPS           random tables of COUPS coups; --runs N, --seed S\n"
-               "  --format F               jsonl, csv, sessions[-jsonl], summary[-csv] (default)\n"
-               "  --plot FILE.svg          draw the balances as SVG; --plot-scales own: one each\n"
-               "  --help, --version        show this help or the version\n");
+    for (const HelpLine& line : HelpLines) {
+        text += helpLine(line);
+    }
     text += tr("Script lines: coups cut at , ; [ ] blanks and tabs; # starts a comment line;\n"
                "a line starting with : is a command: :reset, :hub MAXLOSS GOAL,\n"
                ":start-balance TEXT, :play-start TEXT, :games LIST, :on-win-goal P,\n"

@@ -36,6 +36,10 @@
 #include <thread>
 #include <unordered_map>
 
+#ifndef _WIN32
+#include <sched.h>
+#endif
+
 namespace vantora::replay {
 
 using script::ScriptReader;
@@ -46,6 +50,19 @@ constexpr std::string_view Program = "vantora-replay";
 // Messages of one kind about one file beyond this many are only counted.
 constexpr std::int64_t MessagesPerKind = 10;
 constexpr std::size_t Unlimited = std::numeric_limits<std::size_t>::max();
+
+// The processors the run may use: those the process is bound to (taskset, a container's share), else the machine's.
+unsigned processorsAtHand()
+{
+#ifndef _WIN32
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    }
+#endif
+    return std::max(1U, std::thread::hardware_concurrency());
+}
 
 std::string programMessage(std::string_view message)
 {
@@ -109,41 +126,66 @@ bool isJournalCoup(std::string_view command)
 
 // The names that stand for the files where a file names a column, a row or a panel: each file's name without its
 // folders, with as many of its folders as make it unique, and a number after one given twice.
+#ifdef _WIN32
+// Windows takes either slash between folders.
+constexpr std::string_view FolderSeparators = "/\\";
+constexpr std::string_view FolderJoint = "\\";
+#else
+constexpr std::string_view FolderSeparators = "/";
+constexpr std::string_view FolderJoint = "/";
+#endif
+
+// A path's folders and name.
+std::vector<std::string> pathPieces(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find_first_of(FolderSeparators, start), path.size());
+        if (end > start) {
+            parts.push_back(path.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    if (parts.empty()) {
+        parts.push_back(path);
+    }
+    return parts;
+}
+
+// The labels as UTF-8, each given twice or more with its number among them: "t.txt (2)".
+std::vector<std::string> numberedLabels(const std::vector<std::string>& labels)
+{
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> seen; // how often in all, and so far
+    for (const std::string& label : labels) {
+        ++seen[label].first;
+    }
+    std::vector<std::string> unique;
+    unique.reserve(labels.size());
+    for (const std::string& label : labels) {
+        std::string shown;
+        appendValidUtf8(shown, label);
+        auto& [all, before] = seen[label];
+        if (all > 1) {
+            shown += " (" + std::to_string(++before) + ")";
+        }
+        unique.push_back(std::move(shown));
+    }
+    return unique;
+}
+
 std::vector<std::string> shortLabels(const std::vector<std::string>& files)
 {
-#ifdef _WIN32
-    // Windows takes either slash between folders.
-    static constexpr std::string_view separators = "/\\";
-    static constexpr std::string_view joint = "\\";
-#else
-    static constexpr std::string_view separators = "/";
-    static constexpr std::string_view joint = "/";
-#endif
-    const auto pieces = [](const std::string& path) {
-        std::vector<std::string> parts;
-        std::size_t start = 0;
-        while (start <= path.size()) {
-            const std::size_t end = std::min(path.find_first_of(separators, start), path.size());
-            if (end > start) {
-                parts.push_back(path.substr(start, end - start));
-            }
-            start = end + 1;
-        }
-        if (parts.empty()) {
-            parts.push_back(path);
-        }
-        return parts;
-    };
     std::vector<std::vector<std::string>> parts;
     std::vector<std::size_t> taken(files.size(), 1); // the pieces taken from the end
     parts.reserve(files.size());
     for (const std::string& file : files) {
-        parts.push_back(pieces(file));
+        parts.push_back(pathPieces(file));
     }
     const auto label = [&](std::size_t k) {
         std::string text;
         for (std::size_t p = parts[k].size() - taken[k]; p < parts[k].size(); ++p) {
-            text += text.empty() ? std::string_view() : joint;
+            text += text.empty() ? std::string_view() : FolderJoint;
             text += parts[k][p];
         }
         return text;
@@ -167,22 +209,7 @@ std::vector<std::string> shortLabels(const std::vector<std::string>& files)
         }
     }
     // The same file given twice.
-    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> seen; // how often in all, and so far
-    for (const std::string& label : labels) {
-        ++seen[label].first;
-    }
-    std::vector<std::string> unique;
-    unique.reserve(files.size());
-    for (const std::string& label : labels) {
-        std::string shown;
-        appendValidUtf8(shown, label);
-        auto& [all, before] = seen[label];
-        if (all > 1) {
-            shown += " (" + std::to_string(++before) + ")";
-        }
-        unique.push_back(std::move(shown));
-    }
-    return unique;
+    return numberedLabels(labels);
 }
 
 // The messages on standard error about one file, in the order of its lines: the first ten of each kind, then how
@@ -270,12 +297,15 @@ private:
 // block's records and messages are merged once every variant has played it, and its place is then read anew.
 struct FilePlay
 {
+    // Places for blocks: several variants drift apart, each on its thread, and the one ahead waits for a place only
+    // when it is this far ahead; one variant needs no more than a block being read beside the one it plays.
     static constexpr std::size_t RingSize = 16;
+    static constexpr std::size_t OneVariantsRing = 4;
 
     FilePlay(std::string path, std::size_t position) : name(std::move(path)), index(position), messages(name) {}
 
     // The ring's place of block k.
-    static std::size_t slot(std::size_t k) { return k % RingSize; }
+    std::size_t slot(std::size_t k) const { return k % ringSize; }
 
     // Some variant plays on. A variant's own flags are read only while no thread plays it.
     bool playing() const
@@ -316,6 +346,7 @@ struct FilePlay
         ItemBlock items;
     };
     std::array<RingBlock, RingSize> blocks;
+    std::size_t ringSize = RingSize; // the places in use
     // Per place of the ring, what each variant's play of its block gave; the records in memory when several variants
     // play, straight into the report when one does.
     std::array<std::vector<FileReplay::Output>, RingSize> outputs;
@@ -539,7 +570,8 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
     if (options_.namedVariants) {
         f->messages.nameVariants(options_.variants);
     }
-    for (std::size_t slot = 0; slot < FilePlay::RingSize; ++slot) {
+    f->ringSize = f->lanes.size() > 1 ? FilePlay::RingSize : FilePlay::OneVariantsRing;
+    for (std::size_t slot = 0; slot < f->ringSize; ++slot) {
         f->outputs[slot].resize(f->lanes.size());
         for (std::size_t v = 0; v < f->lanes.size() && writesRecords(); ++v) {
             if (f->lanes.size() == 1) {
@@ -588,6 +620,20 @@ void Run::mergeRecords(FilePlay& f, std::size_t slot)
     }
 }
 
+// A note of the play as standard error tells it.
+std::string messageOf(const FileReplay::Note& note)
+{
+    switch (note.kind) {
+    case FileReplay::Note::Kind::FailedConversion:
+        return shortenedConversionError(note.text);
+    case FileReplay::Note::Kind::OutsideRange:
+        return format(tr("%s is not a number from 0 to 36; played as typed"), {quotedEcho(note.text)});
+    case FileReplay::Note::Kind::BadCommand:
+        break;
+    }
+    return note.text;
+}
+
 void Run::mergeNotes(FilePlay& f, std::size_t slot)
 {
     const auto& outputs = f.outputs[slot];
@@ -634,19 +680,7 @@ void Run::mergeNotes(FilePlay& f, std::size_t slot)
                 if (shared && v != *first) {
                     continue;
                 }
-                std::string message;
-                switch (note.kind) {
-                case FileReplay::Note::Kind::FailedConversion:
-                    message = shortenedConversionError(note.text);
-                    break;
-                case FileReplay::Note::Kind::OutsideRange:
-                    message = format(tr("%s is not a number from 0 to 36; played as typed"), {quotedEcho(note.text)});
-                    break;
-                case FileReplay::Note::Kind::BadCommand:
-                    message = note.text;
-                    break;
-                }
-                f.messages.atLine(f.blocks[slot].items[note.item].line, note.kind, message,
+                f.messages.atLine(f.blocks[slot].items[note.item].line, note.kind, messageOf(note),
                                   shared ? std::nullopt : std::optional<std::size_t>(v));
             }
             from[v] = to[v];
@@ -735,7 +769,7 @@ int Run::play()
             bytesTotal_ += ec ? 0 : size;
         }
     }
-    const unsigned jobs = options_.jobs != 0 ? options_.jobs : std::max(1U, std::thread::hardware_concurrency());
+    const unsigned jobs = options_.jobs != 0 ? options_.jobs : processorsAtHand();
     // Files are played side by side only when their records need not wait for the files before them.
     filesAtOnce_ = writesRecords() ? 1 : jobs;
     // More threads than variants in play at once would have nothing to do; one play is best left to one thread.
@@ -874,7 +908,7 @@ bool Run::playABlock(std::unique_lock<std::mutex>& lock, const FileReplay*& last
         return false;
     }
     last = file->lanes[lane].get();
-    const std::size_t slot = FilePlay::slot(file->played[lane]);
+    const std::size_t slot = file->slot(file->played[lane]);
     file->busy[lane] = true;
     lock.unlock();
     file->lanes[lane]->play(file->blocks[slot].items, file->outputs[slot][lane]);
@@ -917,7 +951,7 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
         // Blocks that every variant has played: their records and messages, then their places are free.
         while (f->merged < f->read && f->playedByAll(f->merged)) {
             lock.unlock();
-            merge(*f, FilePlay::slot(f->merged));
+            merge(*f, f->slot(f->merged));
             lock.lock();
             ++f->merged;
             tended = true;
@@ -928,7 +962,7 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
             continue;
         }
         // A free place of the ring is read.
-        if (!f->inputEnded && f->playing() && f->read - f->merged < FilePlay::RingSize) {
+        if (!f->inputEnded && f->playing() && f->read - f->merged < f->ringSize) {
             tended = readABlock(*f, lock) || tended;
         }
     }
@@ -977,7 +1011,7 @@ bool Run::readABlock(FilePlay& f, std::unique_lock<std::mutex>& lock)
 {
     // Waiting for the input only when nothing else is left to do.
     const bool nothingElse = f.merged == f.read && f.idle();
-    ItemBlock& block = f.blocks[FilePlay::slot(f.read)].items;
+    ItemBlock& block = f.blocks[f.slot(f.read)].items;
     lock.unlock();
     if (f.random) {
         f.random->fill(block);
@@ -1212,6 +1246,21 @@ std::string checkOptionValues(const CommandLine& options)
     return messages;
 }
 
+// The seed of random tables, chosen when not given and then told with a report of records, so that the same tables
+// can be played again (the summaries name it themselves).
+std::uint64_t seedOf(const CommandLine& options, OutputBuffer& errors)
+{
+    if (options.seed || options.randomCoups == 0) {
+        return options.seed.value_or(0);
+    }
+    std::random_device device;
+    const std::uint64_t seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    if (options.format != ReportFormat::Summary && options.format != ReportFormat::SummaryCsv) {
+        errors.append(programMessage(format(tr("random tables from seed %s"), {std::to_string(seed)})));
+    }
+    return seed;
+}
+
 } // namespace
 
 int runReplay(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
@@ -1256,16 +1305,7 @@ int runReplay(const std::vector<std::string>& args, std::istream& in, std::ostre
         }
     }
 
-    // The seed of random tables, when not given: told, so that the same tables can be played again.
-    std::uint64_t seed = options->seed.value_or(0);
-    if (options->randomCoups > 0 && !options->seed) {
-        std::random_device device;
-        seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-        if (options->format != ReportFormat::Summary && options->format != ReportFormat::SummaryCsv) {
-            errors.append(programMessage(format(tr("random tables from seed %s"), {std::to_string(seed)})));
-        }
-    }
-    Run run(*options, seed, in, report, errors);
+    Run run(*options, seedOf(*options, errors), in, report, errors);
     int status = run.play();
     run.writeReports();
     status = reportWritten(status);
