@@ -275,16 +275,25 @@ TEST(JournalReplay, TheSummaryOfCommandsTakenBackIsAsIfTheyHadNotBeenTyped)
         {"three coups", "4\n5\n6\n"},
         {"a reset and a coup", ":reset\n9\n"},
         {"new limits", ":hub 1 1\n"},
+        {"a dialog field that fails the conversion", ":hub 1x 5\n"},
+        {"a coup outside 0-36", "81\n"},
     };
+    // The reports of the sessions too, with a session that ends after its number of coups on the way.
+    const std::vector<std::vector<std::string>> reports{
+        {"--format", "summary-csv"},
+        {"--format", "summary"},
+        {"--format", "sessions"},
+        {"--format", "sessions-jsonl", "--session-coups", "125"},
+        {"--format", "summary-csv", "--variant", "A=", "--variant", "B=--games seven --hub 30,20"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string undos;
         for (const char ch : c.undone) {
             undos += ch == '\n' ? ":undo\n" : "";
         }
-        for (const char* format : {"summary-csv", "summary"}) {
-            SCOPED_TRACE(format);
-            const std::vector<std::string> options{"--format", format, "--games", "seven,sleeper,favourite"};
+        for (std::vector<std::string> options : reports) {
+            SCOPED_TRACE(options[1]);
+            options.insert(options.end(), {"--games", "seven,sleeper,favourite"});
             EXPECT_EQ(run(options, before + c.undone + undos + after).out, run(options, before + after).out);
         }
     }

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -127,6 +128,45 @@ inline std::vector<std::string> summaryRow(const std::string& summary, const std
         }
     }
     return {};
+}
+
+// The rows of summary-csv, each as its fields under the header's names; quoted fields as RFC 4180 reads them.
+inline std::vector<std::map<std::string, std::string>> csvSummary(const std::string& out)
+{
+    std::vector<std::vector<std::string>> lines(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const char c = out[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < out.size() && out[i + 1] == '"') {
+                lines.back().back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                lines.back().back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            lines.back().emplace_back();
+        } else if (c == '\r' && i + 1 < out.size() && out[i + 1] == '\n') {
+            lines.emplace_back(1);
+            ++i;
+        } else {
+            lines.back().back() += c;
+        }
+    }
+    lines.pop_back(); // after the last line's end
+    std::vector<std::map<std::string, std::string>> rows;
+    for (std::size_t r = 1; r < lines.size(); ++r) {
+        EXPECT_EQ(lines[r].size(), lines[0].size()) << "row " << r;
+        rows.emplace_back();
+        for (std::size_t c = 0; c < lines[r].size() && c < lines[0].size(); ++c) {
+            rows.back()[lines[0][c]] = lines[r][c];
+        }
+    }
+    return rows;
 }
 
 // Expected values of some keys of one record, as raw JSON: {{"balance", "1029"}, {"bet", "[3,8]"}}.

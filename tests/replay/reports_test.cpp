@@ -22,6 +22,7 @@
 namespace vantora::replay {
 namespace {
 
+using testing::csvSummary;
 using testing::run;
 using testing::ScriptFolder;
 using testing::summaryRow;
@@ -136,13 +137,47 @@ TEST(SummaryReport, IsEnglishOutsideAGermanLocale)
     EXPECT_EQ(lines.back(), "Amounts in units.");
 }
 
-TEST(SummaryReport, HitRateCountsTheHitsOfBetsWithAStake)
+TEST(SummaryReport, AWinWithoutAStakeIsNoBetAndNoHitButIsWon)
 {
     // The sixth coup loses the five numbers; "Reset" takes the stake of the next bet back, but 1 still wins on it.
-    const std::string out = run({}, "1 2 3 4 5 6\n:reset\n1\n").out;
+    const std::string script = "1 2 3 4 5 6\n:reset\n1\n";
+    const std::string out = run({}, script).out;
     EXPECT_EQ(summaryRow(out, "Coups with a bet"), std::vector<std::string>{"1"});
-    EXPECT_EQ(summaryRow(out, "Hits"), std::vector<std::string>{"1"});
+    EXPECT_EQ(summaryRow(out, "Hits"), std::vector<std::string>{"0"});
     EXPECT_EQ(summaryRow(out, "Hit rate"), (std::vector<std::string>{"0.00", "%"}));
+    EXPECT_EQ(summaryRow(out, "Total won"), std::vector<std::string>{"36"});
+    EXPECT_EQ(summaryRow(out, "Longest losing run"), std::vector<std::string>{"1"});
+    // The sessions report counts the same bets.
+    EXPECT_EQ(run({"--format", "sessions"}, script).lines().back(), "-,1,1,7,7,1,5,36,31,31,5,end-of-file\r");
+}
+
+TEST(SummaryReport, HasTheExtremesOfTheBalancesShown)
+{
+    struct Case
+    {
+        const char* name;
+        std::string script;
+        const char* highest;
+        const char* lowest;
+        const char* drawdown;
+        const char* final;
+    };
+    const std::vector<Case> cases{
+        // The balance display goes on showing 995 after "Anfangssaldo" set 800, and the file ends.
+        {"a start balance typed last", "1 2 3 4 5 6\n:start-balance 800\n", "1000", "995", "5", "800"},
+        // The next coup books its 6 on the 5 already booked, from 800: 789 is shown, 800 never.
+        {"a start balance typed before a coup", "1 2 3 4 5 6\n:start-balance 800\n7\n", "1000", "789", "211", "789"},
+        {"a start balance above", "1 2 3 4 5 6\n:start-balance 2000\n", "1000", "995", "5", "2000"},
+        {"the start of a session", ":start-balance 800\n", "1000", "1000", "0", "800"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = run({}, c.script).out;
+        EXPECT_EQ(summaryRow(out, "Highest balance"), std::vector<std::string>{c.highest});
+        EXPECT_EQ(summaryRow(out, "Lowest balance"), std::vector<std::string>{c.lowest});
+        EXPECT_EQ(summaryRow(out, "Largest drawdown"), std::vector<std::string>{c.drawdown});
+        EXPECT_EQ(summaryRow(out, "Final balance"), std::vector<std::string>{c.final});
+    }
 }
 
 TEST(SummaryReport, HasAColumnPerFileAndATotal)
@@ -166,45 +201,6 @@ TEST(SummaryReport, HasAColumnPerFileAndATotal)
     EXPECT_EQ(summaryRow(result.out, "  zuerst bei Coup"), (std::vector<std::string>{"–", "6", "–", "16"}));
     EXPECT_EQ(summaryRow(result.out, "Programm beendet in Zeile"), (std::vector<std::string>{"–", "6", "–", "–"}));
     EXPECT_EQ(summaryRow(result.out, "Abgebrochen in Zeile"), (std::vector<std::string>{"–", "–", "2", "–"}));
-}
-
-// The rows of summary-csv, each as its fields under the header's names; quoted fields as RFC 4180 reads them.
-std::vector<std::map<std::string, std::string>> csvSummary(const std::string& out)
-{
-    std::vector<std::vector<std::string>> lines(1, std::vector<std::string>(1));
-    bool quoted = false;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const char c = out[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < out.size() && out[i + 1] == '"') {
-                lines.back().back() += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                lines.back().back() += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            lines.back().emplace_back();
-        } else if (c == '\r' && i + 1 < out.size() && out[i + 1] == '\n') {
-            lines.emplace_back(1);
-            ++i;
-        } else {
-            lines.back().back() += c;
-        }
-    }
-    lines.pop_back(); // after the last line's end
-    std::vector<std::map<std::string, std::string>> rows;
-    for (std::size_t r = 1; r < lines.size(); ++r) {
-        EXPECT_EQ(lines[r].size(), lines[0].size()) << "row " << r;
-        rows.emplace_back();
-        for (std::size_t c = 0; c < lines[r].size() && c < lines[0].size(); ++c) {
-            rows.back()[lines[0][c]] = lines[r][c];
-        }
-    }
-    return rows;
 }
 
 TEST(SummaryReport, AsCsvHasARowPerVariantAndFileAndAColumnPerFigure)
@@ -374,6 +370,33 @@ TEST(Plot, DrawsTheCurveTheLimitsTheDialogsAndTheVirtualPlay)
     EXPECT_EQ(occurrences(svg, ">Verlustgrenze<"), 0U);
 }
 
+TEST(Plot, ShadesTheVirtualPlayOfTheHiddenBetsThatWereSettled)
+{
+    ScriptFolder folder;
+    const std::string plot = folder.path("plot.svg");
+    struct Case
+    {
+        const char* name;
+        std::string script;
+        const char* virtualStake;
+        std::size_t stretches;
+    };
+    // Coup 7 hides the seven numbers it counted; coup 8 settles them.
+    const std::vector<Case> cases{
+        {"a hidden bet that the file ends before", "1\n2\n3\n4\n5\n6\n:play-start 0\n7\n", "0", 0},
+        {"a hidden bet settled", "1\n2\n3\n4\n5\n6\n:play-start 0\n7\n8\n", "7", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = run({"--plot", plot}, c.script);
+        const std::string hidden = result.out.substr(result.out.find("Virtual bets (hidden)"));
+        EXPECT_EQ(summaryRow(hidden, "  Stake"), std::vector<std::string>{c.virtualStake});
+        const std::string svg = readFile(plot);
+        EXPECT_EQ(occurrences(svg, "fill-opacity=\"0.10\""), c.stretches);
+        EXPECT_EQ(occurrences(svg, ">virtual play<"), c.stretches);
+    }
+}
+
 TEST(Plot, StacksAPanelPerCurveOnOneCoupAxis)
 {
     ScriptFolder folder;
@@ -493,6 +516,67 @@ TEST(Plot, HasAPanelOfTheRunningResultAcrossTheSessions)
     // Without a series, none.
     ASSERT_EQ(run({"--plot", plot}, script).status, 0);
     EXPECT_EQ(readFile(plot).find("Running result"), std::string::npos);
+}
+
+// The points of the polylines and polygons of a picture that have the given style, each as its list of (x, y).
+std::vector<std::vector<std::pair<double, double>>> shapes(const std::string& svg, const std::string& style)
+{
+    std::vector<std::vector<std::pair<double, double>>> found;
+    for (std::size_t at = svg.find(style); at != std::string::npos; at = svg.find(style, at + 1)) {
+        const std::size_t start = svg.find("points=\"", at) + 8;
+        std::istringstream coordinates(svg.substr(start, svg.find('"', start) - start));
+        found.emplace_back();
+        for (std::string point; coordinates >> point;) {
+            found.back().emplace_back(std::stod(point), std::stod(point.substr(point.find(',') + 1)));
+        }
+    }
+    return found;
+}
+
+TEST(Plot, DrawsASeriesBySessionCoupAsLinesWhenFewAndAsBandsWhenMany)
+{
+    ScriptFolder folder;
+    const std::string plot = folder.path("plot.svg");
+    // Few: three sessions of four coups, each its own line from 0 through the end of its coups.
+    ASSERT_EQ(run({"--plot", plot, "--sessions", "--session-coups", "4"}, "1 2 3 4\n5 6 7 8\n9 1 2 3\n").status, 0);
+    std::string svg = readFile(plot);
+    EXPECT_NE(svg.find(">By coup of the session</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Results of the sessions</text>"), std::string::npos);
+    const auto lines = shapes(svg, "stroke-opacity=\"0.7\"");
+    ASSERT_EQ(lines.size(), 3U);
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.size(), 5U);
+    }
+    EXPECT_EQ(svg.find("5–95 % of the sessions"), std::string::npos);
+    // Many: 400 sessions of 100 coups, as bands with the median between them, and no line of their own.
+    ASSERT_EQ(run({"--plot", plot, "--random", "40000", "--seed", "5", "--sessions", "--session-coups", "100",
+                   "--format", "summary-csv"})
+                  .status,
+              0);
+    svg = readFile(plot);
+    EXPECT_EQ(shapes(svg, "stroke-opacity=\"0.7\"").size(), 0U);
+    const auto outer = shapes(svg, "fill-opacity=\"0.15\" points=");
+    const auto inner = shapes(svg, "fill-opacity=\"0.35\" points=");
+    ASSERT_EQ(outer.size(), 1U);
+    ASSERT_EQ(inner.size(), 1U);
+    ASSERT_EQ(outer[0].size(), inner[0].size());
+    // Each polygon runs along its upper edge and back along its lower one: at every coup the 25–75 % band lies
+    // within the 5–95 % one (a smaller y is higher up).
+    const std::size_t n = outer[0].size() / 2;
+    ASSERT_EQ(n, 101U);
+    for (std::size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(outer[0][i].second, inner[0][i].second);
+        EXPECT_GE(outer[0][2 * n - 1 - i].second, inner[0][2 * n - 1 - i].second);
+        EXPECT_LE(inner[0][i].second, inner[0][2 * n - 1 - i].second);
+    }
+    // At most 24 bins of equal width in the histogram.
+    const std::size_t bars = occurrences(svg, "fill-opacity=\"0.6\"");
+    EXPECT_GE(bars, 2U);
+    EXPECT_LE(bars, 24U);
+    for (const char* label : {">5–95 % of the sessions<", ">25–75 %<", ">median<", ">expected, −stake/37<"}) {
+        EXPECT_EQ(occurrences(svg, label), 1U) << label;
+    }
 }
 
 TEST(Plot, KeepsTheRunningResultOfAnyNumberOfSessionsInFewPoints)

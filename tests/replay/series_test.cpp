@@ -6,14 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <random>
 #include <sstream>
 
 namespace vantora::replay {
 namespace {
 
+using testing::csvSummary;
 using testing::field;
 using testing::records;
 using testing::run;
@@ -92,6 +96,202 @@ TEST(Variants, ThatEndsStopsAloneAndTheRecordsStayInTheOrderOfTheItems)
         EXPECT_EQ(field(out[i], "count"), std::to_string(both ? i / 2 + 1 : i - 5));
     }
     EXPECT_EQ(field(out[10], "ended"), "true");
+}
+
+TEST(Variants, HaveTheirSessionRowsInTheOrderOfTheLinesThatEndedThem)
+{
+    // The loss limit of 10 opens "Verlustbegrenzung" for A at the seventh coup, and the answer closes it; B opens
+    // nothing there, so its answer is left over and stops it, before A's session ends with the file.
+    const auto lines = run({"--format", "sessions", "--variant", "A=--hub 10,100", "--variant", "B="},
+                           "1\n2\n3\n4\n5\n6\n:answer verlustbegrenzung close\n7\n8\n9\n")
+                           .lines();
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_TRUE(lines[1].starts_with("B,-,1,1,7,")) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with(",stopped\r")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("A,-,1,1,9,")) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with(",end-of-file\r")) << lines[2];
+}
+
+TEST(Variants, AreComparedWithTheFirstOverTheSameCoups)
+{
+    // Longer than a block of items; the second variant bets more numbers on the same coups.
+    std::mt19937 wheel(34);
+    std::string permanence;
+    for (int i = 0; i < 6000; ++i) {
+        permanence += std::to_string(wheel() % 37) + "\n";
+    }
+    const std::vector<std::string> variants{"--variant", "Seven=--games seven", "--variant",
+                                            "All=--games seven,sleeper,favourite"};
+    // What each coup booked, worked out from the records: the stake the coup settled is the growth of the stakes
+    // minus wins, plus its win.
+    std::map<std::string, std::vector<std::pair<double, double>>> booked; // per variant, result and stake per coup
+    std::map<std::string, double> lastStakeMinusWins;
+    for (const std::string& record : records(permanence, variants)) {
+        const std::string variant = field(record, "variant");
+        const double win = std::stod(field(record, "win"));
+        const double stakeMinusWins = std::stod(field(record, "stake_minus_wins"));
+        const double stake = stakeMinusWins - lastStakeMinusWins[variant] + win;
+        lastStakeMinusWins[variant] = stakeMinusWins;
+        booked[variant].emplace_back(win - stake, stake);
+    }
+    const auto& a = booked["\"All\""];
+    const auto& b = booked["\"Seven\""];
+    ASSERT_EQ(a.size(), 6000U);
+    ASSERT_EQ(b.size(), 6000U);
+    const auto perUnit = [](const std::vector<std::pair<double, double>>& coups) {
+        double result = 0;
+        double stake = 0;
+        for (const auto& [r, s] : coups) {
+            result += r;
+            stake += s;
+        }
+        return std::pair{result / stake, stake};
+    };
+    const auto [ra, sa] = perUnit(a);
+    const auto [rb, sb] = perUnit(b);
+    double squares = 0;
+    double m = 0;
+    for (std::size_t t = 0; t < a.size(); ++t) {
+        if (a[t] == std::pair{0.0, 0.0} && b[t] == std::pair{0.0, 0.0}) {
+            continue;
+        }
+        const double u = (a[t].first - ra * a[t].second) / sa - (b[t].first - rb * b[t].second) / sb;
+        squares += u * u;
+        ++m;
+    }
+    const double difference = 100 * (ra - rb);
+    const double error = 100 * std::sqrt(m / (m - 1) * squares);
+
+    std::vector<std::string> args{"--format", "summary-csv"};
+    args.insert(args.end(), variants.begin(), variants.end());
+    const auto rows = csvSummary(run(args, permanence).out);
+    ASSERT_EQ(rows.size(), 4U);
+    std::map<std::string, double> referenceErrors; // per file
+    for (const auto& row : rows) {
+        if (row.at("variant") == "Seven") {
+            referenceErrors[row.at("file")] = std::stod(row.at("result_per_unit_se_pct"));
+        }
+    }
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.at("variant") + " " + row.at("file"));
+        if (row.at("variant") == "Seven") {
+            // The reference has nothing to be compared with.
+            EXPECT_EQ(row.at("reference_difference_pct"), "");
+            EXPECT_EQ(row.at("reference_difference_z"), "");
+            continue;
+        }
+        const double se = std::stod(row.at("reference_difference_se_pct"));
+        EXPECT_NEAR(std::stod(row.at("reference_difference_pct")), difference, 1e-9);
+        EXPECT_NEAR(se, error, 1e-9);
+        EXPECT_NEAR(std::stod(row.at("reference_difference_low_pct")), difference - 1.959963984540054 * error, 1e-9);
+        EXPECT_NEAR(std::stod(row.at("reference_difference_high_pct")), difference + 1.959963984540054 * error, 1e-9);
+        EXPECT_NEAR(std::stod(row.at("reference_difference_z")), difference / error, 1e-9);
+        // Pairing takes the table's luck out: far less than the error of a difference of two unrelated tables.
+        EXPECT_LT(se, 0.75 * std::hypot(std::stod(row.at("result_per_unit_se_pct")), referenceErrors[row.at("file")]));
+    }
+    // Coups taken back, across the end of a block of items, are paired as if they had not been there.
+    const std::size_t cut = [&] {
+        std::size_t at = 0;
+        for (int line = 0; line < 4094; ++line) {
+            at = permanence.find('\n', at) + 1;
+        }
+        return at;
+    }();
+    EXPECT_EQ(run(args, permanence.substr(0, cut) + "4\n5\n6\n:undo\n:undo\n:undo\n" + permanence.substr(cut)).out,
+              run(args, permanence).out);
+    // The summary for people has them under the variant's column, and names the reference.
+    args[1] = "summary";
+    const std::string summary = run(args, permanence).out;
+    EXPECT_EQ(summaryRow(summary, "Less the reference's, over the same coups").front(), "–");
+    EXPECT_NE(summary.find("Seven"), std::string::npos);
+    EXPECT_NE(summary.find("The differences are against Seven, over the same coups."), std::string::npos) << summary;
+}
+
+TEST(Variants, HaveADifferenceWhoseErrorIsTheSpreadOverRandomTables)
+{
+    // On a fair wheel every bet loses 1/37 of its stake on average, whatever the system, so the difference between
+    // two systems is 0 but for chance: over many tables its distance from 0 in standard errors spreads as a
+    // standard normal one.
+    const auto rows =
+        csvSummary(run({"--format", "summary-csv", "--random", "10000", "--runs", "300", "--seed", "34", "--variant",
+                        "Seven=--games seven", "--variant", "All=--games seven,sleeper,favourite"})
+                       .out);
+    std::vector<double> z;
+    double spread = 0;
+    double errors = 0;
+    for (const auto& row : rows) {
+        if (row.at("variant") != "All" || row.at("file").empty()) {
+            continue;
+        }
+        z.push_back(std::stod(row.at("reference_difference_z")));
+        const double d = std::stod(row.at("reference_difference_pct"));
+        const double se = std::stod(row.at("reference_difference_se_pct"));
+        spread += d * d;
+        errors += se * se;
+    }
+    ASSERT_EQ(z.size(), 300U);
+    double mean = 0;
+    for (const double x : z) {
+        mean += x / static_cast<double>(z.size());
+    }
+    double deviation = 0;
+    std::size_t outside = 0;
+    for (const double x : z) {
+        deviation += (x - mean) * (x - mean) / static_cast<double>(z.size() - 1);
+        outside += std::abs(x) > 1.959963984540054 ? 1 : 0;
+    }
+    // Bounds of about four standard errors of each figure over 300 tables.
+    EXPECT_NEAR(mean, 0, 0.25);
+    EXPECT_NEAR(std::sqrt(deviation), 1, 0.16);
+    EXPECT_NEAR(static_cast<double>(outside) / 300, 0.05, 0.04);
+    // The spread of the differences over the tables against the errors claimed.
+    EXPECT_NEAR(std::sqrt(spread / errors), 1, 0.16);
+}
+
+TEST(ExampleTables, AreTwoStretchesOfOneGeneratorABillionCoupsApart)
+{
+    // examples/make-permanence.sh: x ← 48271 x mod (2³¹ − 1), a coup x mod 37; tisch-2 starts from the state a
+    // billion coups on from tisch-1's seed of 1.
+    constexpr std::uint64_t Modulus = 2147483647;
+    std::uint64_t seed = 1;
+    for (std::uint64_t base = 48271, power = 1'000'000'000; power > 0; power /= 2, base = base * base % Modulus) {
+        seed = power % 2 == 1 ? seed * base % Modulus : seed;
+    }
+    EXPECT_EQ(seed, 950006538U);
+    std::vector<std::vector<int>> tables;
+    for (const auto& [name, start] : {std::pair{"tisch-1.txt", std::uint64_t{1}}, std::pair{"tisch-2.txt", seed}}) {
+        std::string expected;
+        std::uint64_t x = start;
+        tables.emplace_back();
+        for (int i = 0; i < 3000; ++i) {
+            x = x * 48271 % Modulus;
+            expected += std::to_string(x % 37) + "\r\n";
+            tables.back().push_back(static_cast<int>(x % 37));
+        }
+        EXPECT_EQ(readFile(std::string(VANTORA_SOURCE_DIR) + "/examples/" + name), expected) << name;
+    }
+    // Independent: no coup of one tells the coup of the other (the 37 × 37 table of pairs passes the chi-square test
+    // of independence at 0.1 %, and each coup of tisch-1 meets many coups of tisch-2).
+    std::vector<std::vector<double>> pairs(37, std::vector<double>(37, 0));
+    std::vector<double> first(37, 0);
+    std::vector<double> second(37, 0);
+    for (std::size_t i = 0; i < 3000; ++i) {
+        pairs[tables[0][i]][tables[1][i]] += 1;
+        first[tables[0][i]] += 1;
+        second[tables[1][i]] += 1;
+    }
+    double chi = 0;
+    for (std::size_t a = 0; a < 37; ++a) {
+        std::size_t met = 0;
+        for (std::size_t b = 0; b < 37; ++b) {
+            const double expected = first[a] * second[b] / 3000;
+            chi += (pairs[a][b] - expected) * (pairs[a][b] - expected) / expected;
+            met += pairs[a][b] > 0 ? 1 : 0;
+        }
+        EXPECT_GE(met, 20U) << a;
+    }
+    // 36 × 36 degrees of freedom: the 0.1 % point lies near 1296 + 3.09 × sqrt(2 × 1296).
+    EXPECT_LT(chi, 1453);
 }
 
 TEST(Variants, LeadTheCsvRows)

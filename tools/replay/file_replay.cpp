@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace vantora::replay {
 
@@ -14,6 +15,7 @@ FileReplay::FileReplay(const SessionOptions& options, std::unique_ptr<RecordWrit
     : options_(options), writer_(std::move(writer)), figures_(std::move(figures)), curve_(std::move(curve))
 {
     runner_.setTyping(&port_);
+    keptCoups_.resize(runner_.kept().depth());
     if (figures_) {
         keptFigures_.resize(runner_.kept().depth());
     }
@@ -133,8 +135,10 @@ void FileReplay::beginSession(Output* out, std::uint32_t item)
     keptCount_ = 0;
     // The options' values were checked before anything was played: what fails here is a journal's answer to the
     // session start, reported at the line where the session starts.
+    std::int64_t failedFields = 0;
     prepare(runner_, port_, options_, [&](std::string_view, std::string_view message) {
         status_ = std::max(status_, 1);
+        ++failedFields;
         if (out != nullptr) {
             out->notes.push_back({item, Note::Kind::FailedConversion, std::string(message)});
         }
@@ -145,28 +149,40 @@ void FileReplay::beginSession(Output* out, std::uint32_t item)
     }
     if (figures_) {
         figures_->beginSession(session_->state);
+        figures_->failedFields += failedFields;
     }
     if (curve_) {
         curve_->beginSession(fileCoups_, session_->state);
     }
 }
 
-void FileReplay::keepFigures()
+void FileReplay::keepFigures(std::int64_t fileCoups)
 {
-    if (!figures_ || keptFigures_.empty()) {
-        return;
+    const std::size_t depth = keptCoups_.size();
+    keptCoups_[keptNext_] = fileCoups;
+    if (figures_) {
+        figures_->keepIn(keptFigures_[keptNext_]);
     }
-    figures_->keepIn(keptFigures_[keptNext_]);
-    keptNext_ = (keptNext_ + 1) % keptFigures_.size();
-    keptCount_ = std::min(keptCount_ + 1, keptFigures_.size());
+    if (writer_) {
+        writer_->keep(depth);
+    }
+    keptNext_ = (keptNext_ + 1) % depth;
+    keptCount_ = std::min(keptCount_ + 1, depth);
 }
 
 void FileReplay::takeBackFigures()
 {
-    if (figures_ && keptCount_ > 0) {
-        keptNext_ = (keptNext_ + keptFigures_.size() - 1) % keptFigures_.size();
+    if (keptCount_ == 0) {
+        return;
+    }
+    keptNext_ = (keptNext_ + keptCoups_.size() - 1) % keptCoups_.size();
+    --keptCount_;
+    fileCoups_ = keptCoups_[keptNext_];
+    if (figures_) {
         figures_->takeBackTo(keptFigures_[keptNext_]);
-        --keptCount_;
+    }
+    if (writer_) {
+        writer_->takeBack();
     }
 }
 
@@ -256,6 +272,13 @@ void FileReplay::stop(Output& out, std::uint32_t item, std::size_t line, std::st
     status_ = 2;
     outcome_.stoppedLine = line;
     stopped_ = true;
+    // The session's row belongs to the item that stopped it, among the records of the other variants' items.
+    if (session_) {
+        endSession(SessionEnd::Stopped, out.records);
+        if (out.records != nullptr) {
+            out.recordEnds.back() = out.records->text().size();
+        }
+    }
 }
 
 void FileReplay::play(const ItemBlock& block, Output& out)
@@ -276,6 +299,11 @@ void FileReplay::play(const ItemBlock& block, Output& out)
         }
     }
     out.played = played;
+    // Handed over once, as the count is.
+    out.bookings.swap(bookings_);
+    bookings_.clear();
+    out.settledCoups =
+        stopped_ ? std::numeric_limits<std::int64_t>::max() : fileCoups_ - static_cast<std::int64_t>(keptCoups_.size());
 }
 
 void FileReplay::noteEnd(Output& out)
@@ -310,7 +338,7 @@ bool FileReplay::playItem(const ScriptItem& item, std::uint32_t index, bool keep
             }
             if (keep) {
                 runner_.keepState();
-                keepFigures();
+                keepFigures(fileCoups_);
             }
         }
         noteEnd(out);
@@ -337,6 +365,9 @@ bool FileReplay::playItem(const ScriptItem& item, std::uint32_t index, bool keep
             return false;
         }
         takeBackFigures();
+        if (booking_) {
+            bookings_.push_back(Booking::takeBack(fileCoups_));
+        }
         record.kind = Record::Kind::Command;
     } else if (!isCoup) {
         if (!follow(*command_, port_)) {
@@ -364,6 +395,7 @@ void FileReplay::beginRecord(const ScriptItem& item, Record& record)
     record.settledStake = 0;
     record.settledVirtual = false;
     record.outsideRange = false;
+    record.failedValues = 0;
     record.state = &session_->state;
 }
 
@@ -406,6 +438,7 @@ bool FileReplay::endRecord(const ScriptItem& item, std::uint32_t index, bool kep
     }
     if (port_.errorCount() > 0) {
         record.error = port_.error(0);
+        record.failedValues = static_cast<std::uint32_t>(port_.errorCount());
         for (std::size_t k = 0; k < port_.errorCount(); ++k) {
             out.notes.push_back({index, Note::Kind::FailedConversion, port_.error(k)});
         }
@@ -414,13 +447,18 @@ bool FileReplay::endRecord(const ScriptItem& item, std::uint32_t index, bool kep
     record.ended = session_->ended();
     // The figures as they were before the item, unless it ended the program, which is never taken back.
     if (kept && !record.ended) {
-        keepFigures();
+        keepFigures(record.kind == Record::Kind::Command ? fileCoups_ : fileCoups_ - 1);
     }
     if (writer_) {
         writer_->record(record, *out.records);
     }
     if (figures_) {
         figures_->record(record);
+    }
+    const SessionState& state = session_->state;
+    if (booking_ && record.kind == Record::Kind::Coup && (record.settledStake != 0 || state.CoupWin != 0)) {
+        bookings_.push_back({fileCoups_, static_cast<std::int32_t>(state.CoupWin - record.settledStake),
+                             static_cast<std::int32_t>(record.settledStake)});
     }
     if (curve_) {
         curve_->record(record);

@@ -53,6 +53,9 @@ public:
         std::vector<std::size_t> recordEnds;
         std::vector<Note> notes;
         std::size_t played = 0; // the items played, from the first
+        // What each coup booked, when asked for; and the file's coups that no :undo can reach any more.
+        std::vector<Booking> bookings;
+        std::int64_t settledCoups = 0;
     };
 
     // Any of `writer`, `figures` and `curve` may be absent.
@@ -62,6 +65,8 @@ public:
     FileReplay& operator=(const FileReplay&) = delete;
 
     void play(const ItemBlock& block, Output& out);
+    // The output of every block from now on has what each coup booked, to be compared with another variant's.
+    void bookEachCoup() { booking_ = true; }
     // Something to report about a line when the file has ended.
     struct LateNote
     {
@@ -106,16 +111,19 @@ private:
     static void noteEnd(Output& out);
     // A command that cannot be played: reported, and the file stops.
     void stop(Output& out, std::uint32_t item, std::size_t line, std::string message);
-    // The summary's figures go with the runner's take-back: kept where it keeps a state and given back with the state
-    // an :undo restores, so that they describe the session as it stands.
-    void keepFigures();
+    // The figures go with the runner's take-back, the file's coups, the summary's and the session row's: kept where
+    // it keeps a state and given back with the state an :undo restores, so that they describe the session as it
+    // stands. `fileCoups` is the file's coups before the item.
+    void keepFigures(std::int64_t fileCoups);
     void takeBackFigures();
 
     const SessionOptions& options_;
     std::unique_ptr<RecordWriter> writer_;
     std::unique_ptr<SummaryFigures> figures_;
     std::unique_ptr<PlotCurve> curve_;
-    // A ring of as many as the runner keeps states; the newest before keptNext_.
+    // A ring of as many as the runner keeps states, the file's coups and the summary's figures; the newest before
+    // keptNext_.
+    std::vector<std::int64_t> keptCoups_;
     std::vector<SummaryFigures> keptFigures_;
     std::size_t keptNext_ = 0;
     std::size_t keptCount_ = 0;
@@ -128,6 +136,8 @@ private:
     std::int64_t sessionNumber_ = 0;
     std::size_t answerLine_ = 0; // of the last :answer
     bool stopped_ = false;
+    bool booking_ = false;
+    std::vector<Booking> bookings_; // of the block in play
     int status_ = 0;
     FileOutcome outcome_;
     script::CommandError error_;

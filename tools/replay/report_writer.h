@@ -37,7 +37,11 @@ struct Record
     bool settledVirtual = false;
     // Of a complete cycle: the coup entered is not one of the numbers 0 to 36.
     bool outsideRange = false;
-    // The coups entered in this file so far, over all its sessions, failed entries included.
+    // The values typed or proposed in this action that failed the integer conversion, a failed coup's own entry
+    // among them.
+    std::uint32_t failedValues = 0;
+    // The coups entered in this file so far, over all its sessions, failed entries included, those that an :undo took
+    // back not.
     std::int64_t fileCoup = 0;
     // In a series of sessions, the session's number in the file, from 1; 0 without a series.
     std::int64_t session = 0;
@@ -64,6 +68,10 @@ public:
     virtual void beginSession(const SessionState& /*state*/) {}
     virtual void record(const Record& record, OutputBuffer& out) = 0;
     virtual void endSession(const SessionState& /*state*/, SessionEnd /*end*/, OutputBuffer& /*out*/) {}
+    // What it gathered of the session goes with the runner's take-back: kept, as the last of at most `depth`, where
+    // the runner keeps a state, and given back with the state that an :undo restores.
+    virtual void keep(std::size_t /*depth*/) {}
+    virtual void takeBack() {}
 };
 
 } // namespace vantora::replay

@@ -351,18 +351,18 @@ struct FilePlay
     // play, straight into the report when one does.
     std::array<std::vector<FileReplay::Output>, RingSize> outputs;
     std::array<std::vector<std::unique_ptr<OutputBuffer>>, RingSize> records;
-    std::size_t read = 0;                        // blocks read
-    std::size_t merged = 0;                      // blocks merged
-    std::vector<std::size_t> played;             // per variant, blocks played
-    std::vector<bool> busy;                      // per variant, a thread plays it
-    std::vector<std::int64_t> failedConversions; // per variant, coups and dialog fields
-    bool holdsACoup = false;                     // some item read is a coup
-    std::int64_t coupsMerged = 0;                // for the progress line
+    std::size_t read = 0;            // blocks read
+    std::size_t merged = 0;          // blocks merged
+    std::vector<std::size_t> played; // per variant, blocks played
+    std::vector<bool> busy;          // per variant, a thread plays it
+    bool holdsACoup = false;         // some item read is a coup
+    std::int64_t coupsMerged = 0;    // for the progress line
     bool inputEnded = false;
     bool cut = false;         // Ctrl-C ended the input before its end
     std::size_t lastLine = 0; // of the last item merged
     std::uintmax_t size = 0;  // in bytes, when known: for the time left
     FileMessages messages;
+    std::optional<Pairing> pairing; // when the variants are compared
     int status = 0;
     bool done = false;
 };
@@ -408,6 +408,7 @@ private:
     }
     void mergeRecords(FilePlay& f, std::size_t slot);
     void mergeNotes(FilePlay& f, std::size_t slot);
+    void mergeBookings(FilePlay& f, std::size_t slot);
     void finish(FilePlay& f);
     void showProgress();
     // The progress line on a terminal, anew when it is due; and taken away again before other text.
@@ -557,9 +558,15 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
     for (std::size_t v = 0; v < options_.variants.size(); ++v) {
         f->lanes.push_back(lane(v, path, index));
     }
+    if (!writesRecords() && f->lanes.size() > 1) {
+        // The summary compares each variant with the first.
+        f->pairing.emplace(f->lanes.size(), 0);
+        for (const auto& lane : f->lanes) {
+            lane->bookEachCoup();
+        }
+    }
     f->played.assign(f->lanes.size(), 0);
     f->busy.assign(f->lanes.size(), false);
-    f->failedConversions.assign(f->lanes.size(), 0);
     if (options_.namedVariants) {
         f->messages.nameVariants(options_.variants);
     }
@@ -670,9 +677,6 @@ void Run::mergeNotes(FilePlay& f, std::size_t slot)
         for (std::size_t v = 0; v < lanes; ++v) {
             for (std::size_t n = from[v]; n < to[v]; ++n) {
                 const FileReplay::Note& note = outputs[v].notes[n];
-                if (note.kind == FileReplay::Note::Kind::FailedConversion) {
-                    ++f.failedConversions[v];
-                }
                 if (shared && v != *first) {
                     continue;
                 }
@@ -682,6 +686,20 @@ void Run::mergeNotes(FilePlay& f, std::size_t slot)
             from[v] = to[v];
         }
     }
+}
+
+void Run::mergeBookings(FilePlay& f, std::size_t slot)
+{
+    if (!f.pairing) {
+        return;
+    }
+    std::int64_t settled = std::numeric_limits<std::int64_t>::max();
+    for (std::size_t v = 0; v < f.lanes.size(); ++v) {
+        const FileReplay::Output& out = f.outputs[slot][v];
+        f.pairing->book(v, out.bookings);
+        settled = std::min(settled, out.settledCoups);
+    }
+    f.pairing->settle(settled);
 }
 
 void Run::finish(FilePlay& f)
@@ -696,7 +714,6 @@ void Run::finish(FilePlay& f)
     for (std::size_t v = 0; v < f.lanes.size(); ++v) {
         for (const FileReplay::LateNote& note : late[v]) {
             const bool failed = note.kind == FileReplay::Note::Kind::FailedConversion;
-            f.failedConversions[v] += failed ? 1 : 0;
             if (!shared || v == 0) {
                 f.messages.atLine(note.line, note.kind, failed ? shortenedConversionError(note.text) : note.text,
                                   shared ? std::nullopt : std::optional<std::size_t>(v));
@@ -709,13 +726,18 @@ void Run::finish(FilePlay& f)
         // Kept by the file's place; nothing is kept of the files of a report of records.
         Results& kept = results_[v];
         if (auto figures = lane.takeFigures()) {
-            figures->countFailedConversions(f.failedConversions[v]);
             kept.figures.resize(std::max(kept.figures.size(), f.index + 1));
             kept.figures[f.index] = std::move(figures);
         }
         if (auto curve = lane.takeCurve()) {
             kept.curves.resize(std::max(kept.curves.size(), f.index + 1));
             kept.curves[f.index] = std::move(curve);
+        }
+    }
+    if (f.pairing) {
+        f.pairing->settle(std::numeric_limits<std::int64_t>::max());
+        for (std::size_t v = 0; v < f.lanes.size(); ++v) {
+            f.pairing->compare(v, *results_[v].figures[f.index], *results_[0].figures[f.index]);
         }
     }
     f.lanes.clear();
@@ -962,6 +984,7 @@ void Run::merge(FilePlay& f, std::size_t slot)
 {
     mergeRecords(f, slot);
     mergeNotes(f, slot);
+    mergeBookings(f, slot);
     const ItemBlock& block = f.blocks[slot].items;
     if (!block.empty()) {
         f.lastLine = block[block.size() - 1].line;
@@ -976,6 +999,9 @@ void Run::merge(FilePlay& f, std::size_t slot)
         out.played = 0;
         out.notes.clear();
         out.recordEnds.clear();
+        // A variant that has stopped plays the place no more: all it booked is booked for good.
+        out.bookings.clear();
+        out.settledCoups = std::numeric_limits<std::int64_t>::max();
     }
     f.blocks[slot].items.clear();
     report_.flushIfFull();
@@ -1065,6 +1091,11 @@ void Run::writeReports()
     }
     const bool withTotal = !options_.namedVariants && columns.size() > 1;
     SummaryWriter::write(report_, columns, withTotal);
+    if (options_.variants.size() > 1 && !columns.empty()) {
+        report_.append(format(tr("The differences are against %s, over the same coups."),
+                              {echoed(options_.variants.front().name, Unlimited)}));
+        report_.append('\n');
+    }
     if (options_.randomCoups > 0 && !columns.empty()) {
         report_.append(
             format(tr("Random tables: %s of %s coups each, seed %s."),

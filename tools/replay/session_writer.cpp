@@ -63,32 +63,49 @@ void SessionWriter::writeHeader(OutputBuffer& out, bool withVariant)
 void SessionWriter::beginSession(const SessionState& state)
 {
     ++session_;
-    firstCoup_.reset();
-    lastCoup_ = 0;
-    coups_ = bets_ = 0;
-    stake_ = won_ = shownResult_ = drawdown_ = 0;
-    highest_ = state.Balance;
+    tally_ = Tally();
+    tally_.highest = state.Balance;
+    keptCount_ = 0;
 }
 
 void SessionWriter::record(const Record& record, OutputBuffer& /*out*/)
 {
+    Tally& t = tally_;
     if (record.kind != Record::Kind::Command) {
-        ++coups_;
-        firstCoup_ = firstCoup_.value_or(record.fileCoup);
-        lastCoup_ = record.fileCoup;
+        ++t.coups;
+        t.firstCoup = t.firstCoup.value_or(record.fileCoup);
+        t.lastCoup = record.fileCoup;
     }
     if (record.kind == Record::Kind::Coup) {
         const Amount stake = record.settledStake;
         const Amount win = record.state->CoupWin;
-        bets_ += stake > 0 ? 1 : 0;
-        stake_ += stake;
-        won_ += win;
+        t.bets += stake > 0 ? 1 : 0;
+        t.stake += stake;
+        t.won += win;
         if (!record.settledVirtual) {
-            shownResult_ += win - stake;
+            t.shownResult += win - stake;
         }
+        // The balance display shows the balance only when a cycle completes.
+        t.highest = std::max(t.highest, record.state->Balance);
+        t.drawdown = std::max(t.drawdown, t.highest - record.state->Balance);
     }
-    highest_ = std::max(highest_, record.state->Balance);
-    drawdown_ = std::max(drawdown_, highest_ - record.state->Balance);
+}
+
+void SessionWriter::keep(std::size_t depth)
+{
+    kept_.resize(depth);
+    kept_[keptNext_] = tally_;
+    keptNext_ = (keptNext_ + 1) % depth;
+    keptCount_ = std::min(keptCount_ + 1, depth);
+}
+
+void SessionWriter::takeBack()
+{
+    if (keptCount_ > 0) {
+        keptNext_ = (keptNext_ + kept_.size() - 1) % kept_.size();
+        --keptCount_;
+        tally_ = kept_[keptNext_];
+    }
 }
 
 void SessionWriter::endSession(const SessionState& state, SessionEnd end, OutputBuffer& out)
@@ -116,15 +133,16 @@ void SessionWriter::endSession(const SessionState& state, SessionEnd end, Output
             row += ',';
         }
     };
-    coup("first_coup", firstCoup_);
-    coup("last_coup", firstCoup_ ? std::optional(lastCoup_) : std::nullopt);
-    number("coups", coups_);
-    number("bets", bets_);
-    number("stake", stake_);
-    number("won", won_);
+    const Tally& t = tally_;
+    coup("first_coup", t.firstCoup);
+    coup("last_coup", t.firstCoup ? std::optional(t.lastCoup) : std::nullopt);
+    number("coups", t.coups);
+    number("bets", t.bets);
+    number("stake", t.stake);
+    number("won", t.won);
     number("result", state.Balance - state.StartBalance);
-    number("shown_result", shownResult_);
-    number("largest_drawdown", drawdown_);
+    number("shown_result", t.shownResult);
+    number("largest_drawdown", t.drawdown);
     if (jsonl_) {
         row += ",\"end\":\"";
         row += endWord(end);

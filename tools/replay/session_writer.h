@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantora::replay {
 
@@ -21,20 +22,31 @@ public:
     void beginSession(const SessionState& state) override;
     void record(const Record& record, OutputBuffer& out) override;
     void endSession(const SessionState& state, SessionEnd end, OutputBuffer& out) override;
+    void keep(std::size_t depth) override;
+    void takeBack() override;
 
 private:
+    // The figures of the session so far.
+    struct Tally
+    {
+        std::optional<std::int64_t> firstCoup;
+        std::int64_t lastCoup = 0;
+        std::int64_t coups = 0;
+        std::int64_t bets = 0;
+        Amount stake = 0;
+        Amount won = 0;
+        Amount shownResult = 0;
+        Amount highest = 0; // of the balances shown
+        Amount drawdown = 0;
+    };
+
     bool jsonl_;
     std::string rowStart_; // the variant's and the file's fields
     std::int64_t session_ = 0;
-    std::optional<std::int64_t> firstCoup_;
-    std::int64_t lastCoup_ = 0;
-    std::int64_t coups_ = 0;
-    std::int64_t bets_ = 0;
-    Amount stake_ = 0;
-    Amount won_ = 0;
-    Amount shownResult_ = 0;
-    Amount highest_ = 0;
-    Amount drawdown_ = 0;
+    Tally tally_;
+    std::vector<Tally> kept_; // a ring, the newest before keptNext_
+    std::size_t keptNext_ = 0;
+    std::size_t keptCount_ = 0;
 };
 
 } // namespace vantora::replay

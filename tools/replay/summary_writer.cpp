@@ -8,6 +8,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace vantora::replay {
@@ -74,6 +75,7 @@ enum class Shown {
     ForPeople,    // in the summary, not in summary-csv
     ForPrograms,  // in summary-csv, not in the summary
     WithSessionsForPeople,
+    WithAValueForPeople, // in the summary when some column has a value in it
 };
 
 // One row of the table: the key of summary-csv, the label (a heading when it has no key) and how the value of a
@@ -145,32 +147,10 @@ Cell resultDeviation(const Results& results)
     return decimal(std::sqrt(squares / static_cast<double>(n - 1)));
 }
 
-// The point below which the share p of the results lie: with the n results in order as x(0) … x(n − 1), at
-// h = (n − 1) p it is x(⌊h⌋) and the part h − ⌊h⌋ of the way to the next, so that p = 0.5 gives the median.
 Cell resultPoint(const Results& results, double p)
 {
-    std::int64_t n = 0;
-    for (const auto& entry : results) {
-        n += entry.second;
-    }
-    if (n == 0) {
-        return {};
-    }
-    const double h = static_cast<double>(n - 1) * p;
-    const auto below = static_cast<std::int64_t>(std::floor(h));
-    std::int64_t seen = 0;
-    std::optional<Amount> low;
-    for (const auto& [result, count] : results) {
-        seen += count;
-        if (!low && seen > below) {
-            low = result;
-        }
-        if (low && seen > below + 1) {
-            return amountCell(static_cast<double>(*low) +
-                              (h - static_cast<double>(below)) * static_cast<double>(result - *low));
-        }
-    }
-    return low ? amountCell(static_cast<double>(*low)) : Cell{};
+    const std::optional<double> point = pointOf(results, p);
+    return point ? amountCell(*point) : Cell{};
 }
 
 // The share of the sessions that reached a limit, with its 95 % interval by Wilson's score method, which stays
@@ -244,7 +224,7 @@ Cell groupHits(const SummaryFigures& f)
 template <SummaryFigures::Bets SummaryFigures::*Group>
 Cell groupHitRate(const SummaryFigures& f)
 {
-    return percent(static_cast<double>((f.*Group).hitsWithStake), static_cast<double>((f.*Group).count));
+    return percent(static_cast<double>((f.*Group).hits), static_cast<double>((f.*Group).count));
 }
 template <SummaryFigures::Bets SummaryFigures::*Group>
 Cell groupWon(const SummaryFigures& f)
@@ -310,7 +290,7 @@ Spread hitRateSpread(const SummaryFigures::Bets& bets)
         return {};
     }
     const auto n = static_cast<double>(bets.count);
-    const double p = static_cast<double>(bets.hitsWithStake) / n;
+    const double p = static_cast<double>(bets.hits) / n;
     return {100 * p, 100 * std::sqrt(p * (1 - p) / (n - 1)), true};
 }
 
@@ -319,6 +299,50 @@ Cell chanceHitRate(const SummaryFigures::Bets& bets)
 {
     return bets.count == 0 ? Cell{}
                            : percentage(100 * static_cast<double>(bets.stake) / 37 / static_cast<double>(bets.count));
+}
+
+// The difference between the result per unit staked of a variant and that of its reference, D = R − R', with its
+// spread from the coups they played alike: with a = result − R × stake of the variant and b = result' − R' × stake'
+// of the reference at each of the m coups that either settled, and S, S' the sums of their stakes, D's standard
+// error is sqrt(m/(m − 1) × Σ (a/S − b/S')²), the sum expanded into the running sums of the two and their products.
+Spread differenceSpread(const SummaryFigures& f)
+{
+    const SummaryFigures::Comparison& c = f.comparison;
+    const SummaryFigures::Bets& mine = f.all;
+    const SummaryFigures::Bets& theirs = c.reference;
+    if (!c.known || c.coups < 2 || mine.stake == 0 || theirs.stake == 0) {
+        return {};
+    }
+    const auto stake = static_cast<double>(mine.stake);
+    const auto theirStake = static_cast<double>(theirs.stake);
+    const double r = static_cast<double>(mine.won - mine.stake) / stake;
+    const double q = static_cast<double>(theirs.won - theirs.stake) / theirStake;
+    const double aa = mine.resultSquares - 2 * r * mine.resultTimesStake + r * r * mine.stakeSquares;
+    const double bb = theirs.resultSquares - 2 * q * theirs.resultTimesStake + q * q * theirs.stakeSquares;
+    const double ab = c.resultTimesResult - q * c.resultTimesStake - r * c.stakeTimesResult + r * q * c.stakeTimesStake;
+    const auto m = static_cast<double>(c.coups);
+    const double squares = aa / (stake * stake) + bb / (theirStake * theirStake) - 2 * ab / (stake * theirStake);
+    return {100 * (r - q), 100 * std::sqrt(m / (m - 1) * std::max(0.0, squares)), true};
+}
+
+template <int Part>
+Cell differenceCell(const SummaryFigures& f)
+{
+    const Spread d = differenceSpread(f);
+    switch (Part) {
+    case 0:
+        return d.known ? percentage(d.value) : Cell{};
+    case 1:
+        return d.error();
+    case 2:
+        return d.interval();
+    case 3:
+        return d.low();
+    case 4:
+        return d.high();
+    default:
+        return d.distanceFrom(0);
+    }
 }
 
 template <SummaryFigures::Bets SummaryFigures::*Group>
@@ -404,6 +428,13 @@ const Row Rows[] = {
     {"result_per_unit_high_pct", nullptr, Shown::ForPrograms, groupResultHigh<&SummaryFigures::all>},
     {"result_per_unit_z", N_("from %s, in standard errors"), Shown::Always, groupResultDistance<&SummaryFigures::all>,
      2},
+    {"reference_difference_pct", N_("Less the reference's, over the same coups"), Shown::WithAValue,
+     differenceCell<0>},
+    {"reference_difference_se_pct", N_("standard error"), Shown::WithAValue, differenceCell<1>, 2},
+    {nullptr, N_("95 % interval"), Shown::WithAValueForPeople, differenceCell<2>, 2},
+    {"reference_difference_low_pct", nullptr, Shown::ForPrograms, differenceCell<3>},
+    {"reference_difference_high_pct", nullptr, Shown::ForPrograms, differenceCell<4>},
+    {"reference_difference_z", N_("from 0, in standard errors"), Shown::WithAValue, differenceCell<5>, 2},
     {"final_balance", N_("Final balance"), Shown::Always, [](F f) { return perFile(f, whole(f.balance)); }},
     {"highest_balance", N_("Highest balance"), Shown::Always, [](F f) { return whole(f.highest); }},
     {"lowest_balance", N_("Lowest balance"), Shown::Always, [](F f) { return whole(f.lowest); }},
@@ -610,7 +641,8 @@ Table makeTable(const std::vector<SummaryWriter::Column>& columns, bool withTota
         }
         if (((row.shown == Shown::WithSessions || row.shown == Shown::WithSessionsForPeople) && !anySessions) ||
             (row.shown == Shown::WithSessionsForPeople && !forPeople) ||
-            (row.shown == Shown::WithAValue && !anyValue) || (row.shown == Shown::ForPeople && !forPeople) ||
+            ((row.shown == Shown::WithAValue || row.shown == Shown::WithAValueForPeople) && !anyValue) ||
+            (row.shown == Shown::WithAValueForPeople && !forPeople) || (row.shown == Shown::ForPeople && !forPeople) ||
             (row.shown == Shown::ForPrograms && forPeople)) {
             continue;
         }
@@ -621,6 +653,117 @@ Table makeTable(const std::vector<SummaryWriter::Column>& columns, bool withTota
 }
 
 } // namespace
+
+namespace {
+
+void addBets(SummaryFigures::Bets& bets, const SummaryFigures::Bets& later)
+{
+    bets.count += later.count;
+    bets.stake += later.stake;
+    bets.hits += later.hits;
+    bets.won += later.won;
+    bets.resultSquares += later.resultSquares;
+    bets.stakeSquares += later.stakeSquares;
+    bets.resultTimesStake += later.resultTimesStake;
+}
+
+} // namespace
+
+Pairing::Pairing(std::size_t variants, std::size_t reference)
+    : reference_(reference), pending_(variants), sums_(variants)
+{}
+
+void Pairing::book(std::size_t variant, const std::vector<Booking>& bookings)
+{
+    std::vector<Booking>& pending = pending_[variant];
+    for (const Booking& booking : bookings) {
+        // A coup of the number of one taken back replaces it.
+        while (!pending.empty() && pending.back().coup >= booking.coup + (booking.takenBack() ? 1 : 0)) {
+            pending.pop_back();
+        }
+        if (!booking.takenBack()) {
+            pending.push_back(booking);
+        }
+    }
+}
+
+void Pairing::settle(std::int64_t coup)
+{
+    const auto upTo = [coup](const std::vector<Booking>& pending) {
+        return static_cast<std::size_t>(
+            std::upper_bound(pending.begin(), pending.end(), coup,
+                             [](std::int64_t c, const Booking& booking) { return c < booking.coup; }) -
+            pending.begin());
+    };
+    std::vector<Booking>& theirs = pending_[reference_];
+    const std::size_t theirEnd = upTo(theirs);
+    for (std::size_t v = 0; v < pending_.size(); ++v) {
+        if (v == reference_) {
+            continue;
+        }
+        std::vector<Booking>& mine = pending_[v];
+        const std::size_t myEnd = upTo(mine);
+        SummaryFigures::Comparison& sums = sums_[v];
+        // The coups that either booked, in order; a coup that one did not book is 0 for it.
+        std::size_t i = 0;
+        std::size_t j = 0;
+        while (i < myEnd || j < theirEnd) {
+            Booking a;
+            Booking b;
+            const std::int64_t next =
+                std::min(i < myEnd ? mine[i].coup : std::numeric_limits<std::int64_t>::max(),
+                         j < theirEnd ? theirs[j].coup : std::numeric_limits<std::int64_t>::max());
+            if (i < myEnd && mine[i].coup == next) {
+                a = mine[i++];
+            }
+            if (j < theirEnd && theirs[j].coup == next) {
+                b = theirs[j++];
+            }
+            ++sums.coups;
+            sums.resultTimesResult += static_cast<double>(a.result) * static_cast<double>(b.result);
+            sums.resultTimesStake += static_cast<double>(a.result) * static_cast<double>(b.stake);
+            sums.stakeTimesResult += static_cast<double>(a.stake) * static_cast<double>(b.result);
+            sums.stakeTimesStake += static_cast<double>(a.stake) * static_cast<double>(b.stake);
+        }
+        mine.erase(mine.begin(), mine.begin() + static_cast<std::ptrdiff_t>(myEnd));
+    }
+    theirs.erase(theirs.begin(), theirs.begin() + static_cast<std::ptrdiff_t>(theirEnd));
+}
+
+void Pairing::compare(std::size_t variant, SummaryFigures& figures, const SummaryFigures& reference)
+{
+    if (variant == reference_) {
+        return;
+    }
+    figures.comparison = sums_[variant];
+    figures.comparison.known = true;
+    figures.comparison.reference = reference.all;
+}
+
+std::optional<double> pointOf(const std::map<Amount, std::int64_t>& results, double p)
+{
+    std::int64_t n = 0;
+    for (const auto& entry : results) {
+        n += entry.second;
+    }
+    if (n == 0) {
+        return std::nullopt;
+    }
+    const double h = static_cast<double>(n - 1) * p;
+    const auto below = static_cast<std::int64_t>(std::floor(h));
+    std::int64_t seen = 0;
+    std::optional<Amount> low;
+    for (const auto& [result, count] : results) {
+        seen += count;
+        if (!low && seen > below) {
+            low = result;
+        }
+        if (low && seen > below + 1) {
+            return static_cast<double>(*low) + (h - static_cast<double>(below)) * static_cast<double>(result - *low);
+        }
+    }
+    return low ? std::optional<double>(static_cast<double>(*low)) : std::nullopt;
+}
 
 void SummaryFigures::noteBalance(Amount value)
 {
@@ -664,6 +807,8 @@ void SummaryFigures::record(const Record& record)
     if (record.kind == Record::Kind::FailedCoup) {
         ++failed;
     }
+    // Those that were not the coup's own entry were a dialog's fields.
+    failedFields += static_cast<std::int64_t>(record.failedValues) - (record.kind == Record::Kind::FailedCoup ? 1 : 0);
     if (record.kind == Record::Kind::Coup) {
         outsideRange += record.outsideRange ? 1 : 0;
         const Amount stake = record.settledStake;
@@ -672,8 +817,7 @@ void SummaryFigures::record(const Record& record)
         for (Bets* bets : {&all, &side}) {
             bets->count += stake > 0 ? 1 : 0;
             bets->stake += stake;
-            bets->hits += win > 0 ? 1 : 0;
-            bets->hitsWithStake += win > 0 && stake > 0 ? 1 : 0;
+            bets->hits += win > 0 && stake > 0 ? 1 : 0;
             bets->won += win;
             const auto result = static_cast<double>(win - stake);
             bets->resultSquares += result * result;
@@ -684,8 +828,10 @@ void SummaryFigures::record(const Record& record)
             lossRun_ = win > 0 ? 0 : lossRun_ + 1;
             longestLossRun = std::max(longestLossRun, lossRun_);
         }
+        // The balance display shows the balance only when a cycle completes.
+        noteBalance(st.Balance);
     }
-    noteBalance(st.Balance);
+    balance = st.Balance;
 }
 
 void SummaryFigures::keepIn(SummaryFigures& place)
@@ -700,13 +846,11 @@ void SummaryFigures::keepIn(SummaryFigures& place)
 
 void SummaryFigures::takeBackTo(const SummaryFigures& kept)
 {
-    const std::int64_t failedTakenBack = failedTakenBack_ + failed - kept.failed;
     auto results = std::move(sessionResults);
     auto shownResults = std::move(shownSessionResults);
     *this = kept;
     sessionResults = std::move(results);
     shownSessionResults = std::move(shownResults);
-    failedTakenBack_ = failedTakenBack;
 }
 
 void SummaryFigures::endSession(const SessionState& state)
@@ -737,14 +881,7 @@ void SummaryFigures::add(const SummaryFigures& later)
     outsideRange += later.outsideRange;
     for (auto [bets, laterBets] :
          {std::pair{&all, &later.all}, std::pair{&shown, &later.shown}, std::pair{&hidden, &later.hidden}}) {
-        bets->count += laterBets->count;
-        bets->stake += laterBets->stake;
-        bets->hits += laterBets->hits;
-        bets->hitsWithStake += laterBets->hitsWithStake;
-        bets->won += laterBets->won;
-        bets->resultSquares += laterBets->resultSquares;
-        bets->stakeSquares += laterBets->stakeSquares;
-        bets->resultTimesStake += laterBets->resultTimesStake;
+        addBets(*bets, *laterBets);
     }
     balance = later.balance;
     highest = std::max(highest, later.highest);
@@ -759,6 +896,17 @@ void SummaryFigures::add(const SummaryFigures& later)
     sessionsLost += later.sessionsLost;
     sessionsReachingWinGoal += later.sessionsReachingWinGoal;
     sessionsReachingLossLimit += later.sessionsReachingLossLimit;
+    if (later.comparison.known) {
+        Comparison& c = comparison;
+        const Comparison& l = later.comparison;
+        c.known = true;
+        addBets(c.reference, l.reference);
+        c.coups += l.coups;
+        c.resultTimesResult += l.resultTimesResult;
+        c.resultTimesStake += l.resultTimesStake;
+        c.stakeTimesResult += l.stakeTimesResult;
+        c.stakeTimesStake += l.stakeTimesStake;
+    }
     for (const auto& [result, count] : later.sessionResults) {
         sessionResults[result] += count;
     }

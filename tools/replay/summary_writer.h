@@ -21,13 +21,27 @@ struct alignas(64) SummaryFigures
     {
         std::int64_t count = 0; // settled with a stake
         Amount stake = 0;
+        // Of the bets with a stake: a win on the bet that "Reset" left on the table at a stake of 0 is booked in
+        // `won`, and is no bet and no hit.
         std::int64_t hits = 0;
-        std::int64_t hitsWithStake = 0; // not those of a bet whose stake "Reset" took back
         Amount won = 0;
         // For the spread of the results: over the settled bets, the sums of result², stake² and result × stake.
         double resultSquares = 0;
         double stakeSquares = 0;
         double resultTimesStake = 0;
+    };
+
+    // Against another variant, the reference, which played the same coups: its bets, and over the coups that
+    // either of the two settled, the sums of the products of this variant's result and stake with the reference's.
+    struct Comparison
+    {
+        bool known = false;
+        Bets reference;
+        std::int64_t coups = 0;
+        double resultTimesResult = 0;
+        double resultTimesStake = 0; // this variant's result × the reference's stake
+        double stakeTimesResult = 0;
+        double stakeTimesStake = 0;
     };
 
     explicit SummaryFigures(bool sessions = false) : sessions(sessions) {}
@@ -36,9 +50,6 @@ struct alignas(64) SummaryFigures
     void record(const Record& record);
     void endSession(const SessionState& state);
     void endFile(const FileOutcome& fileOutcome) { outcome = fileOutcome; }
-    // The values of the file that failed the integer conversion, coups and dialog fields: those that were not a
-    // coup's own entry, kept or taken back, are the failed fields.
-    void countFailedConversions(std::int64_t values) { failedFields = values - failed - failedTakenBack_; }
     // Keeps these figures in `place` for an :undo to go back to, and goes back to them. The sessions' results are
     // neither kept nor given back: only a session's end changes them, and no :undo reaches back over the start of a
     // session. A copy of them for every coup that could be taken back cost more than the coups.
@@ -57,6 +68,8 @@ struct alignas(64) SummaryFigures
     Bets shown;
     Bets hidden;
     Amount balance = 0; // the last one
+    // Of the balances shown: the start balance when a session starts, and the balance display after each complete
+    // cycle; not a balance that only "Anfangssaldo" set, which no display shows as the balance.
     Amount highest = 0;
     Amount lowest = 0;
     Amount drawdown = 0; // from the highest balance of the session so far
@@ -77,6 +90,7 @@ struct alignas(64) SummaryFigures
     // distinct result, whatever the number of sessions.
     std::map<Amount, std::int64_t> sessionResults;
     std::map<Amount, std::int64_t> shownSessionResults;
+    Comparison comparison;
 
 private:
     void noteBalance(Amount value);
@@ -86,7 +100,45 @@ private:
     std::int64_t lossRun_ = 0;
     bool sessionReachedWinGoal_ = false;
     bool sessionReachedLossLimit_ = false;
-    std::int64_t failedTakenBack_ = 0; // failed entries that an :undo took back, still among the file's failed values
+};
+
+// The point below which the share p of the results lie, of how many ended with each: with the n results in order as
+// x(0) … x(n − 1), at h = (n − 1) p it is x(⌊h⌋) and the part h − ⌊h⌋ of the way to the next, so that p = 0.5 gives
+// the median. None of no results.
+std::optional<double> pointOf(const std::map<Amount, std::int64_t>& results, double p);
+
+// What a coup booked, by its number in the file (a bet's stake and result are a few units); or, `takenBack()`, that an
+// :undo took back the coups after that number. Small, as one is handed over for every coup of every variant.
+struct Booking
+{
+    std::int64_t coup = 0;
+    std::int32_t result = 0;
+    std::int32_t stake = 0; // -1: taken back
+
+    static Booking takeBack(std::int64_t coup) { return {coup, 0, -1}; }
+    bool takenBack() const { return stake < 0; }
+};
+
+// Pairs what the variants of one file booked coup by coup with what the reference variant booked at the same coup,
+// for the spread of the difference between their results per unit staked: the variants play the same coups, so the
+// luck of the table, which is most of either's spread, falls out of the difference. Holds the bookings that an :undo
+// could still take back, and sums up the others.
+class Pairing
+{
+public:
+    Pairing(std::size_t variants, std::size_t reference);
+
+    // The bookings of a block, in their order, of one variant.
+    void book(std::size_t variant, const std::vector<Booking>& bookings);
+    // Every variant has booked the coups up to `coup` for good: they are paired and summed up.
+    void settle(std::int64_t coup);
+    // The figures of one variant of the file, played to its end, get what they are against the reference.
+    void compare(std::size_t variant, SummaryFigures& figures, const SummaryFigures& reference);
+
+private:
+    std::size_t reference_;
+    std::vector<std::vector<Booking>> pending_; // per variant, by coup
+    std::vector<SummaryFigures::Comparison> sums_;
 };
 
 // The summary report: for people, in the user's language, a table with one column per file, or per variant with its

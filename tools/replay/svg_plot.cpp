@@ -2,6 +2,7 @@
 #include "tools/replay/svg_plot.h"
 
 #include "tools/replay/output_buffer.h"
+#include "tools/replay/summary_writer.h"
 #include "tools/replay/text_escape.h"
 #include "tools/replay/translation.h"
 
@@ -10,6 +11,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <tuple>
 
 namespace vantora::replay {
 
@@ -28,6 +31,8 @@ constexpr double NameBand = 18; // above a panel of several, for its name
 constexpr double Bottom = 64;
 constexpr double SessionsGap = 70; // between the coup panels and that of the sessions: the coup axis's labels
 constexpr double SessionsHeight = 160;
+constexpr double SeriesHeight = 300; // the panel by coup of the session of a single curve
+constexpr double HistogramGap = 70;  // between the running result and the histogram beside it: its balance labels
 
 constexpr std::array<std::string_view, 8> CurveColours{"#1f5fa8", "#e07b00", "#6a3d9a", "#008b8b",
                                                        "#8c564b", "#d6379b", "#4d4d4d", "#9a9a00"};
@@ -77,10 +82,12 @@ struct Panel
     double xMax;
     double yMin;
     double yMax;
+    double leftEdge = Left;
+    double rightEdge = Width - Right;
 
-    double left() const { return Left; }
-    double right() const { return Width - Right; }
-    double x(double coup) const { return Left + coup / xMax * (Width - Left - Right); }
+    double left() const { return leftEdge; }
+    double right() const { return rightEdge; }
+    double x(double coup) const { return leftEdge + coup / xMax * (rightEdge - leftEdge); }
     double y(double balance) const { return top + (yMax - balance) / (yMax - yMin) * (bottom - top); }
     bool inRange(double balance) const { return balance >= yMin && balance <= yMax; }
 };
@@ -126,6 +133,17 @@ public:
         coordinate("width", width);
         coordinate("height", height);
         end(style);
+    }
+
+    void polyline(const std::vector<std::pair<double, double>>& points, std::string_view style)
+    {
+        out_ += "<polyline fill=\"none\" ";
+        out_ += style;
+        out_ += " points=\"";
+        for (const auto& [x, y] : points) {
+            point(x, y);
+        }
+        out_ += "\"/>\n";
     }
 
     void point(double x, double y)
@@ -219,22 +237,102 @@ void PlotCurve::add(std::int64_t coup, const SessionState& state, const Record* 
     if (record == nullptr) {
         return;
     }
-    b.virtualPlay = b.virtualPlay || record->isVirtual;
-    for (const Dialog dialog : *record->dialogs) {
-        if (dialog == Dialog::BeendenMitGewinn && !b.winGoalOpened) {
-            b.winGoalOpened = true;
-            b.winGoalAt = balance;
+    // Where a hidden bet was settled: one that a session's end leaves on the table was never played.
+    b.virtualPlay = b.virtualPlay || (record->settledVirtual && record->settledStake > 0);
+    // The limit dialogs as the record says they opened.
+    if (record->winGoalOpened > 0 && !b.winGoalOpened) {
+        b.winGoalOpened = true;
+        b.winGoalAt = balance;
+    }
+    if (record->lossLimitOpened > 0 && !b.lossLimitOpened) {
+        b.lossLimitOpened = true;
+        b.lossLimitAt = balance;
+    }
+}
+
+void PlotCurve::bySession(const Record& record)
+{
+    const SessionState& state = *record.state;
+    if (state.CoupCount < 1) {
+        return;
+    }
+    auto column = static_cast<std::size_t>((state.CoupCount - 1) / coupsPerColumn_);
+    while (column >= MaxColumns) {
+        // Two columns into one: the sessions as they stood at the end of the later one.
+        columns_.resize(MaxColumns);
+        for (std::size_t i = 0; i < MaxColumns / 2; ++i) {
+            SessionColumn& a = columns_[2 * i];
+            SessionColumn& b = columns_[2 * i + 1];
+            SessionColumn m;
+            m.results = std::move(b.results);
+            m.stakes = b.stakes + a.endedStakes;
+            m.ended = std::move(a.ended);
+            m.endedStakes = a.endedStakes + b.endedStakes;
+            for (const auto& [result, count] : m.ended) {
+                m.results[result] += count;
+            }
+            for (const auto& [result, count] : b.ended) {
+                m.ended[result] += count;
+            }
+            columns_[i] = std::move(m);
         }
-        if (dialog == Dialog::Verlustbegrenzung && !b.lossLimitOpened) {
-            b.lossLimitOpened = true;
-            b.lossLimitAt = balance;
+        columns_.resize(MaxColumns / 2);
+        for (std::vector<Amount>& line : lines_) {
+            for (std::size_t i = 0; 2 * i < line.size(); ++i) {
+                line[i] = line[std::min(2 * i + 1, line.size() - 1)];
+            }
+            line.resize((line.size() + 1) / 2);
         }
+        coupsPerColumn_ *= 2;
+        column_ /= 2;
+        column = static_cast<std::size_t>((state.CoupCount - 1) / coupsPerColumn_);
+    }
+    // An :undo that goes back over a column's start leaves the session in the later column.
+    if (column > column_) {
+        commitColumn(false);
+        column_ = column;
+    }
+    if (record.kind == Record::Kind::Coup) {
+        result_ = state.Balance - state.StartBalance;
+        stake_ += static_cast<double>(record.settledStake);
+    }
+}
+
+void PlotCurve::commitColumn(bool ended)
+{
+    if (columns_.size() <= column_) {
+        columns_.resize(column_ + 1);
+    }
+    SessionColumn& c = columns_[column_];
+    ++c.results[result_];
+    c.stakes += stake_;
+    if (ended) {
+        ++c.ended[result_];
+        c.endedStakes += stake_;
+    }
+    if (sessions_ < FewSessions) {
+        if (lines_.size() <= static_cast<std::size_t>(sessions_)) {
+            lines_.resize(static_cast<std::size_t>(sessions_) + 1);
+        }
+        std::vector<Amount>& line = lines_[static_cast<std::size_t>(sessions_)];
+        line.resize(column_ + 1, line.empty() ? 0 : line.back());
+        line[column_] = result_;
     }
 }
 
 void PlotCurve::endSession(Amount result)
 {
+    result_ = result;
+    commitColumn(true);
+    column_ = 0;
+    result_ = 0;
+    stake_ = 0;
+    ++sessionResults_[result];
     ++sessions_;
+    if (sessions_ > FewSessions) {
+        lines_.clear();
+        lines_.shrink_to_fit();
+    }
     runningResult_ += result;
     if (sessions_ % sessionsPerPoint_ != 0) {
         return;
@@ -279,6 +377,7 @@ struct LegendEntry
     Kind kind;
     std::vector<std::string_view> colours;
     std::string label;
+    std::string_view opacity = "0.15"; // of a swatch
 
     double width() const
     {
@@ -286,6 +385,46 @@ struct LegendEntry
         return mark + 8 + 7.0 * static_cast<double>(characterCount(label));
     }
 };
+
+// A curve's sessions by coup of the session: at the start and at the end of each column, the 5, 25, 50, 75 and 95 %
+// points of their results (a session that ended stands at its last) and the mean loss that the house's edge takes of
+// their stakes so far.
+struct SessionBand
+{
+    double coup = 0;
+    std::array<double, 5> points{};
+    double expected = 0;
+};
+
+std::vector<SessionBand> sessionBands(const PlotCurve& curve)
+{
+    std::vector<SessionBand> bands(1);
+    std::map<Amount, std::int64_t> ended;
+    double endedStakes = 0;
+    const auto& columns = curve.sessionColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        std::map<Amount, std::int64_t> results = ended;
+        std::int64_t sessions = 0;
+        for (const auto& [result, count] : columns[i].results) {
+            results[result] += count;
+        }
+        for (const auto& entry : results) {
+            sessions += entry.second;
+        }
+        SessionBand band;
+        band.coup = static_cast<double>(static_cast<std::int64_t>(i + 1) * curve.coupsPerColumn());
+        for (std::size_t k = 0; k < band.points.size(); ++k) {
+            band.points[k] = pointOf(results, std::array{0.05, 0.25, 0.5, 0.75, 0.95}[k]).value_or(0);
+        }
+        band.expected = sessions == 0 ? 0 : -(columns[i].stakes + endedStakes) / static_cast<double>(sessions) / 37;
+        bands.push_back(band);
+        for (const auto& [result, count] : columns[i].ended) {
+            ended[result] += count;
+        }
+        endedStakes += columns[i].endedStakes;
+    }
+    return bands;
+}
 
 // Draws the picture layer by layer: what is drawn is worked out first, so that the legend above the panels names
 // exactly that.
@@ -306,7 +445,13 @@ private:
     void frame(const Panel& panel);
     void panelName(const Panel& panel, std::string_view name, std::string_view colour);
     void axisLabels(double top, double bottom);
-    void sessionsPanel(double top);
+    void sessionsPanel(double top, double right);
+    // By coup of the session, a panel per curve of a series: each session's line when there are few, else the
+    // bands of the sessions' results and their median; and the loss the house's edge gives.
+    void sessionCoupsPanels(double top, double panelHeight, double band);
+    void seriesPanel(const Panel& panel, std::size_t c, const std::vector<SessionBand>& bands, bool coupLabels);
+    void histogram(double top, double left);
+    std::vector<std::size_t> seriesCurves() const;
 
     std::vector<LegendEntry> legendEntries() const;
     static std::vector<std::vector<LegendEntry>> legendRows(std::vector<LegendEntry> entries);
@@ -417,7 +562,35 @@ std::vector<LegendEntry> Painter::legendEntries() const
     if (!swatches.colours.empty()) {
         entries.push_back(std::move(swatches));
     }
+    const std::vector<std::size_t> series = seriesCurves();
+    if (!series.empty()) {
+        std::vector<std::string_view> colours;
+        bool bands = false;
+        for (const std::size_t c : series) {
+            if (colours.empty() || colours.back() != colour(c)) {
+                colours.push_back(colour(c));
+            }
+            bands = bands || curves_[c]->sessions() > PlotCurve::FewSessions;
+        }
+        if (bands) {
+            entries.push_back({LegendEntry::Kind::Swatches, colours, tr("5–95 % of the sessions"), "0.15"});
+            entries.push_back({LegendEntry::Kind::Swatches, colours, tr("25–75 %"), "0.35"});
+            entries.push_back({LegendEntry::Kind::Line, colours, tr("median")});
+        }
+        entries.push_back({LegendEntry::Kind::Dashed, colours, tr("expected, −stake/37")});
+    }
     return entries;
+}
+
+std::vector<std::size_t> Painter::seriesCurves() const
+{
+    std::vector<std::size_t> series;
+    for (std::size_t c = 0; c < curves_.size(); ++c) {
+        if (curves_[c]->sessions() > 0) {
+            series.push_back(c);
+        }
+    }
+    return series;
 }
 
 std::vector<std::vector<LegendEntry>> Painter::legendRows(std::vector<LegendEntry> entries)
@@ -445,7 +618,8 @@ void Painter::legend(const std::vector<std::vector<LegendEntry>>& rows)
             double mark = x;
             for (const std::string_view colour : entry.colours) {
                 if (entry.kind == LegendEntry::Kind::Swatches) {
-                    svg_.rect(mark, y - 10, 18, 12, colourStyle("fill", colour, " fill-opacity=\"0.15\""));
+                    svg_.rect(mark, y - 10, 18, 12,
+                              colourStyle("fill", colour, " fill-opacity=\"" + std::string(entry.opacity) + "\""));
                 } else {
                     svg_.line(mark, y - 4, mark + 18, y - 4,
                               colourStyle("stroke", colour,
@@ -600,7 +774,7 @@ void Painter::panelName(const Panel& panel, std::string_view name, std::string_v
                           " font-weight=\"bold\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\""));
 }
 
-void Painter::sessionsPanel(double top)
+void Painter::sessionsPanel(double top, double right)
 {
     // The running result after each session, one line per curve in its colour, against the sessions.
     double sessions = 1;
@@ -616,7 +790,7 @@ void Painter::sessionsPanel(double top)
         high = std::max(high, static_cast<double>(curve->runningResult()));
     }
     const double margin = std::max((high - low) * 0.05, 1.0);
-    const Panel panel{top, top + SessionsHeight, sessions, low - margin, high + margin};
+    const Panel panel{top, top + SessionsHeight, sessions, low - margin, high + margin, Left, right};
     const double yStep = tickStep(panel.yMax - panel.yMin, 5);
     for (double v = std::ceil(panel.yMin / yStep) * yStep; v <= panel.yMax; v += yStep) {
         svg_.line(panel.left(), panel.y(v), panel.right(), panel.y(v), "stroke=\"#e4e4e4\"");
@@ -650,7 +824,174 @@ void Painter::sessionsPanel(double top)
     frame(panel);
     svg_.text(panel.left(), panel.top - 5, "start", tr("Running result over the sessions"),
               "font-weight=\"bold\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"");
-    svg_.text((Left + Width - Right) / 2, panel.bottom + 46, "middle", tr("Session"));
+    svg_.text((Left + right) / 2, panel.bottom + 46, "middle", tr("Session"));
+}
+
+void Painter::seriesPanel(const Panel& panel, std::size_t c, const std::vector<SessionBand>& b, bool coupLabels)
+{
+    const PlotCurve& curve = *curves_[c];
+    const std::string_view colour = this->colour(c);
+    std::string& out = svg_.out();
+    const double yStep = tickStep(panel.yMax - panel.yMin, panel.bottom - panel.top >= 200 ? 5 : 3);
+    for (double v = std::ceil(panel.yMin / yStep) * yStep; v <= panel.yMax; v += yStep) {
+        svg_.line(panel.left(), panel.y(v), panel.right(), panel.y(v), "stroke=\"#e4e4e4\"");
+        svg_.text(panel.left() - 6, panel.y(v) + 4, "end", numberLabel(v));
+    }
+    const double xStep = tickStep(panel.xMax, 8);
+    for (double v = 0; v <= panel.xMax; v += xStep) {
+        svg_.line(panel.x(v), panel.top, panel.x(v), panel.bottom, "stroke=\"#e4e4e4\"");
+        if (coupLabels) {
+            svg_.text(panel.x(v), panel.bottom + 16, "middle", numberLabel(v));
+        }
+    }
+    svg_.line(panel.left(), panel.y(0), panel.right(), panel.y(0),
+              colourStyle("stroke", StartColour, " stroke-width=\"1.2\"" + std::string(Dashed)));
+    if (curve.sessions() > PlotCurve::FewSessions) {
+        // The outer band, the inner over it, then the median.
+        for (const auto& [lower, upper, opacity] : {std::tuple{0U, 4U, "0.15"}, std::tuple{1U, 3U, "0.35"}}) {
+            out += "<polygon ";
+            out += colourStyle("fill", colour, " fill-opacity=\"" + std::string(opacity) + "\"");
+            out += " points=\"";
+            for (const SessionBand& point : b) {
+                svg_.point(panel.x(point.coup), panel.y(point.points[upper]));
+            }
+            for (auto it = b.rbegin(); it != b.rend(); ++it) {
+                svg_.point(panel.x(it->coup), panel.y(it->points[lower]));
+            }
+            out += "\"/>\n";
+        }
+        std::vector<std::pair<double, double>> median;
+        median.reserve(b.size());
+        for (const SessionBand& point : b) {
+            median.emplace_back(panel.x(point.coup), panel.y(point.points[2]));
+        }
+        svg_.polyline(median, colourStyle("stroke", colour, " stroke-width=\"1.5\" stroke-linejoin=\"round\""));
+    } else {
+        for (const auto& line : curve.sessionLines()) {
+            std::vector<std::pair<double, double>> points{{panel.x(0), panel.y(0)}};
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                points.emplace_back(
+                    panel.x(static_cast<double>(static_cast<std::int64_t>(i + 1) * curve.coupsPerColumn())),
+                    panel.y(static_cast<double>(line[i])));
+            }
+            svg_.polyline(points, colourStyle("stroke", colour,
+                                              " stroke-width=\"1\" stroke-opacity=\"0.7\" stroke-linejoin=\"round\""));
+        }
+    }
+    std::vector<std::pair<double, double>> expected;
+    expected.reserve(b.size());
+    for (const SessionBand& point : b) {
+        expected.emplace_back(panel.x(point.coup), panel.y(point.expected));
+    }
+    svg_.polyline(expected, colourStyle("stroke", colour, " stroke-width=\"1.5\"" + std::string(Dashed)));
+    frame(panel);
+}
+
+void Painter::sessionCoupsPanels(double top, double panelHeight, double band)
+{
+    const std::vector<std::size_t> series = seriesCurves();
+    std::vector<std::vector<SessionBand>> bands;
+    double coups = 1;
+    double low = 0;
+    double high = 0;
+    for (const std::size_t c : series) {
+        bands.push_back(sessionBands(*curves_[c]));
+        const bool few = curves_[c]->sessions() <= PlotCurve::FewSessions;
+        for (const SessionBand& b : bands.back()) {
+            coups = std::max(coups, b.coup);
+            low = std::min({low, b.expected, few ? low : b.points.front()});
+            high = std::max({high, b.expected, few ? high : b.points.back()});
+        }
+        for (const auto& line : curves_[c]->sessionLines()) {
+            for (const Amount value : line) {
+                low = std::min(low, static_cast<double>(value));
+                high = std::max(high, static_cast<double>(value));
+            }
+        }
+    }
+    const double margin = std::max((high - low) * 0.05, 1.0);
+    for (std::size_t s = 0; s < series.size(); ++s) {
+        const double panelTop = top + static_cast<double>(s) * (panelHeight + PanelGap + band);
+        const Panel panel{panelTop, panelTop + panelHeight, coups, low - margin, high + margin};
+        seriesPanel(panel, series[s], bands[s], s + 1 == series.size());
+        if (series.size() > 1) {
+            panelName(panel, tr("By coup of the session") + std::string(" – ") + curves_[series[s]]->name(),
+                      colour(series[s]));
+        } else {
+            panelName(panel, tr("By coup of the session"), colour(series[s]));
+        }
+    }
+    const double bottom = top + static_cast<double>(series.size()) * (panelHeight + PanelGap + band) - PanelGap - band;
+    svg_.text((Left + Width - Right) / 2, bottom + 46, "middle", tr("Coup of the session"));
+    const double middle = (top + bottom) / 2;
+    std::string rotation = "transform=\"rotate(-90 22 ";
+    appendCoordinate(rotation, middle);
+    rotation += ")\"";
+    svg_.text(22, middle, "middle", tr("Result of the session (units)"), rotation);
+}
+
+void Painter::histogram(double top, double left)
+{
+    // The sessions' results in bins of equal width, each curve's bar beside the others' in its colour.
+    const std::vector<std::size_t> series = seriesCurves();
+    Amount lowest = std::numeric_limits<Amount>::max();
+    Amount highest = std::numeric_limits<Amount>::lowest();
+    for (const std::size_t c : series) {
+        const auto& results = curves_[c]->sessionResults();
+        if (!results.empty()) {
+            lowest = std::min(lowest, results.begin()->first);
+            highest = std::max(highest, results.rbegin()->first);
+        }
+    }
+    if (lowest > highest) {
+        return;
+    }
+    const Amount span = highest - lowest + 1;
+    const Amount width = (span + 23) / 24;
+    const auto bins = static_cast<std::size_t>((span + width - 1) / width);
+    std::vector<std::vector<std::int64_t>> counts;
+    std::int64_t most = 1;
+    for (const std::size_t c : series) {
+        counts.emplace_back(bins, 0);
+        for (const auto& [result, count] : curves_[c]->sessionResults()) {
+            std::int64_t& bin = counts.back()[static_cast<std::size_t>((result - lowest) / width)];
+            bin += count;
+            most = std::max(most, bin);
+        }
+    }
+    const Panel panel{top,
+                      top + SessionsHeight,
+                      static_cast<double>(static_cast<Amount>(bins) * width),
+                      0,
+                      static_cast<double>(most) * 1.05,
+                      left,
+                      Width - Right};
+    const double yStep = tickStep(panel.yMax, 4);
+    for (double v = 0; v <= panel.yMax; v += yStep) {
+        svg_.line(panel.left(), panel.y(v), panel.right(), panel.y(v), "stroke=\"#e4e4e4\"");
+        svg_.text(panel.left() - 6, panel.y(v) + 4, "end", numberLabel(v));
+    }
+    const double xStep = tickStep(panel.xMax, 4);
+    for (double v = 0; v <= panel.xMax; v += xStep) {
+        svg_.text(panel.x(v), panel.bottom + 16, "middle", numberLabel(v + static_cast<double>(lowest)));
+    }
+    const auto share = static_cast<double>(width) / static_cast<double>(series.size());
+    for (std::size_t s = 0; s < series.size(); ++s) {
+        for (std::size_t i = 0; i < bins; ++i) {
+            if (counts[s][i] == 0) {
+                continue;
+            }
+            const double from = static_cast<double>(static_cast<Amount>(i) * width) + static_cast<double>(s) * share;
+            const double x = panel.x(from);
+            const double y = panel.y(static_cast<double>(counts[s][i]));
+            svg_.rect(x, y, std::max(panel.x(from + share) - x, 1.0), panel.bottom - y,
+                      colourStyle("fill", colour(series[s]), " fill-opacity=\"0.6\""));
+        }
+    }
+    frame(panel);
+    svg_.text(panel.left(), panel.top - 5, "start", tr("Results of the sessions"),
+              "font-weight=\"bold\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"");
+    svg_.text((panel.left() + panel.right()) / 2, panel.bottom + 46, "middle", tr("Result (units), sessions per bin"));
 }
 
 void Painter::axisLabels(double top, double bottom)
@@ -671,7 +1012,14 @@ std::string Painter::paint()
     const auto count = static_cast<double>(curves_.size());
     const double panelHeight = curves_.size() <= 1 ? SingleHeight : std::max(MinPanelHeight, SingleHeight / count);
     const double panelsBottom = panelsTop + count * panelHeight + (count - 1) * (PanelGap + band);
-    const double sessionsTop = std::max(panelsBottom, panelsTop + panelHeight) + SessionsGap + NameBand;
+    // With a series of sessions: a panel per curve of one by coup of the session, then the running result and the
+    // histogram of the sessions' results beside it.
+    const auto series = static_cast<double>(seriesCurves().size());
+    const double seriesBand = series > 1 ? NameBand : 0;
+    const double seriesHeight = series <= 1 ? SeriesHeight : std::max(MinPanelHeight, SeriesHeight / series);
+    const double seriesTop = std::max(panelsBottom, panelsTop + panelHeight) + SessionsGap + NameBand;
+    const double seriesBottom = seriesTop + series * seriesHeight + (series - 1) * (PanelGap + seriesBand);
+    const double sessionsTop = seriesBottom + SessionsGap + NameBand;
     const double height =
         sessions_ ? sessionsTop + SessionsHeight + Bottom : std::max(panelsBottom, panelsTop + panelHeight) + Bottom;
 
@@ -707,7 +1055,10 @@ std::string Painter::paint()
     }
     axisLabels(panelsTop, std::max(panelsBottom, panelsTop + panelHeight));
     if (sessions_) {
-        sessionsPanel(sessionsTop);
+        sessionCoupsPanels(seriesTop, seriesHeight, seriesBand);
+        const double split = Left + (Width - Left - Right) * 0.58;
+        sessionsPanel(sessionsTop, split);
+        histogram(sessionsTop, split + HistogramGap);
     }
     out += "</svg>\n";
     return out;

@@ -4,6 +4,7 @@
 #include "tools/replay/report_writer.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,13 @@ public:
     void beginSession(std::int64_t fileCoup, const SessionState& state) { add(fileCoup, state, nullptr); }
     // A session of a series has ended with this result.
     void endSession(Amount result);
-    void record(const Record& record) { add(record.fileCoup, *record.state, &record); }
+    void record(const Record& record)
+    {
+        add(record.fileCoup, *record.state, &record);
+        if (record.kind != Record::Kind::Command) {
+            bySession(record);
+        }
+    }
 
     const std::string& name() const { return name_; }
     std::size_t group() const { return group_; }
@@ -58,12 +65,35 @@ public:
     std::int64_t sessionsPerPoint() const { return sessionsPerPoint_; }
     std::int64_t sessions() const { return sessions_; }
     Amount runningResult() const { return runningResult_; }
+    // How many sessions ended with each result.
+    const std::map<Amount, std::int64_t>& sessionResults() const { return sessionResults_; }
+
+    // A series of sessions by coup of the session, in columns of `coupsPerColumn()` coups: the results of the sessions
+    // at the column's last coup, those that ended before it with their last result (they stand there), and the sums
+    // of their stakes so far; and while there are few sessions, each one's own line.
+    struct SessionColumn
+    {
+        std::map<Amount, std::int64_t> results; // of the sessions on at the column's end, or that ended in it
+        double stakes = 0;
+        std::map<Amount, std::int64_t> ended; // of those that ended in it
+        double endedStakes = 0;
+    };
+    static constexpr std::int64_t FewSessions = 20;
+    const std::vector<SessionColumn>& sessionColumns() const { return columns_; }
+    std::int64_t coupsPerColumn() const { return coupsPerColumn_; }
+    // Each session's result at the end of each column it reached; empty once there are more than FewSessions.
+    const std::vector<std::vector<Amount>>& sessionLines() const { return lines_; }
 
 private:
     static constexpr std::size_t MaxBuckets = 1024;
 
+    static constexpr std::size_t MaxColumns = 240;
+
     static Bucket merged(const Bucket& a, const Bucket& b);
     void add(std::int64_t coup, const SessionState& state, const Record* record);
+    void bySession(const Record& record);
+    // The session so far into the column it is in.
+    void commitColumn(bool ended);
 
     std::string name_;
     std::size_t group_;
@@ -74,6 +104,14 @@ private:
     std::int64_t sessionsPerPoint_ = 1;
     std::int64_t sessions_ = 0;
     Amount runningResult_ = 0;
+    std::map<Amount, std::int64_t> sessionResults_;
+    std::vector<SessionColumn> columns_;
+    std::int64_t coupsPerColumn_ = 1;
+    std::vector<std::vector<Amount>> lines_;
+    // The session in play: its column, its result and the sum of its stakes so far.
+    std::size_t column_ = 0;
+    Amount result_ = 0;
+    double stake_ = 0;
 };
 
 // The picture of the balance curves as a self-contained SVG: one panel per curve, stacked, sharing the coup axis and
