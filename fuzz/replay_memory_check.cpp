@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #ifdef _WIN32
 // windows.h first: psapi.h needs its types.
 #include <windows.h>
@@ -180,6 +183,11 @@ int main(int argc, char** argv)
     PermanenceSource oneThread(200'000);
     const long oneThreadRun = play(oneThread, 200'000, variants);
     variants.erase(variants.begin() + 6, variants.begin() + 8);
+#ifdef __GLIBC__
+    // What the run on one thread freed goes back to the system, as at the start of a process of its own: else it stays
+    // in the arena of the main thread, which the threads of the next run do not allocate from.
+    malloc_trim(0);
+#endif
     PermanenceSource allThreads(200'000);
     const long allThreadsRun = play(allThreads, 200'000, variants);
     PermanenceSource unread(0);
