@@ -234,11 +234,58 @@ ScriptItem ScriptReader::next()
     }
 }
 
+bool ScriptReader::takeCoupsInPlace(ItemBlock& block)
+{
+    const char* const start = buffer_.data() + pos_;
+    const char* const last = buffer_.data() + end_;
+    const std::size_t offset = block.text_.size();
+    const std::size_t itemsBefore = block.items_.size();
+    const char* at = start;
+    // The same steps as next() takes for such a coup; anything else is left to it, from where this stops.
+    while (at < last && !block.full(static_cast<std::size_t>(at - start))) {
+        if (mode_ == Mode::LineStart) {
+            if (*at == ':') {
+                break;
+            }
+            mode_ = Mode::Coups;
+            lineHasText_ = false;
+        } else if (mode_ != Mode::Coups) {
+            break;
+        }
+        const char* to = at;
+        while (to < last && !EndsRun[static_cast<unsigned char>(*to)]) {
+            ++to;
+        }
+        if (to == at || to == last) {
+            break;
+        }
+        const bool lineEnd = *to == '\n' || (*to == '\r' && to + 1 < last && to[1] == '\n');
+        if (!lineEnd && !isCoupSeparator(*to)) {
+            break;
+        }
+        block.items_.push_back({ScriptItem::Kind::Coup, static_cast<std::uint32_t>(offset + (at - start)),
+                                static_cast<std::uint32_t>(to - at), line_});
+        lineHasText_ = true;
+        at = to + (*to == '\r' ? 2 : 1);
+        if (lineEnd) {
+            ++line_;
+            mode_ = Mode::LineStart;
+        }
+    }
+    block.text_.append(start, static_cast<std::size_t>(at - start));
+    pos_ += static_cast<std::size_t>(at - start);
+    return block.items_.size() > itemsBefore;
+}
+
 void ScriptReader::fill(ItemBlock& block, bool waitForOne)
 {
     announceWaits_ = waitForOne;
     bool mayWait = waitForOne;
     while (!ended_ && !block.full() && (mayWait || !wouldWait())) {
+        if (started_ && takeCoupsInPlace(block)) {
+            mayWait = false;
+            continue;
+        }
         const ScriptItem item = next();
         if (item.kind == ScriptItem::Kind::End) {
             ended_ = true;
