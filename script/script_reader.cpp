@@ -240,16 +240,22 @@ bool ScriptReader::takeCoupsInPlace(ItemBlock& block)
     const char* const last = buffer_.data() + end_;
     const std::size_t offset = block.text_.size();
     const std::size_t itemsBefore = block.items_.size();
+    // Where the block is full: it has room for so many more items, and for the text up to `roomEnd`.
+    const std::size_t itemsEnd = ItemBlock::MaxItems;
+    const char* const roomEnd = start + std::min<std::size_t>(ItemBlock::MaxBytes - offset, end_ - pos_);
+    Mode mode = mode_;
+    bool lineHasText = lineHasText_;
+    std::size_t line = line_;
     const char* at = start;
     // The same steps as next() takes for such a coup; anything else is left to it, from where this stops.
-    while (at < last && !block.full(static_cast<std::size_t>(at - start))) {
-        if (mode_ == Mode::LineStart) {
+    while (at < roomEnd && block.items_.size() < itemsEnd) {
+        if (mode == Mode::LineStart) {
             if (*at == ':') {
                 break;
             }
-            mode_ = Mode::Coups;
-            lineHasText_ = false;
-        } else if (mode_ != Mode::Coups) {
+            mode = Mode::Coups;
+            lineHasText = false;
+        } else if (mode != Mode::Coups) {
             break;
         }
         const char* to = at;
@@ -259,19 +265,29 @@ bool ScriptReader::takeCoupsInPlace(ItemBlock& block)
         if (to == at || to == last) {
             break;
         }
-        const bool lineEnd = *to == '\n' || (*to == '\r' && to + 1 < last && to[1] == '\n');
-        if (!lineEnd && !isCoupSeparator(*to)) {
+        std::size_t separator = 1;
+        bool lineEnd = *to == '\n';
+        if (*to == '\r') {
+            if (to + 1 == last || to[1] != '\n') {
+                break;
+            }
+            separator = 2;
+            lineEnd = true;
+        } else if (!lineEnd && !isCoupSeparator(*to)) {
             break;
         }
         block.items_.push_back({ScriptItem::Kind::Coup, static_cast<std::uint32_t>(offset + (at - start)),
-                                static_cast<std::uint32_t>(to - at), line_});
-        lineHasText_ = true;
-        at = to + (*to == '\r' ? 2 : 1);
+                                static_cast<std::uint32_t>(to - at), line});
+        lineHasText = true;
+        at = to + separator;
         if (lineEnd) {
-            ++line_;
-            mode_ = Mode::LineStart;
+            ++line;
+            mode = Mode::LineStart;
         }
     }
+    mode_ = mode;
+    lineHasText_ = lineHasText;
+    line_ = line;
     block.text_.append(start, static_cast<std::size_t>(at - start));
     pos_ += static_cast<std::size_t>(at - start);
     return block.items_.size() > itemsBefore;

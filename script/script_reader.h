@@ -27,6 +27,8 @@ public:
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
     bool full() const { return full(0); }
+    // No item is a command line.
+    bool onlyCoups() const { return commands_ == 0; }
     ScriptItem operator[](std::size_t i) const
     {
         // Every item's text lies within text_: add() and the reader's fill append it with the item.
@@ -39,11 +41,13 @@ public:
         items_.push_back({item.kind, static_cast<std::uint32_t>(text_.size()),
                           static_cast<std::uint32_t>(item.text.size()), item.line});
         text_.append(item.text);
+        commands_ += item.kind == ScriptItem::Kind::Coup ? 0 : 1;
     }
     void clear()
     {
         items_.clear();
         text_.clear();
+        commands_ = 0;
     }
 
 private:
@@ -65,6 +69,7 @@ private:
 
     std::vector<Item> items_;
     std::string text_;
+    std::size_t commands_ = 0; // items added that are not coups
 };
 
 // Reads a session script as it streams in, one piece at a time: a permanence of any length, or one line of a
