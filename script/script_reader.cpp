@@ -234,11 +234,74 @@ ScriptItem ScriptReader::next()
     }
 }
 
+bool ScriptReader::takeCoupsInPlace(ItemBlock& block)
+{
+    const char* const start = buffer_.data() + pos_;
+    const char* const last = buffer_.data() + end_;
+    const std::size_t offset = block.text_.size();
+    const std::size_t itemsBefore = block.items_.size();
+    // Where the block is full: it has room for so many more items, and for the text up to `roomEnd`.
+    const std::size_t itemsEnd = ItemBlock::MaxItems;
+    const char* const roomEnd = start + std::min<std::size_t>(ItemBlock::MaxBytes - offset, end_ - pos_);
+    Mode mode = mode_;
+    bool lineHasText = lineHasText_;
+    std::size_t line = line_;
+    const char* at = start;
+    // The same steps as next() takes for such a coup; anything else is left to it, from where this stops.
+    while (at < roomEnd && block.items_.size() < itemsEnd) {
+        if (mode == Mode::LineStart) {
+            if (*at == ':') {
+                break;
+            }
+            mode = Mode::Coups;
+            lineHasText = false;
+        } else if (mode != Mode::Coups) {
+            break;
+        }
+        const char* to = at;
+        while (to < last && !EndsRun[static_cast<unsigned char>(*to)]) {
+            ++to;
+        }
+        if (to == at || to == last) {
+            break;
+        }
+        std::size_t separator = 1;
+        bool lineEnd = *to == '\n';
+        if (*to == '\r') {
+            if (to + 1 == last || to[1] != '\n') {
+                break;
+            }
+            separator = 2;
+            lineEnd = true;
+        } else if (!lineEnd && !isCoupSeparator(*to)) {
+            break;
+        }
+        block.items_.push_back({ScriptItem::Kind::Coup, static_cast<std::uint32_t>(offset + (at - start)),
+                                static_cast<std::uint32_t>(to - at), line});
+        lineHasText = true;
+        at = to + separator;
+        if (lineEnd) {
+            ++line;
+            mode = Mode::LineStart;
+        }
+    }
+    mode_ = mode;
+    lineHasText_ = lineHasText;
+    line_ = line;
+    block.text_.append(start, static_cast<std::size_t>(at - start));
+    pos_ += static_cast<std::size_t>(at - start);
+    return block.items_.size() > itemsBefore;
+}
+
 void ScriptReader::fill(ItemBlock& block, bool waitForOne)
 {
     announceWaits_ = waitForOne;
     bool mayWait = waitForOne;
     while (!ended_ && !block.full() && (mayWait || !wouldWait())) {
+        if (started_ && takeCoupsInPlace(block)) {
+            mayWait = false;
+            continue;
+        }
         const ScriptItem item = next();
         if (item.kind == ScriptItem::Kind::End) {
             ended_ = true;

@@ -26,11 +26,14 @@ class ItemBlock
 public:
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
-    bool full() const { return items_.size() >= MaxItems || text_.size() >= MaxBytes; }
+    bool full() const { return full(0); }
+    // No item is a command line.
+    bool onlyCoups() const { return commands_ == 0; }
     ScriptItem operator[](std::size_t i) const
     {
+        // Every item's text lies within text_: add() and the reader's fill append it with the item.
         const Item& item = items_[i];
-        return {item.kind, item.line, std::string_view(text_).substr(item.offset, item.size)};
+        return {item.kind, item.line, std::string_view(text_.data() + item.offset, item.size)};
     }
 
     void add(const ScriptItem& item)
@@ -38,14 +41,18 @@ public:
         items_.push_back({item.kind, static_cast<std::uint32_t>(text_.size()),
                           static_cast<std::uint32_t>(item.text.size()), item.line});
         text_.append(item.text);
+        commands_ += item.kind == ScriptItem::Kind::Coup ? 0 : 1;
     }
     void clear()
     {
         items_.clear();
         text_.clear();
+        commands_ = 0;
     }
 
 private:
+    friend class ScriptReader;
+
     static constexpr std::size_t MaxItems = 4096;
     static constexpr std::size_t MaxBytes = 1 << 16;
 
@@ -57,8 +64,12 @@ private:
         std::size_t line;
     };
 
+    // Full once `pending` bytes more are added to the text.
+    bool full(std::size_t pending) const { return items_.size() >= MaxItems || text_.size() + pending >= MaxBytes; }
+
     std::vector<Item> items_;
     std::string text_;
+    std::size_t commands_ = 0; // items added that are not coups
 };
 
 // Reads a session script as it streams in, one piece at a time: a permanence of any length, or one line of a
@@ -99,6 +110,10 @@ private:
     bool wouldWait() const;
     void keep(const char* text, std::size_t size);
     void skipByteOrderMark();
+    // Adds to the block the coups that lie whole in the buffer from where reading stands, each followed by its
+    // separator or line end there, until another kind of line, a comment or the buffer's end; false when there is
+    // none. Their texts go into the block in one copy of the stretch of the buffer that holds them.
+    bool takeCoupsInPlace(ItemBlock& block);
 
     std::istream& in_;
     std::function<void()> beforeWait_;

@@ -28,6 +28,25 @@ std::vector<std::string> itemsOf(const std::string& script)
     return itemsOf(reader);
 }
 
+// The same, as blocks of items take them: a block takes most coups in one copy of the stretch of input they lie in.
+std::vector<std::string> itemsByBlocks(const std::string& script)
+{
+    std::istringstream in(script);
+    ScriptReader reader(in);
+    std::vector<std::string> items;
+    ItemBlock block;
+    while (!reader.atEnd()) {
+        reader.fill(block, true);
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            const ScriptItem item = block[i];
+            items.push_back((item.kind == ScriptItem::Kind::Coup ? "C" : "K") + std::to_string(item.line) + ":" +
+                            std::string(item.text));
+        }
+        block.clear();
+    }
+    return items;
+}
+
 struct ReaderCase
 {
     const char* name;
@@ -41,6 +60,7 @@ class ScriptReaderCases : public ::testing::TestWithParam<ReaderCase>
 TEST_P(ScriptReaderCases, CutsTheScriptIntoCoupsAndCommands)
 {
     EXPECT_EQ(itemsOf(GetParam().script), GetParam().items);
+    EXPECT_EQ(itemsByBlocks(GetParam().script), GetParam().items);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ReaderCase{"CommandOnlyAtTheFirstCharacter", " :reset", {"C1::reset"}},
                       ReaderCase{"CommandWithoutNewline", "1\n:games none", {"C1:1", "K2::games none"}},
                       ReaderCase{"LoneCarriageReturnIsText", "12\r13\n5\r", {"C1:12\r13", "C2:5\r"}},
-                      ReaderCase{"NothingButAMark", "\xEF\xBB\xBF", {}}),
+                      ReaderCase{"NothingButAMark", "\xEF\xBB\xBF", {}},
+                      ReaderCase{"KindsOfLinesInTurn",
+                                 "1,2\n# x\n3 4#5\r\n:reset\n6,\r\n\n7\r8\n9",
+                                 {"C1:1", "C1:2", "C3:3", "C3:4#5", "K4::reset", "C5:6", "C7:7\r8", "C8:9"}}),
     vantora::testing::CaseName{});
 
 // An interactive input: one byte per read, nothing ever waiting.

@@ -245,6 +245,11 @@ struct UndoReach
 UndoReach undoReach(const ItemBlock& block, std::size_t depth)
 {
     UndoReach reach{0, block.size()};
+    if (block.onlyCoups()) {
+        // No :undo: the last `depth` items are the coups to keep.
+        reach.from = block.size() > depth ? block.size() - depth : 0;
+        return reach;
+    }
     std::size_t coups = 0;
     for (std::size_t i = block.size(); i-- > 0;) {
         const ScriptItem item = block[i];
