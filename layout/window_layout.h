@@ -444,6 +444,21 @@ inline constexpr MainWindowLayout MainWindow{
     .date = {.kind = Kind::Display, .name = "dateDisplay", .place = {72, 552, 0, 0}, .accessibleName = "Datum"},
 };
 
+// What only the page shows beside the main window: a take-back button, since a touch screen has no Ctrl+Z, and in
+// the menu "Datei", before its last item, the commands that save the journal as a file or bring one in to resume,
+// since a browser keeps its journals to itself.
+inline constexpr Control TakeBackButton{
+    .kind = Kind::Button, .name = "takeBack", .caption = "Zurücknehmen", .does = Does::TakeBack};
+struct FileCommand
+{
+    std::string_view name; // the page's action
+    std::string_view caption;
+};
+inline constexpr std::array<FileCommand, 2> PageFileCommands{{
+    {"exportJournal", "Sitzung speichern"},
+    {"importJournal", "Sitzung öffnen"},
+}};
+
 // The value of the bankroll panel's row, from the top: the start balance, the stake, the win, the balance.
 inline std::string bankrollValue(const Displays& shown, std::size_t row)
 {

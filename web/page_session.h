@@ -26,15 +26,9 @@ public:
     static constexpr std::string_view Folder = "/sessions";
     // The caption of the message boxes, as the program file's name gives it in the windows.
     static constexpr std::string_view ApplicationTitle = "vantora";
-    // The page's own take-back control, which a touch screen needs for want of Ctrl+Z.
-    static constexpr layout::Control TakeBack{
-        .kind = layout::Kind::Button, .name = "takeBack", .caption = "Zurücknehmen", .does = layout::Does::TakeBack};
-    // The page's file commands, in the menu "Datei" before its last item: the journal saved as a file, or one
-    // brought in to resume.
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 2> FileCommands{{
-        {"exportJournal", "Sitzung speichern"},
-        {"importJournal", "Sitzung öffnen"},
-    }};
+    // The page's own take-back control and file commands, from the description.
+    static constexpr const layout::Control& TakeBack = layout::TakeBackButton;
+    static constexpr const auto& FileCommands = layout::PageFileCommands;
 
     PageSession();
 
