@@ -63,7 +63,14 @@ function queue(work) {
     });
     return running;
 }
-const act = (call) => queue(async () => carryOut(call()));
+// Whether the player has typed into the input since the last call was queued. A Ctrl+Z pressed while calls before it
+// still wait sees the input as it stood before them; only typing after them is the input's own to undo, as in a
+// window, which takes each call before the next key.
+let typedSinceCall = false;
+const act = (call) => {
+    typedSinceCall = false;
+    return queue(async () => carryOut(call()));
+};
 
 // The journal's whole text into the storage, before the next call is taken; the journal written to is the one to
 // resume when the page opens again.
@@ -190,6 +197,7 @@ function focused() {
 
 function wire() {
     parts.input.addEventListener("input", () => {
+        typedSinceCall = true;
         const text = parts.input.value;
         queue(() => session.typed(text));
     });
@@ -208,8 +216,9 @@ function wire() {
             act(() => session.enter(at));
         } else if ((event.ctrlKey || event.metaKey) && !event.shiftKey && event.key.toLowerCase() === "z") {
             event.preventDefault();
-            // Whether the input holds typing of its own is read when the call is made, after the calls before it.
-            const inInput = event.target === parts.input;
+            // Whether the input holds typing of its own is read when the call is made, after the calls before it,
+            // unless those calls were still waiting with nothing typed since: then it is theirs to clear.
+            const inInput = event.target === parts.input && (pending === 0 || typedSinceCall);
             act(() => session.undo(at, inInput && parts.input.value !== shownInput));
         } else if (plain && event.key.length === 1 && event.key !== " " && event.target !== parts.input &&
                    !event.target.closest(".menu-bar")) {

@@ -92,6 +92,30 @@ test("Ctrl+Z in the input and the take-back control each take back the last coup
     assert.deepEqual((await shown(page)).history.slice(0, 2), ["4", "--"]);
 });
 
+test("Ctrl+Z pressed while a slow store still holds the coup before takes that coup back", async () => {
+    const page = await started(await browser.newContext(desktop));
+    await enter(page, "4");
+    await settled(page);
+    // Each write to the storage completes 300 ms late, as on a slow phone: the keys after Enter come meanwhile.
+    await page.evaluate(() => {
+        const complete = Object.getOwnPropertyDescriptor(IDBTransaction.prototype, "oncomplete");
+        Object.defineProperty(IDBTransaction.prototype, "oncomplete", {
+            configurable: true,
+            get() {
+                return complete.get.call(this);
+            },
+            set(handler) {
+                complete.set.call(this, (event) => setTimeout(() => handler(event), 300));
+            },
+        });
+    });
+    await enter(page, "17");
+    await page.locator("#inputBox").press("Control+z");
+    await enter(page, "8");
+    await settled(page);
+    assert.deepEqual((await shown(page)).history.slice(0, 3), ["8", "4", "--"]);
+});
+
 test("\"Beenden\" ends the session, and the page starts the next one, which a reload does not take back", async () => {
     const context = await browser.newContext(desktop);
     const page = await started(context);
