@@ -138,9 +138,9 @@ void cutBack(int descriptor, std::size_t length)
     errno = saved;
 }
 
-// Hands what was written to the disk, before the next command is taken. False, with errno set, when the disk failed
-// it; a file that cannot be made durable (a device, some file systems) is not a failure.
-bool makeDurable(int descriptor)
+// Hands what was written to the disk. False, with errno set, when the disk failed it; a file that cannot be made
+// durable (a device, some file systems) is not a failure.
+bool handToDisk(int descriptor)
 {
 #ifdef _WIN32
     return _commit(descriptor) == 0 || errno != EIO;
@@ -264,13 +264,24 @@ SessionJournal::File& SessionJournal::File::operator=(File&& other) noexcept
 {
     if (this != &other) {
         File closing(std::exchange(descriptor_, std::exchange(other.descriptor_, -1)));
+        closing.unsynced_ = std::exchange(unsynced_, std::exchange(other.unsynced_, false));
     }
     return *this;
+}
+
+bool SessionJournal::File::sync()
+{
+    unsynced_ = false;
+    return handToDisk(descriptor_);
 }
 
 SessionJournal::File::~File()
 {
     if (descriptor_ >= 0) {
+        // A journal closed with its window, or given up: nobody is left to tell of a failure.
+        if (unsynced_) {
+            handToDisk(descriptor_);
+        }
 #ifdef _WIN32
         _close(descriptor_);
 #else
@@ -316,7 +327,7 @@ bool SessionJournal::startNew(const std::filesystem::path& folder, std::string_v
         return fail(lastError());
     }
     regular_ = isRegularFile(file_.descriptor());
-    return write({journalHeader(version, localTimeNow("%Y-%m-%dT%H:%M:%S"))});
+    return write({journalHeader(version, localTimeNow("%Y-%m-%dT%H:%M:%S"))}) && makeDurable();
 }
 
 bool SessionJournal::continueIn(const std::filesystem::path& path)
@@ -342,6 +353,7 @@ bool SessionJournal::continueIn(const std::filesystem::path& path)
             cutBack(file_.descriptor(), *resumed->wholeLength);
         }
         written_ = contentsOf(path);
+        durable_ = written_.size();
     }
     if (resumed && resumed->droppedLine > 0) {
         failure_ = "Die Zeile " + std::to_string(resumed->droppedLine) + " der Sitzung " + displayPath(path_) +
@@ -388,6 +400,10 @@ bool SessionJournal::write(const std::vector<std::string>& lines)
         text += line;
         text += '\n';
     }
+    // The lines of one command are durable before another's join them.
+    if (!makeDurable()) {
+        return false;
+    }
     if (const auto how = lostHow()) {
         return writeAnew(text, *how);
     }
@@ -396,13 +412,25 @@ bool SessionJournal::write(const std::vector<std::string>& lines)
         cutBack(file_.descriptor(), written_.size());
         return fail(lastError());
     }
-    if (!makeDurable(file_.descriptor())) {
-        cutBack(file_.descriptor(), written_.size());
-        return fail(lastError());
-    }
+    file_.written();
     if (regular_) {
         written_ += text;
     }
+    return true;
+}
+
+bool SessionJournal::makeDurable()
+{
+    if (!file_.unsynced()) {
+        return true;
+    }
+    if (!file_.sync()) {
+        // What the disk did not take may be lost with the next failure of the machine; a resume must not find half of
+        // it then, nor the commands after it.
+        cutBack(file_.descriptor(), durable_);
+        return fail(lastError());
+    }
+    durable_ = written_.size();
     return true;
 }
 
@@ -420,7 +448,7 @@ bool SessionJournal::writeAnew(const std::string& text, const std::string& how)
     std::filesystem::remove(beside, error); // left by a program that died writing it
     {
         const File made(openNew(beside));
-        if (!made || !writeAll(made.descriptor(), whole) || !makeDurable(made.descriptor())) {
+        if (!made || !writeAll(made.descriptor(), whole) || !handToDisk(made.descriptor())) {
             const std::string reason = lastError();
             std::filesystem::remove(beside, error);
             return fail(reason);
@@ -437,6 +465,7 @@ bool SessionJournal::writeAnew(const std::string& text, const std::string& how)
         return fail(lastError());
     }
     written_ = whole;
+    durable_ = written_.size();
     failure_ = "Das Sitzungsprotokoll " + displayPath(path_) + " " + how +
                ", während Vantora lief.\nEs ist mit der ganzen Sitzung neu geschrieben; das Spiel geht weiter.";
     return false;

@@ -22,11 +22,13 @@ namespace vantora::script {
 
 // The journal of a session: a file in the journals' folder into which a front end writes every command as a line of
 // a session script. Which folder that is, is the front end's to say (the per-user data folder of its platform). The
-// lines of a command reach the file whole, in one write, flushed and handed to the disk before the next command is
-// taken; a write that fails leaves the file ending on its last whole line. A journal that cannot be written never
-// stops play: the first failure is kept as a message naming the file and the reason, for the front end to show once,
-// and the journal stops there, so that what it holds still replays. A journal removed or cut short under the program
-// is found at the next write and written anew, whole, with a message to show once. It shows nothing itself.
+// lines of a command reach the file whole, in one write, so that a program that dies loses none of them; they are
+// handed to the disk by makeDurable(), which the window's controller calls once the window has shown the command, and
+// at the latest by the next write and when the journal closes. A write or a hand-over that fails leaves the file
+// ending on the last whole line that the disk took. A journal that cannot be written never stops play: the first
+// failure is kept as a message naming the file and the reason, for the front end to show once, and the journal stops
+// there, so that what it holds still replays. A journal removed or cut short under the program is found at the next
+// write and written anew, whole, with a message to show once. It shows nothing itself.
 class SessionJournal
 {
 public:
@@ -45,9 +47,15 @@ public:
     // going on, when its resume dropped a last line cut short: the file is cut back to the line before.
     bool continueIn(const std::filesystem::path& path);
 
-    // Writes the lines, and makes them durable. False when this write is the one that failed, and when it found the
-    // journal removed or cut short and wrote it anew: failure() says which, to be shown once.
+    // Writes the lines, after making those of the write before durable. False when this write is the one that
+    // failed, and when it found the journal removed or cut short and wrote it anew: failure() says which, to be shown
+    // once.
     bool write(const std::vector<std::string>& lines);
+    // Hands what was written and is not yet durable to the disk. False when this is the failure: those lines are cut
+    // off the file, which ends on its last line that is durable, and failure() says why, to be shown once.
+    bool makeDurable();
+    // Written lines wait for makeDurable().
+    bool durable() const { return !file_.unsynced(); }
 
     const std::filesystem::path& path() const { return path_; }
     bool failed() const { return failed_; }
@@ -61,7 +69,8 @@ public:
     const std::string& failure() const { return failure_; }
 
 private:
-    // An open file of the system, closed with its owner.
+    // An open file of the system, closed with its owner; what was written to it and is not yet durable is handed to
+    // the disk before it closes.
     class File
     {
     public:
@@ -69,14 +78,21 @@ private:
         explicit File(int descriptor) : descriptor_(descriptor) {}
         File(const File&) = delete;
         File& operator=(const File&) = delete;
-        File(File&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+        File(File&& other) noexcept
+            : descriptor_(std::exchange(other.descriptor_, -1)), unsynced_(std::exchange(other.unsynced_, false))
+        {}
         File& operator=(File&& other) noexcept;
         ~File();
         int descriptor() const { return descriptor_; }
         explicit operator bool() const { return descriptor_ >= 0; }
+        void written() { unsynced_ = descriptor_ >= 0; }
+        bool unsynced() const { return unsynced_; }
+        // Hands what was written to the disk. False, with errno set, when the disk failed it.
+        bool sync();
 
     private:
         int descriptor_ = -1;
+        bool unsynced_ = false;
     };
 
     bool open(const std::filesystem::path& path);
@@ -87,8 +103,9 @@ private:
 
     File file_;
     JournalLock lock_;
-    bool regular_ = false; // a file of the disk, not a device
-    std::string written_;  // what the file holds, to write it anew
+    bool regular_ = false;    // a file of the disk, not a device
+    std::string written_;     // what the file holds, to write it anew
+    std::size_t durable_ = 0; // of it, the bytes the disk has taken
     std::filesystem::path path_;
     bool failed_ = false;
     bool inUse_ = false;

@@ -39,7 +39,9 @@ bool SessionRunner::dialogOpens()
     }
     std::vector<std::string> lines = takeLines();
     lines.push_back(std::string(OpenMark) + running_->line());
-    return journal_->write(lines);
+    // The dialog may wait for long: its lines are durable while it does.
+    const bool written = journal_->write(lines);
+    return journal_->makeDurable() && written;
 }
 
 bool SessionRunner::flush()

@@ -55,14 +55,16 @@ public:
         recording_ = journal != nullptr;
     }
     SessionJournal* journal() const { return journal_; }
-    // Writes the lines made since the last call to the journal, once their command has run to its end. False when
-    // the journal failed just now, so that the front end says so, once, with the journal's failure().
+    // Writes the lines made since the last call to the journal, once their command has run to its end; the journal's
+    // makeDurable() is the caller's. False when the journal failed just now, so that the front end says so, once,
+    // with the journal's failure().
     bool flush();
     // A press in a dialog, with the texts its fields then held, as the port reports it.
     void notePress(Dialog dialog, const DialogFields& fields, DialogButton button);
     // A dialog opens inside the running command and waits for the user: the lines made so far go to the journal at
-    // once, followed by a mark naming the command, so that a program killed while the dialog waits loses nothing;
-    // resumeJournal() hands the command back to run again to that dialog. False when the journal failed just now.
+    // once, followed by a mark naming the command, and are made durable, so that a program killed while the dialog
+    // waits loses nothing; resumeJournal() hands the command back to run again to that dialog. False when the journal
+    // failed just now.
     bool dialogOpens();
     // The comment that marks a command whose dialog waited; the command's line follows it.
     static constexpr std::string_view OpenMark = "# offen: ";

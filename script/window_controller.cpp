@@ -199,6 +199,21 @@ void WindowController::journalWritten(bool written)
     }
 }
 
+void WindowController::makeDurable()
+{
+    if (SessionJournal* journal = runner_.journal()) {
+        journalWritten(journal->makeDurable());
+    }
+}
+
+Reply WindowController::painted()
+{
+    // A window with a nested loop paints while a dialog of a running command waits, whose steps are kept here.
+    Reply outer = std::exchange(reply_, {});
+    makeDurable();
+    return std::exchange(reply_, std::move(outer));
+}
+
 Reply WindowController::activated()
 {
     if (activated_ || waiting_) {
@@ -246,6 +261,7 @@ Reply WindowController::run(const Command& command)
     if (waiting_ || !session_->sessionStarted() || session_->ended()) {
         return {};
     }
+    makeDurable();
     runner_.takeLines();
     runner_.typeInput(input_);
     runner_.run(Command::games(games_));
@@ -276,8 +292,9 @@ void WindowController::finish()
 {
     redraw();
     journalWritten(runner_.flush());
-    // A "Beenden" ends the program once the command has run to its end.
+    // A "Beenden" ends the program once the command has run to its end, its lines durable.
     if (session_->ended()) {
+        makeDurable();
         add(step(Kind::Close));
     }
 }
@@ -407,9 +424,10 @@ Reply WindowController::undo(const layout::Control* focused, bool inputCanUndo)
     if (waiting_ || !session_->sessionStarted() || session_->ended()) {
         return {};
     }
+    makeDurable();
     runner_.takeLines();
     if (!runner_.run(Command::undo())) {
-        return {};
+        return std::exchange(reply_, {});
     }
     redraw();
     journalWritten(runner_.flush());
@@ -465,6 +483,7 @@ Reply WindowController::press(Dialog dialog, DialogButton button, std::span<cons
             return {};
         }
         reply_ = {};
+        makeDurable();
         Answer answer{dialog, {fieldTexts.begin(), fieldTexts.end()}, button};
         answer.texts.resize(fieldsOf(dialog).size());
         given_.push_back(answer);

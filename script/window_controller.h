@@ -24,6 +24,10 @@
 //   clickNowhere()                            a click where no control lies: Focus(input)
 //   menu(item)                                a menu item: its command, then Focus(input)
 //   press(dialog, button, fieldTexts)         a button or the close box of a dialog, its fields as they stand
+//   painted()                                 the window has painted what a reply's Redraw changed: the journal's
+//                                             lines of its command are made durable now, off the time from Enter to
+//                                             the repaint; JournalFailed. Every call that runs a command, and the
+//                                             close, makes them durable first if the window has not said so yet.
 //
 //   step                                      the front end
 //   Redraw                                    redraws every display from session().state (input, switches too)
@@ -161,6 +165,7 @@ public:
     Reply clickNowhere();
     Reply menu(const layout::MenuItem& item);
     Reply press(Dialog dialog, DialogButton button, std::span<const std::string> fieldTexts);
+    Reply painted();
 
     // The input of the main window's description.
     static const layout::Control& input();
@@ -194,6 +199,8 @@ private:
     void add(Step step) { reply_.steps.push_back(std::move(step)); }
     void redraw();
     void journalWritten(bool written);
+    // The lines of the commands before are durable before the next one is taken.
+    void makeDurable();
     bool replaying() const { return !again_.empty(); }
     void show(Opened& opened);
     std::vector<Dialog> shownDialogs() const;

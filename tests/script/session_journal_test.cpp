@@ -7,6 +7,7 @@
 #include "script/command.h"
 #include "script/session_journal.h"
 #include "script/session_runner.h"
+#include "tests/script/disk_sync.h"
 #include "tests/support/noting_port.h"
 
 #include <gtest/gtest.h>
@@ -339,6 +340,46 @@ TEST_F(JournalFolder, AWriteThatBreaksOffLeavesTheFileOnItsLastWholeLine)
     EXPECT_TRUE(text.starts_with("# Vantora 3.0.0 session started ") && text.ends_with("\n5\n") &&
                 std::count(text.begin(), text.end(), '\n') == 2)
         << text;
+}
+
+// The lines are in the file at once and handed to the disk later, by makeDurable() or by the next write before its own
+// lines: a disk that fails then loses the lines it did not take, the file is cut back to those it took, and the
+// player is told once, whichever call found it.
+TEST_F(JournalFolder, AHandOverThatFailsCutsBackToTheLinesTheDiskTook)
+{
+    struct Found
+    {
+        const char* name;
+        bool (*by)(SessionJournal&);
+    };
+    const std::vector<Found> rows{
+        {"by makeDurable()", [](SessionJournal& journal) { return journal.makeDurable(); }},
+        {"by the next write", [](SessionJournal& journal) { return journal.write({"7"}); }},
+    };
+    for (const Found& row : rows) {
+        SCOPED_TRACE(row.name);
+        const DiskSync::Watch watch;
+        std::filesystem::remove_all(folder);
+        SessionJournal journal;
+        ASSERT_TRUE(journal.startNew(folder, "3.0.0"));
+        EXPECT_TRUE(journal.durable());
+        DiskSync::calls = 0;
+        ASSERT_TRUE(journal.write({"5"}));
+        EXPECT_FALSE(journal.durable());
+        EXPECT_EQ(DiskSync::calls, 0);
+        EXPECT_TRUE(contents(journal.path()).ends_with("\n5\n"));
+        EXPECT_TRUE(journal.makeDurable());
+        EXPECT_EQ(DiskSync::calls, 1);
+        const std::string took = contents(journal.path());
+        ASSERT_TRUE(journal.write({":answer fiktiver-verlust \"1000\" ok", "36"}));
+        DiskSync::failures = 1;
+        EXPECT_FALSE(row.by(journal));
+        EXPECT_TRUE(journal.failed());
+        EXPECT_EQ(journal.failure(), SessionJournal::failureMessage(journal.path(), "Input/output error"));
+        EXPECT_EQ(contents(journal.path()), took);
+        EXPECT_TRUE(journal.write({"9"}) && journal.makeDurable()); // told once, and nothing more written
+        EXPECT_EQ(contents(journal.path()), took);
+    }
 }
 #endif
 

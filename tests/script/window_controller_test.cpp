@@ -1,20 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's rules, once for every front end: what each call answers, in rows of event, state and expected steps;
 // where each opening of a dialog puts the focus; the dialogs of a resumed command as they stood; and a front end that
-// cannot wait inside a dialog, whose commands run again at each press, giving the same journal as one that waits.
+// cannot wait inside a dialog, whose commands run again at each press, giving the same journal as one that waits;
+// and when a command's journal lines are handed to the disk: once the window has painted, before the next command at
+// the latest, and at the close.
 
 #include "script/window_controller.h"
+#include "tests/script/disk_sync.h"
 #include "tests/support/case_name.h"
 #include "tests/support/fake_port.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -577,6 +582,156 @@ TEST(WindowController, AResumedCommandShowsTheDialogsAsTheyStood)
         EXPECT_TRUE(window.controller.standing().empty());
     }
 }
+
+#ifndef _WIN32
+// A page whose journal is written to a folder of its own, its session started.
+struct JournalledPage
+{
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vantora-durable-test-" + std::to_string(std::random_device{}()));
+    std::unique_ptr<Page> page = std::make_unique<Page>();
+
+    JournalledPage()
+    {
+        page->controller.start({}, folder, "3.0.0");
+        page->start();
+    }
+    JournalledPage(const JournalledPage&) = delete;
+    JournalledPage& operator=(const JournalledPage&) = delete;
+    ~JournalledPage()
+    {
+        page.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    std::filesystem::path path() const { return page->controller.runner().journal()->path(); }
+    std::string lines() const { return journalText(path()); }
+};
+
+// The window paints first, and the lines go to the disk behind it; a window that has not said so before the next
+// command finds them made durable before that command runs, and its own lines not yet written.
+TEST(WindowController, ACommandsJournalLinesAreDurableBeforeTheNextCommandRuns)
+{
+    const DiskSync::Watch watch;
+    JournalledPage journalled;
+    Page& page = *journalled.page;
+    page.controller.painted();
+    DiskSync::calls = 0;
+    EXPECT_TRUE(page.coup("5").has(Kind::Redraw));
+    EXPECT_EQ(DiskSync::calls, 0);
+    EXPECT_TRUE(journalled.lines().ends_with("\n5\n")) << journalled.lines();
+    EXPECT_EQ(page.controller.painted(), none);
+    EXPECT_EQ(DiskSync::calls, 1);
+    EXPECT_EQ(page.controller.painted(), none);
+    EXPECT_EQ(DiskSync::calls, 1); // nothing left to hand over
+
+    struct Taken
+    {
+        const char* name;
+        std::function<Reply()> command;
+        const char* last; // the line of the command before
+    };
+    const std::vector<Taken> commands{
+        {"a coup", [&] { return page.coup("23"); }, "17"},
+        {"Ctrl+Z", [&] { return page.controller.undo(nullptr, false); }, "23"},
+        {"a button", [&] { return page.controller.click(mainControl("resetButton")); }, ":undo"},
+        {"a dialog's press", [&] { return page.hub("100", "50"); }, ":reset"},
+    };
+    page.coup("17");
+    for (const Taken& taken : commands) {
+        SCOPED_TRACE(taken.name);
+        int coupsAtSync = -1;
+        std::string linesAtSync;
+        DiskSync::onCall = [&] {
+            if (coupsAtSync < 0) {
+                coupsAtSync = page.session.state.CoupCount;
+                linesAtSync = journalled.lines();
+            }
+        };
+        const int coupsBefore = page.session.state.CoupCount;
+        DiskSync::calls = 0;
+        taken.command();
+        EXPECT_GE(DiskSync::calls, 1);
+        EXPECT_EQ(coupsAtSync, coupsBefore);
+        EXPECT_TRUE(linesAtSync.ends_with("\n" + std::string(taken.last) + "\n")) << linesAtSync;
+        DiskSync::onCall = nullptr;
+    }
+}
+
+// A disk that fails the hand-over of a command's lines: the player is told once, as for a write that failed, whether
+// the window had painted or the next command came first, and the file ends on the last line the disk took.
+TEST(WindowController, ADeferredHandOverThatFailsIsToldOnceAndLeavesWholeLines)
+{
+    struct Failing
+    {
+        const char* name;
+        std::function<Reply(Page&)> after;
+    };
+    const std::vector<Failing> rows{
+        {"once the window has painted", [](Page& page) { return page.controller.painted(); }},
+        {"when the next command is taken", [](Page& page) { return page.coup("7"); }},
+        {"when \"Beenden\" is chosen", [](Page& page) { return page.controller.menu(menuItem("Beenden")); }},
+    };
+    for (const Failing& row : rows) {
+        SCOPED_TRACE(row.name);
+        const DiskSync::Watch watch;
+        JournalledPage journalled;
+        Page& page = *journalled.page;
+        page.coup("5");
+        page.controller.painted();
+        const std::string durable = journalled.lines();
+        page.coup("36");
+        DiskSync::failures = 1;
+        const Reply told = row.after(page);
+        const auto warnings = std::count_if(told.steps.begin(), told.steps.end(),
+                                            [](const Step& step) { return step.kind == Kind::JournalFailed; });
+        EXPECT_EQ(warnings, 1);
+        if (warnings == 1) {
+            const Step& warning = *std::find_if(told.steps.begin(), told.steps.end(),
+                                                [](const Step& step) { return step.kind == Kind::JournalFailed; });
+            EXPECT_EQ(warning.text, SessionJournal::failureMessage(journalled.path(), "Input/output error"));
+        }
+        EXPECT_EQ(journalled.lines(), durable);
+        EXPECT_TRUE(durable.ends_with("\n5\n")) << durable;
+        // Nothing more is written, nor told.
+        for (const Reply& later : {page.coup("9"), page.controller.painted()}) {
+            EXPECT_FALSE(later.has(Kind::JournalFailed));
+        }
+        EXPECT_EQ(journalled.lines(), durable);
+    }
+}
+
+// "Beenden" closes the window once its lines are durable; a window closed otherwise hands them over as it goes.
+TEST(WindowController, TheCloseMakesTheLastLinesDurable)
+{
+    const DiskSync::Watch watch;
+    {
+        SCOPED_TRACE("Beenden");
+        JournalledPage journalled;
+        Page& page = *journalled.page;
+        page.coup("5");
+        page.controller.menu(menuItem("Beenden"));
+        std::string linesAtSync;
+        DiskSync::onCall = [&] { linesAtSync = journalled.lines(); };
+        DiskSync::calls = 0;
+        const Reply ended = page.controller.press(Dialog::BeendenFrage, DialogButton::Beenden, {});
+        ASSERT_FALSE(ended.steps.empty());
+        EXPECT_EQ(ended.steps.back().kind, Kind::Close);
+        EXPECT_EQ(DiskSync::calls, 1);
+        EXPECT_EQ(linesAtSync, journalled.lines());
+        EXPECT_TRUE(linesAtSync.ends_with("\n:open beenden\n")) << linesAtSync;
+        DiskSync::onCall = nullptr;
+    }
+    {
+        SCOPED_TRACE("the window's end");
+        JournalledPage journalled;
+        journalled.page->coup("5");
+        DiskSync::calls = 0;
+        journalled.page.reset();
+        EXPECT_EQ(DiskSync::calls, 1);
+    }
+}
+#endif
 
 } // namespace
 } // namespace vantora::script
