@@ -195,6 +195,19 @@ void MainWindow::carryOut(const script::Reply& reply, QKeyEvent* key)
             break;
         }
     }
+    // The repaint of what a command changed waits in the event loop as a posted event of low priority; one of lower
+    // priority still comes after it, and tells the controller that the window shows the command, whose journal lines
+    // are then made durable.
+    if (reply.has(Kind::Redraw) && !paintedPosted_) {
+        paintedPosted_ = true;
+        QCoreApplication::postEvent(this, new QEvent(paintedEvent()), Qt::LowEventPriority - 1);
+    }
+}
+
+QEvent::Type MainWindow::paintedEvent()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
 }
 
 void MainWindow::waitWhileOpen(Dialog dialog)
@@ -249,6 +262,11 @@ QWidget* MainWindow::widgetOf(const layout::Control* control) const
 
 bool MainWindow::event(QEvent* event)
 {
+    if (event->type() == paintedEvent()) {
+        paintedPosted_ = false;
+        carryOut(controller_.painted());
+        return true;
+    }
     const bool handled = QMainWindow::event(event);
     // The session starts when the window first becomes active, and never again.
     if (event->type() == QEvent::WindowActivate) {

@@ -7,6 +7,7 @@
 #include "script/command.h"
 #include "script/window_controller.h"
 
+#include <QEvent>
 #include <QMainWindow>
 
 #include <array>
@@ -56,6 +57,8 @@ public:
 
     void carryOut(const script::Reply& reply) override;
     void waitWhileOpen(Dialog dialog) override;
+    // The event that reaches the window once it has painted what a reply changed.
+    static QEvent::Type paintedEvent();
 
 protected:
     bool event(QEvent* event) override;
@@ -81,6 +84,7 @@ private:
 
     script::WindowController controller_{this};
     QtSessionPort* port_ = nullptr;
+    bool paintedPosted_ = false;
 };
 
 } // namespace vantora::ui

@@ -29,6 +29,8 @@ constexpr int FirstMenuId = 1000;
 
 // Runs the session start once the activation that asks for it is over.
 constexpr UINT StartMessage = WM_APP + 1;
+// Paints what a command changed, then tells the controller, which makes the command's journal lines durable.
+constexpr UINT PaintedMessage = WM_APP + 2;
 
 void registerClasses()
 {
@@ -360,6 +362,9 @@ void MainWindow::carryOut(const script::Reply& reply)
             break;
         }
     }
+    if (reply.has(Kind::Redraw) && !paintedPosted_ && IsWindow(window_)) {
+        paintedPosted_ = PostMessageW(window_, PaintedMessage, 0, 0) != FALSE;
+    }
 }
 
 void MainWindow::waitWhileOpen(Dialog dialog)
@@ -489,6 +494,12 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case StartMessage:
         carryOut(controller_.activated());
+        return 0;
+    case PaintedMessage:
+        // A posted message comes before the system's WM_PAINT: the repaint is done here, at once.
+        paintedPosted_ = false;
+        RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        carryOut(controller_.painted());
         return 0;
     case WM_COMMAND:
         command(LOWORD(wParam), HIWORD(wParam));

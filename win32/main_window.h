@@ -109,6 +109,7 @@ private:
     HWND date_ = nullptr;
     HWND focused_ = nullptr; // the control that had the focus when the window was last left
     bool started_ = false;
+    bool paintedPosted_ = false; // a PaintedMessage waits
 };
 
 } // namespace vantora::win32

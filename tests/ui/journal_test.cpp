@@ -170,6 +170,9 @@ private slots:
             QTest::keyClick(p.input(), Qt::Key_Return);
             p.states.push_back(p.session.state);
             QCOMPARE(p.window.findChild<QLabel*>("historyCell1")->text(), QStringLiteral("32"));
+            // Its lines are in the file at once, and handed to the disk once the window has painted the coup.
+            QVERIFY(!p.journal.durable());
+            QTRY_VERIFY(p.journal.durable());
             states = p.states;
             last = p.session.state;
         }

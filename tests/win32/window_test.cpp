@@ -512,6 +512,8 @@ TEST_F(WindowTest, TheJournalIsWrittenAsThePlayerPlaysAndResumesToTheSameState)
     key(control("inputBox"), 'Z', true);
     enter("17");
     EXPECT_EQ(driver_->unanswered, 0);
+    // Once its message loop has painted the coup, the window has its lines handed to the disk.
+    EXPECT_TRUE(journal->durable());
 
     UnseenPort unseen;
     Session resumed(unseen);
