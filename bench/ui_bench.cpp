@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window program's figures, offscreen, each on a line of its own:
 //   - Enter to displays updated: one coup typed and confirmed with Enter, the cycle, and the main window repainted,
-//     over 1,000 coups with every game on (median and 99th percentile);
+//     over 1,000 coups with every game on (median and 99th percentile); with the journal on also Enter to its lines
+//     made durable, which the window does once it has painted;
 //   - start-up: from the start of main() to the main window with its seven dialogs built and shown, against the same
 //     for a bare Qt window, each measured inside a fresh process of this same program, alternating (and, for
 //     information, for a bare window that shows one line of text);
@@ -82,10 +83,27 @@ double percentile(std::vector<double> values, double p)
     return values[index];
 }
 
+// The moment the window learns that it has painted what a command changed.
+class PaintWatch : public QObject
+{
+public:
+    Clock::time_point painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == ui::MainWindow::paintedEvent()) {
+            painted = Clock::now();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // The window with every game on and its session started, the journal on if asked, in a folder of its own; the coups
 // come from a wheel of a fixed seed.
 struct Evening
 {
+    PaintWatch watch;
     Program program;
     QTemporaryDir folder;
     script::SessionJournal journal;
@@ -103,6 +121,7 @@ struct Evening
         program.session.startSession();
         program.session.state.Games = {true, true, true};
         input = program.window.findChild<QLineEdit*>(QStringLiteral("inputBox"));
+        program.window.installEventFilter(&watch);
     }
 
     void typeNext() { input->setText(QString::number(pocket(wheel))); }
@@ -114,23 +133,33 @@ struct Evening
     }
 };
 
-// With the journal on, each coup's lines are written and made durable in a file of the evening's folder.
+// With the journal on, each coup's lines are written to a file of the evening's folder, and made durable once the
+// window has painted; the next Enter follows at once.
 void enterToRepaint(bool journalOn)
 {
     Evening evening(journalOn);
-    std::vector<double> times;
+    std::vector<double> painted;
+    std::vector<double> settled;
     for (int i = 0; i < 1100; ++i) {
         evening.typeNext();
         const auto start = Clock::now();
         evening.enter();
         const auto end = Clock::now();
+        if (evening.watch.painted < start) {
+            qFatal("the window did not say that it had painted");
+        }
         if (i >= 100) {
-            times.push_back(microseconds(end - start));
+            painted.push_back(microseconds(evening.watch.painted - start));
+            settled.push_back(microseconds(end - start));
         }
     }
     const char* name = journalOn ? "enter_to_repaint_journal" : "enter_to_repaint";
-    std::printf("%s_median_us %.1f\n", name, percentile(times, 0.5));
-    std::printf("%s_p99_us %.1f\n", name, percentile(times, 0.99));
+    std::printf("%s_median_us %.1f\n", name, percentile(painted, 0.5));
+    std::printf("%s_p99_us %.1f\n", name, percentile(painted, 0.99));
+    if (journalOn) {
+        std::printf("enter_to_durable_journal_median_us %.1f\n", percentile(settled, 0.5));
+        std::printf("enter_to_durable_journal_p99_us %.1f\n", percentile(settled, 0.99));
+    }
 }
 
 #ifdef __GLIBC__
