@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -32,11 +33,7 @@ public:
             assignLong(text);
             return;
         }
-        // A loop of at most ShortSize bytes, not std::copy_n: that one becomes a call of memmove.
-        char* to = short_.data();
-        for (const char c : text) {
-            *to++ = c;
-        }
+        copyShort(short_.data(), text.data(), text.size());
         size_ = static_cast<std::uint8_t>(text.size());
         long_.clear();
     }
@@ -57,6 +54,26 @@ public:
 private:
     // Out of line, so that typing a coup inlines no std::string::assign.
     void assignLong(std::string_view text);
+    // Copies `size` bytes, at most ShortSize, as two copies of a fixed size that overlap where the size is not one of
+    // them, written in place: std::copy_n and memcpy of a size known only when typing become a call, and a loop a
+    // byte at a time is compiled into a vector loop whose set-up costs more than the one or two bytes of a coup.
+    static void copyShort(char* to, const char* from, std::size_t size)
+    {
+        static_assert(ShortSize < 16);
+        const auto copyTwo = [to, from, size]<typename Word>(Word) {
+            std::memcpy(to, from, sizeof(Word));
+            std::memcpy(to + size - sizeof(Word), from + size - sizeof(Word), sizeof(Word));
+        };
+        if (size >= 8) {
+            copyTwo(std::uint64_t{});
+        } else if (size >= 4) {
+            copyTwo(std::uint32_t{});
+        } else if (size >= 2) {
+            copyTwo(std::uint16_t{});
+        } else if (size == 1) {
+            to[0] = from[0];
+        }
+    }
 
     // ShortSize or less: the text is the first size_ bytes of short_, and long_ is empty; LongSize: it is long_.
     static constexpr std::uint8_t LongSize = ShortSize + 1;

@@ -282,6 +282,7 @@ const InputCase inputCases[] = {
     {"Empty", "", std::nullopt, "'' ist kein gültiger Integerwert."},
     {"AboveThirtyTwoBits", "2147483648", std::nullopt, "'2147483648' ist kein gültiger Integerwert."},
     // The input holds fifteen bytes in place and a longer text apart: either way it reads and keeps the same text.
+    {"FiveBytes", "00012", 12, "12"},
     {"FifteenBytes", "000000000000012", 12, "12"},
     {"SixteenBytes", "0000000000000012", 12, "12"},
     {"LongRefused", "00000000000000012a", std::nullopt, "'00000000000000012a' ist kein gültiger Integerwert."},
