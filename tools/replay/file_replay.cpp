@@ -448,15 +448,10 @@ void FileReplay::enterCoup(const ScriptItem& item, std::uint32_t index, bool kee
 bool FileReplay::endRecord(const ScriptItem& item, std::uint32_t index, bool kept, Record& record, Output& out)
 {
     record.fileCoup = fileCoups_;
-    record.winGoalOpened = 0;
-    record.lossLimitOpened = 0;
-    record.lastLimitDialog.reset();
-    for (const Dialog dialog : port_.opened()) {
-        if (dialog == Dialog::BeendenMitGewinn || dialog == Dialog::Verlustbegrenzung) {
-            ++(dialog == Dialog::BeendenMitGewinn ? record.winGoalOpened : record.lossLimitOpened);
-            record.lastLimitDialog = dialog;
-        }
-    }
+    const ReplayPort::LimitDialogs& limits = port_.limitDialogs();
+    record.winGoalOpened = limits.winGoal;
+    record.lossLimitOpened = limits.lossLimit;
+    record.lastLimitDialog = limits.last;
     if (port_.errorCount() > 0) {
         record.error = port_.error(0);
         record.failedValues = static_cast<std::uint32_t>(port_.errorCount());
