@@ -821,11 +821,7 @@ void SummaryFigures::record(const Record& record)
         sessionReachedLossLimit_ = true;
         lossLimitFirstCoup = lossLimitFirstCoup.value_or(coups);
     }
-    if (record.kind == Record::Kind::FailedCoup) {
-        ++failed;
-    }
-    // Those that were not the coup's own entry were a dialog's fields.
-    failedFields += static_cast<std::int64_t>(record.failedValues) - (record.kind == Record::Kind::FailedCoup ? 1 : 0);
+    failedFields += static_cast<std::int64_t>(record.failedValues);
     if (record.kind == Record::Kind::Coup) {
         outsideRange += record.outsideRange ? 1 : 0;
         const Amount stake = record.settledStake;
@@ -837,8 +833,14 @@ void SummaryFigures::record(const Record& record)
         }
         // The balance display shows the balance only when a cycle completes.
         noteBalance(st.Balance);
+    } else {
+        if (record.kind == Record::Kind::FailedCoup) {
+            ++failed;
+            // The coup's own entry is no dialog's field.
+            --failedFields;
+        }
+        balance = st.Balance;
     }
-    balance = st.Balance;
 }
 
 void SummaryFigures::keepIn(SummaryFigures& place)
