@@ -4,6 +4,7 @@
 #include "engine/counted_history.h"
 #include "engine/coup.h"
 #include "engine/display_text.h"
+#include "engine/input_text.h"
 #include "engine/seven_number_history.h"
 #include "engine/sleeper_marks.h"
 
@@ -127,7 +128,7 @@ struct SessionState
     NumberSet FavouriteCounters{}; // the twins (counter 2), the others' counters are 0
 
     GameSwitches Games{};
-    std::string InputBox{"00"};
+    InputText InputBox{"00"};
     Displays Display{};
     DialogFields Fields{};
 

@@ -162,12 +162,22 @@ void Session::reset()
     resetPlay(*this);
 }
 
+namespace {
+
+// Apart, so that the way to the port, which every dialog of a cycle takes, saves no registers for this one.
+[[gnu::noinline]] DialogButton closeAtOnce(SessionPort& port, Dialog dialog)
+{
+    port.dialogClosedAtOnce(dialog);
+    return DialogButton::CloseBox;
+}
+
+} // namespace
+
 DialogButton Session::openDialog(Dialog dialog)
 {
     // Once "Beenden" was pressed, a dialog that the rest of a cycle opens closes again at once.
     if (state.EndRequested) {
-        port_.dialogClosedAtOnce(dialog);
-        return DialogButton::CloseBox;
+        return closeAtOnce(port_, dialog);
     }
     return port_.openDialog(dialog, *this);
 }

@@ -19,13 +19,16 @@ public:
 
     explicit TakeBack(std::size_t depth = DefaultDepth);
 
-    // Runs a command of the session, keeping the state it found.
+    // Runs a command of the session, keeping the state it found unless `keeping` is false. The command is called
+    // in one place, so that it is compiled into the run either way.
     template <typename Command>
-    void run(Session& session, Command&& command)
+    void run(Session& session, Command&& command, bool keeping = true)
     {
-        keep(session.state);
+        if (keeping) {
+            keep(session.state);
+        }
         std::forward<Command>(command)();
-        if (session.ended()) {
+        if (keeping && session.ended()) {
             forgetNewest();
         }
     }

@@ -97,11 +97,7 @@ private:
     template <typename Run>
     void runKept(bool keep, const Run& run)
     {
-        if (keep) {
-            kept_.run(*session_, run);
-        } else {
-            run();
-        }
+        kept_.run(*session_, run, keep);
     }
     void record(std::string line);
 

@@ -211,7 +211,7 @@ val PageSession::state()
 {
     const SessionState& st = session_.state;
     val shownState = val::object();
-    shownState.set("input", st.InputBox);
+    shownState.set("input", std::string(st.InputBox.view()));
     val games = val::array();
     for (const GameDescription& game : GameDescriptions) {
         games.call<void>("push", st.Games.*game.on);

@@ -74,7 +74,6 @@ TEST(Allocations, TenThousandCyclesWithEveryGameAndVirtualPlayAllocateNothing)
     Session session(player);
     session.startSession();
     session.state.Games = {true, true, true};
-    session.state.InputBox.reserve(16);
 
     long virtualCycles = 0;
     const long before = allocations.load();

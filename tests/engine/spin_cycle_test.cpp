@@ -281,7 +281,26 @@ const InputCase inputCases[] = {
     {"TrailingLetter", "12a", std::nullopt, "'12a' ist kein gültiger Integerwert."},
     {"Empty", "", std::nullopt, "'' ist kein gültiger Integerwert."},
     {"AboveThirtyTwoBits", "2147483648", std::nullopt, "'2147483648' ist kein gültiger Integerwert."},
+    // The input holds fifteen bytes in place and a longer text apart: either way it reads and keeps the same text.
+    {"FiveBytes", "00012", 12, "12"},
+    {"FifteenBytes", "000000000000012", 12, "12"},
+    {"SixteenBytes", "0000000000000012", 12, "12"},
+    {"LongRefused", "00000000000000012a", std::nullopt, "'00000000000000012a' ist kein gültiger Integerwert."},
 };
+
+TEST(TypedInput, ATextTypedOverALongerOneIsItselfAlone)
+{
+    Played p;
+    p.enter("0000000000000000000012a");
+    p.enter("7");
+    EXPECT_EQ(p.st().SevenHistory[1], 7);
+    p.session.typeInput("0000000000000000000012a");
+    p.session.typeInput("12a");
+    SessionState typedShort = p.st();
+    typedShort.InputBox = "12a";
+    EXPECT_EQ(p.st().InputBox, "12a");
+    EXPECT_EQ(p.st(), typedShort);
+}
 
 INSTANTIATE_TEST_SUITE_P(, CoupInput, ::testing::ValuesIn(inputCases), testing::CaseName{});
 

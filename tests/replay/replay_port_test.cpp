@@ -33,5 +33,28 @@ TEST(ReplayPort, RefusesATextForAFieldThatTheDialogLacks)
     EXPECT_NO_THROW(port.typeNext(Dialog::Hub, std::nullopt, "2"));
 }
 
+TEST(ReplayPort, CountsTheLimitDialogsOfARecordThoseClosedAtOnceAmongThem)
+{
+    ReplayPort port;
+    Session session(port);
+    port.onLossLimit = LimitPolicy::End;
+
+    session.openDialog(Dialog::BeendenMitGewinn);  // "Weiterspielen" by default: the Hub opens from it
+    session.openDialog(Dialog::Verlustbegrenzung); // "Beenden"
+    session.openDialog(Dialog::BeendenMitGewinn);  // closed at once: the program ends
+    session.openDialog(Dialog::FiktiverVerlust);
+
+    EXPECT_EQ(port.opened(), (std::vector{Dialog::BeendenMitGewinn, Dialog::Hub, Dialog::Verlustbegrenzung,
+                                          Dialog::BeendenMitGewinn, Dialog::FiktiverVerlust}));
+    EXPECT_EQ(port.limitDialogs().winGoal, 2U);
+    EXPECT_EQ(port.limitDialogs().lossLimit, 1U);
+    EXPECT_EQ(port.limitDialogs().last, Dialog::BeendenMitGewinn);
+
+    port.beginRecord();
+    EXPECT_TRUE(port.opened().empty());
+    EXPECT_EQ(port.limitDialogs().winGoal + port.limitDialogs().lossLimit, 0U);
+    EXPECT_FALSE(port.limitDialogs().last);
+}
+
 } // namespace
 } // namespace vantora::replay

@@ -24,7 +24,8 @@ std::string stateOf(const SessionState& st)
 {
     return std::to_string(st.CoupCount) + " " + std::to_string(st.Balance) + " " + std::to_string(st.UpperLimit) + " " +
            std::to_string(st.LowerLimit) + " " + std::to_string(st.Games.SevenNumberGame) +
-           std::to_string(st.Games.SleeperGame) + std::to_string(st.Games.FavouriteGame) + " " + st.InputBox;
+           std::to_string(st.Games.SleeperGame) + std::to_string(st.Games.FavouriteGame) + " " +
+           std::string(st.InputBox.view());
 }
 
 TEST(SessionRunner, WritesEachCommandWithItsAnswersAndThePlayerReadsTheSameSessionBack)

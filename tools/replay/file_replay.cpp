@@ -321,19 +321,41 @@ void FileReplay::noteEnd(Output& out)
 
 bool FileReplay::playItem(const ScriptItem& item, std::uint32_t index, bool keep, Record& record, Output& out)
 {
-    using Kind = script::Command::Kind;
     command_.reset();
-    if (item.kind == ScriptItem::Kind::Command) {
-        command_ = script::Command::parse(item.text, error_);
-        if (!command_) {
-            noteEnd(out);
-            stop(out, index, item.line, messageOf(error_, item.text));
-            return false;
-        }
+    const ItemPlay play =
+        item.kind == ScriptItem::Kind::Command ? playCommand(item, index, keep, record, out) : ItemPlay::Coup;
+    if (play == ItemPlay::Aside || play == ItemPlay::Stopped) {
+        return play == ItemPlay::Aside;
     }
-    const bool isCoup = !command_ || command_->kind() == Kind::Coup;
-    const bool isUndo = command_ && command_->kind() == Kind::Undo;
-    if (options_.coupsOnly && !isCoup && !isUndo) {
+    bool kept = play == ItemPlay::KeptCommand; // the runner kept the state before this item
+    if (play == ItemPlay::Coup) {
+        if (!session_) {
+            beginSession(&out, index);
+            // Set when a session begins rather than for every record: the spin cycle is short.
+            record.session = options_.sessions ? sessionNumber_ : 0;
+        }
+        beginRecord(item, record);
+        kept = keep;
+        enterCoup(item, index, keep, record, out);
+    }
+    return endRecord(item, index, kept, record, out);
+}
+
+FileReplay::ItemPlay FileReplay::playCommand(const ScriptItem& item, std::uint32_t index, bool keep, Record& record,
+                                             Output& out)
+{
+    using Kind = script::Command::Kind;
+    command_ = script::Command::parse(item.text, error_);
+    if (!command_) {
+        noteEnd(out);
+        stop(out, index, item.line, messageOf(error_, item.text));
+        return ItemPlay::Stopped;
+    }
+    const Kind kind = command_->kind();
+    if (kind == Kind::Coup) {
+        return ItemPlay::Coup;
+    }
+    if (options_.coupsOnly && kind != Kind::Undo) {
         // Skipped; a command that could be taken back still takes its place, so that an :undo after it takes back
         // nothing that was played.
         if (command_->canBeTakenBack()) {
@@ -347,45 +369,39 @@ bool FileReplay::playItem(const ScriptItem& item, std::uint32_t index, bool keep
             }
         }
         noteEnd(out);
-        return true;
+        return ItemPlay::Aside;
     }
-    if (command_ && command_->kind() == Kind::Answer) {
+    if (kind == Kind::Answer) {
         // For the dialogs of the next command, or of the session start when it is still to come.
         port_.answers.push(command_->press());
         answerLine_ = item.line;
         noteEnd(out);
-        return true;
+        return ItemPlay::Aside;
     }
     if (!session_) {
         beginSession(&out, index);
-        // Set when a session begins rather than for every record: the spin cycle is short.
         record.session = options_.sessions ? sessionNumber_ : 0;
     }
     beginRecord(item, record);
-    bool kept = false; // the runner kept the state before this item
-    if (isUndo) {
+    record.kind = Record::Kind::Command;
+    if (kind == Kind::Undo) {
         if (!runner_.run(*command_)) {
             noteEnd(out);
             stop(out, index, item.line, tr("nothing to take back"));
-            return false;
+            return ItemPlay::Stopped;
         }
         takeBackFigures();
         if (booking_) {
             bookings_.push_back(Booking::takeBack(fileCoups_));
         }
-        record.kind = Record::Kind::Command;
-    } else if (!isCoup) {
-        if (!follow(*command_, port_)) {
-            const bool keepIt = keep || command_->kind() == Kind::Open;
-            runner_.run(*command_, keepIt);
-            kept = keepIt && command_->canBeTakenBack();
-        }
-        record.kind = Record::Kind::Command;
-    } else {
-        kept = keep;
-        enterCoup(item, index, keep, record, out);
+        return ItemPlay::Command;
     }
-    return endRecord(item, index, kept, record, out);
+    if (follow(*command_, port_)) {
+        return ItemPlay::Command;
+    }
+    const bool keepIt = keep || kind == Kind::Open;
+    runner_.run(*command_, keepIt);
+    return keepIt && command_->canBeTakenBack() ? ItemPlay::KeptCommand : ItemPlay::Command;
 }
 
 void FileReplay::beginRecord(const ScriptItem& item, Record& record)
@@ -432,15 +448,10 @@ void FileReplay::enterCoup(const ScriptItem& item, std::uint32_t index, bool kee
 bool FileReplay::endRecord(const ScriptItem& item, std::uint32_t index, bool kept, Record& record, Output& out)
 {
     record.fileCoup = fileCoups_;
-    record.winGoalOpened = 0;
-    record.lossLimitOpened = 0;
-    record.lastLimitDialog.reset();
-    for (const Dialog dialog : port_.opened()) {
-        if (dialog == Dialog::BeendenMitGewinn || dialog == Dialog::Verlustbegrenzung) {
-            ++(dialog == Dialog::BeendenMitGewinn ? record.winGoalOpened : record.lossLimitOpened);
-            record.lastLimitDialog = dialog;
-        }
-    }
+    const ReplayPort::LimitDialogs& limits = port_.limitDialogs();
+    record.winGoalOpened = limits.winGoal;
+    record.lossLimitOpened = limits.lossLimit;
+    record.lastLimitDialog = limits.last;
     if (port_.errorCount() > 0) {
         record.error = port_.error(0);
         record.failedValues = static_cast<std::uint32_t>(port_.errorCount());

@@ -103,6 +103,15 @@ private:
     void endSession(SessionEnd end, OutputBuffer* records);
     // Plays one item of a block: false when the file stops at it. `keep`: an :undo can reach the state before it.
     bool playItem(const ScriptItem& item, std::uint32_t index, bool keep, Record& record, Output& out);
+    // What playing a command item came to: a :coup, to be entered as a coup of the file's text is; a command whose
+    // record is to be ended, its state kept or not; an item set aside with no record (a skipped command, an :answer);
+    // or the file stopped.
+    enum class ItemPlay : std::uint8_t { Coup, Command, KeptCommand, Aside, Stopped };
+    // Reads and plays the command of a command item, all but a coup's entry and the end of the record. Apart from
+    // playItem(), so that a coup of the file's text, which reads no command, does not pay for the registers and the
+    // stack that commands take.
+    [[gnu::noinline]] ItemPlay playCommand(const ScriptItem& item, std::uint32_t index, bool keep, Record& record,
+                                           Output& out);
     void beginRecord(const ScriptItem& item, Record& record);
     void enterCoup(const ScriptItem& item, std::uint32_t index, bool keep, Record& record, Output& out);
     // Hands the record on and ends the session where the item ended it; false when the file stops at the item.

@@ -55,6 +55,7 @@ void ReplayPort::closeNext(Dialog dialog)
 void ReplayPort::beginRecord()
 {
     opened_.clear();
+    limits_ = LimitDialogs();
     errorCount_ = 0;
 }
 
@@ -90,7 +91,7 @@ DialogButton ReplayPort::chooseButton(Dialog dialog, Session& session)
 
 DialogButton ReplayPort::openDialog(Dialog dialog, Session& session)
 {
-    opened_.push_back(dialog);
+    noteOpened(dialog);
     std::optional<DialogButton> button = answers.take(dialog, session);
     if (!button) {
         button = chooseButton(dialog, session);

@@ -54,11 +54,19 @@ public:
     // Forgets the dialogs and errors of the previous record.
     void beginRecord();
     const std::vector<Dialog>& opened() const { return opened_; }
+    // Of those, the limit dialogs, counted as they open.
+    struct LimitDialogs
+    {
+        std::uint32_t winGoal = 0;   // "Beenden mit Gewinn"
+        std::uint32_t lossLimit = 0; // "Verlustbegrenzung"
+        std::optional<Dialog> last;
+    };
+    const LimitDialogs& limitDialogs() const { return limits_; }
     std::size_t errorCount() const { return errorCount_; }
     const std::string& error(std::size_t i) const { return errors_[i]; }
 
     DialogButton openDialog(Dialog dialog, Session& session) override;
-    void dialogClosedAtOnce(Dialog dialog) override { opened_.push_back(dialog); }
+    void dialogClosedAtOnce(Dialog dialog) override { noteOpened(dialog); }
     void showError(std::string_view message) override;
     void focusInput() override {}
 
@@ -71,9 +79,18 @@ private:
     };
 
     DialogButton chooseButton(Dialog dialog, Session& session);
+    void noteOpened(Dialog dialog)
+    {
+        opened_.push_back(dialog);
+        if (dialog == Dialog::BeendenMitGewinn || dialog == Dialog::Verlustbegrenzung) {
+            ++(dialog == Dialog::BeendenMitGewinn ? limits_.winGoal : limits_.lossLimit);
+            limits_.last = dialog;
+        }
+    }
 
     std::optional<Typed> typed_;
     std::vector<Dialog> opened_;
+    LimitDialogs limits_;
     // Kept across records so that reporting an error reuses the strings instead of allocating anew.
     std::vector<std::string> errors_;
     std::size_t errorCount_ = 0;

@@ -211,35 +211,49 @@ Cell pointCell(const SummaryFigures& f)
     return f.sessions ? resultPoint(f.*Of, Percent / 100.0) : Cell{};
 }
 
-template <SummaryFigures::Bets SummaryFigures::*Group>
+// The groups of bets that the rows are of.
+SummaryFigures::Bets allBets(const SummaryFigures& f)
+{
+    return f.all();
+}
+SummaryFigures::Bets shownBets(const SummaryFigures& f)
+{
+    return f.shown;
+}
+SummaryFigures::Bets hiddenBets(const SummaryFigures& f)
+{
+    return f.hidden;
+}
+
+template <SummaryFigures::Bets (*Group)(const SummaryFigures&)>
 Cell groupStake(const SummaryFigures& f)
 {
-    return whole((f.*Group).stake);
+    return whole(Group(f).stake);
 }
-template <SummaryFigures::Bets SummaryFigures::*Group>
+template <SummaryFigures::Bets (*Group)(const SummaryFigures&)>
 Cell groupHits(const SummaryFigures& f)
 {
-    return whole((f.*Group).hits);
+    return whole(Group(f).hits);
 }
-template <SummaryFigures::Bets SummaryFigures::*Group>
+template <SummaryFigures::Bets (*Group)(const SummaryFigures&)>
 Cell groupHitRate(const SummaryFigures& f)
 {
-    return percent(static_cast<double>((f.*Group).hits), static_cast<double>((f.*Group).count));
+    return percent(static_cast<double>(Group(f).hits), static_cast<double>(Group(f).count));
 }
-template <SummaryFigures::Bets SummaryFigures::*Group>
+template <SummaryFigures::Bets (*Group)(const SummaryFigures&)>
 Cell groupWon(const SummaryFigures& f)
 {
-    return whole((f.*Group).won);
+    return whole(Group(f).won);
 }
-template <SummaryFigures::Bets SummaryFigures::*Group>
+template <SummaryFigures::Bets (*Group)(const SummaryFigures&)>
 Cell groupResult(const SummaryFigures& f)
 {
-    return whole((f.*Group).won - (f.*Group).stake);
+    return whole(Group(f).won - Group(f).stake);
 }
-template <SummaryFigures::Bets SummaryFigures::*Group>
+template <SummaryFigures::Bets (*Group)(const SummaryFigures&)>
 Cell groupResultPerUnit(const SummaryFigures& f)
 {
-    const auto& bets = f.*Group;
+    const SummaryFigures::Bets bets = Group(f);
     return percent(static_cast<double>(bets.won - bets.stake), static_cast<double>(bets.stake));
 }
 
@@ -279,7 +293,8 @@ Spread resultSpread(const SummaryFigures::Bets& bets)
     const auto stake = static_cast<double>(bets.stake);
     const double r = static_cast<double>(bets.won - bets.stake) / stake;
     const double residuals =
-        std::max(0.0, bets.resultSquares - 2 * r * bets.resultTimesStake + r * r * bets.stakeSquares);
+        std::max(0.0, static_cast<double>(bets.resultSquares) - 2 * r * static_cast<double>(bets.resultTimesStake) +
+                          r * r * static_cast<double>(bets.stakeSquares));
     return {100 * r, 100 * std::sqrt(residuals * n / (n - 1)) / stake, true};
 }
 
@@ -308,7 +323,7 @@ Cell chanceHitRate(const SummaryFigures::Bets& bets)
 Spread differenceSpread(const SummaryFigures& f)
 {
     const SummaryFigures::Comparison& c = f.comparison;
-    const SummaryFigures::Bets& mine = f.all;
+    const SummaryFigures::Bets mine = f.all();
     const SummaryFigures::Bets& theirs = c.reference;
     if (!c.known || c.coups < 2 || mine.stake == 0 || theirs.stake == 0) {
         return {};
@@ -317,8 +332,12 @@ Spread differenceSpread(const SummaryFigures& f)
     const auto theirStake = static_cast<double>(theirs.stake);
     const double r = static_cast<double>(mine.won - mine.stake) / stake;
     const double q = static_cast<double>(theirs.won - theirs.stake) / theirStake;
-    const double aa = mine.resultSquares - 2 * r * mine.resultTimesStake + r * r * mine.stakeSquares;
-    const double bb = theirs.resultSquares - 2 * q * theirs.resultTimesStake + q * q * theirs.stakeSquares;
+    const auto spread = [](const SummaryFigures::Bets& bets, double perUnit) {
+        return static_cast<double>(bets.resultSquares) - 2 * perUnit * static_cast<double>(bets.resultTimesStake) +
+               perUnit * perUnit * static_cast<double>(bets.stakeSquares);
+    };
+    const double aa = spread(mine, r);
+    const double bb = spread(theirs, q);
     const double ab = c.resultTimesResult - q * c.resultTimesStake - r * c.stakeTimesResult + r * q * c.stakeTimesStake;
     const auto m = static_cast<double>(c.coups);
     const double squares = aa / (stake * stake) + bb / (theirStake * theirStake) - 2 * ab / (stake * theirStake);
@@ -345,61 +364,61 @@ Cell differenceCell(const SummaryFigures& f)
     }
 }
 
-template <SummaryFigures::Bets SummaryFigures::*Group>
+template <SummaryFigures::Bets (*Group)(const SummaryFigures&)>
 Cell groupResultError(const SummaryFigures& f)
 {
-    return resultSpread(f.*Group).error();
+    return resultSpread(Group(f)).error();
 }
-template <SummaryFigures::Bets SummaryFigures::*Group>
+template <SummaryFigures::Bets (*Group)(const SummaryFigures&)>
 Cell groupResultInterval(const SummaryFigures& f)
 {
-    return resultSpread(f.*Group).interval();
+    return resultSpread(Group(f)).interval();
 }
-template <SummaryFigures::Bets SummaryFigures::*Group>
+template <SummaryFigures::Bets (*Group)(const SummaryFigures&)>
 Cell groupResultLow(const SummaryFigures& f)
 {
-    return resultSpread(f.*Group).low();
+    return resultSpread(Group(f)).low();
 }
-template <SummaryFigures::Bets SummaryFigures::*Group>
+template <SummaryFigures::Bets (*Group)(const SummaryFigures&)>
 Cell groupResultHigh(const SummaryFigures& f)
 {
-    return resultSpread(f.*Group).high();
+    return resultSpread(Group(f)).high();
 }
-template <SummaryFigures::Bets SummaryFigures::*Group>
+template <SummaryFigures::Bets (*Group)(const SummaryFigures&)>
 Cell groupResultDistance(const SummaryFigures& f)
 {
-    return resultSpread(f.*Group).distanceFrom(HouseEdgePercent);
+    return resultSpread(Group(f)).distanceFrom(HouseEdgePercent);
 }
-template <SummaryFigures::Bets SummaryFigures::*Group>
+template <SummaryFigures::Bets (*Group)(const SummaryFigures&)>
 Cell groupHitRateError(const SummaryFigures& f)
 {
-    return hitRateSpread(f.*Group).error();
+    return hitRateSpread(Group(f)).error();
 }
-template <SummaryFigures::Bets SummaryFigures::*Group>
+template <SummaryFigures::Bets (*Group)(const SummaryFigures&)>
 Cell groupHitRateInterval(const SummaryFigures& f)
 {
-    return hitRateSpread(f.*Group).interval();
+    return hitRateSpread(Group(f)).interval();
 }
-template <SummaryFigures::Bets SummaryFigures::*Group>
+template <SummaryFigures::Bets (*Group)(const SummaryFigures&)>
 Cell groupHitRateLow(const SummaryFigures& f)
 {
-    return hitRateSpread(f.*Group).low();
+    return hitRateSpread(Group(f)).low();
 }
-template <SummaryFigures::Bets SummaryFigures::*Group>
+template <SummaryFigures::Bets (*Group)(const SummaryFigures&)>
 Cell groupHitRateHigh(const SummaryFigures& f)
 {
-    return hitRateSpread(f.*Group).high();
+    return hitRateSpread(Group(f)).high();
 }
-template <SummaryFigures::Bets SummaryFigures::*Group>
+template <SummaryFigures::Bets (*Group)(const SummaryFigures&)>
 Cell groupHitRateChance(const SummaryFigures& f)
 {
-    return chanceHitRate(f.*Group);
+    return chanceHitRate(Group(f));
 }
-template <SummaryFigures::Bets SummaryFigures::*Group>
+template <SummaryFigures::Bets (*Group)(const SummaryFigures&)>
 Cell groupHitRateDistance(const SummaryFigures& f)
 {
-    const Cell chance = chanceHitRate(f.*Group);
-    return chance.kind == Cell::Kind::None ? Cell{} : hitRateSpread(f.*Group).distanceFrom(chance.value);
+    const Cell chance = chanceHitRate(Group(f));
+    return chance.kind == Cell::Kind::None ? Cell{} : hitRateSpread(Group(f)).distanceFrom(chance.value);
 }
 
 using F = const SummaryFigures&;
@@ -409,24 +428,24 @@ const Row Rows[] = {
     {"failed", N_("Failed entries"), Shown::Always, [](F f) { return whole(f.failed); }},
     {"failed_fields", N_("Failed dialog fields"), Shown::Always, [](F f) { return whole(f.failedFields); }},
     {"outside_range", N_("Numbers outside 0–36"), Shown::Always, [](F f) { return whole(f.outsideRange); }},
-    {"with_bet", N_("Coups with a bet"), Shown::Always, [](F f) { return whole(f.all.count); }},
-    {"stake", N_("Total stake"), Shown::Always, groupStake<&SummaryFigures::all>},
-    {"hits", N_("Hits"), Shown::Always, groupHits<&SummaryFigures::all>},
-    {"hit_rate_pct", N_("Hit rate"), Shown::Always, groupHitRate<&SummaryFigures::all>},
-    {"hit_rate_se_pct", N_("standard error"), Shown::Always, groupHitRateError<&SummaryFigures::all>, 2},
-    {nullptr, N_("95 % interval"), Shown::ForPeople, groupHitRateInterval<&SummaryFigures::all>, 2},
-    {"hit_rate_low_pct", nullptr, Shown::ForPrograms, groupHitRateLow<&SummaryFigures::all>},
-    {"hit_rate_high_pct", nullptr, Shown::ForPrograms, groupHitRateHigh<&SummaryFigures::all>},
-    {"hit_rate_chance_pct", N_("by chance"), Shown::Always, groupHitRateChance<&SummaryFigures::all>, 2},
-    {"hit_rate_z", N_("from chance, in standard errors"), Shown::Always, groupHitRateDistance<&SummaryFigures::all>, 2},
-    {"won", N_("Total won"), Shown::Always, groupWon<&SummaryFigures::all>},
+    {"with_bet", N_("Coups with a bet"), Shown::Always, [](F f) { return whole(f.all().count); }},
+    {"stake", N_("Total stake"), Shown::Always, groupStake<allBets>},
+    {"hits", N_("Hits"), Shown::Always, groupHits<allBets>},
+    {"hit_rate_pct", N_("Hit rate"), Shown::Always, groupHitRate<allBets>},
+    {"hit_rate_se_pct", N_("standard error"), Shown::Always, groupHitRateError<allBets>, 2},
+    {nullptr, N_("95 % interval"), Shown::ForPeople, groupHitRateInterval<allBets>, 2},
+    {"hit_rate_low_pct", nullptr, Shown::ForPrograms, groupHitRateLow<allBets>},
+    {"hit_rate_high_pct", nullptr, Shown::ForPrograms, groupHitRateHigh<allBets>},
+    {"hit_rate_chance_pct", N_("by chance"), Shown::Always, groupHitRateChance<allBets>, 2},
+    {"hit_rate_z", N_("from chance, in standard errors"), Shown::Always, groupHitRateDistance<allBets>, 2},
+    {"won", N_("Total won"), Shown::Always, groupWon<allBets>},
     {"result_per_unit_pct", N_("Result per unit staked (single number: %s)"), Shown::Always,
-     groupResultPerUnit<&SummaryFigures::all>},
-    {"result_per_unit_se_pct", N_("standard error"), Shown::Always, groupResultError<&SummaryFigures::all>, 2},
-    {nullptr, N_("95 % interval"), Shown::ForPeople, groupResultInterval<&SummaryFigures::all>, 2},
-    {"result_per_unit_low_pct", nullptr, Shown::ForPrograms, groupResultLow<&SummaryFigures::all>},
-    {"result_per_unit_high_pct", nullptr, Shown::ForPrograms, groupResultHigh<&SummaryFigures::all>},
-    {"result_per_unit_z", N_("from %s, in standard errors"), Shown::Always, groupResultDistance<&SummaryFigures::all>,
+     groupResultPerUnit<allBets>},
+    {"result_per_unit_se_pct", N_("standard error"), Shown::Always, groupResultError<allBets>, 2},
+    {nullptr, N_("95 % interval"), Shown::ForPeople, groupResultInterval<allBets>, 2},
+    {"result_per_unit_low_pct", nullptr, Shown::ForPrograms, groupResultLow<allBets>},
+    {"result_per_unit_high_pct", nullptr, Shown::ForPrograms, groupResultHigh<allBets>},
+    {"result_per_unit_z", N_("from %s, in standard errors"), Shown::Always, groupResultDistance<allBets>,
      2},
     {"reference_difference_pct", N_("Less the reference's, over the same coups"), Shown::WithAValue,
      differenceCell<0>},
@@ -513,48 +532,48 @@ const Row Rows[] = {
                                     : decimal(static_cast<double>(f.coups) / static_cast<double>(f.sessionsPlayed)));
      }},
     {nullptr, N_("Shown bets"), Shown::Always, nullptr},
-    {"shown_stake", N_("  Stake"), Shown::Always, groupStake<&SummaryFigures::shown>},
-    {"shown_hits", N_("  Hits"), Shown::Always, groupHits<&SummaryFigures::shown>},
-    {"shown_hit_rate_pct", N_("  Hit rate"), Shown::Always, groupHitRate<&SummaryFigures::shown>},
-    {"shown_hit_rate_se_pct", N_("standard error"), Shown::Always, groupHitRateError<&SummaryFigures::shown>, 4},
-    {nullptr, N_("95 % interval"), Shown::ForPeople, groupHitRateInterval<&SummaryFigures::shown>, 4},
-    {"shown_hit_rate_low_pct", nullptr, Shown::ForPrograms, groupHitRateLow<&SummaryFigures::shown>},
-    {"shown_hit_rate_high_pct", nullptr, Shown::ForPrograms, groupHitRateHigh<&SummaryFigures::shown>},
-    {"shown_hit_rate_chance_pct", N_("by chance"), Shown::Always, groupHitRateChance<&SummaryFigures::shown>, 4},
+    {"shown_stake", N_("  Stake"), Shown::Always, groupStake<shownBets>},
+    {"shown_hits", N_("  Hits"), Shown::Always, groupHits<shownBets>},
+    {"shown_hit_rate_pct", N_("  Hit rate"), Shown::Always, groupHitRate<shownBets>},
+    {"shown_hit_rate_se_pct", N_("standard error"), Shown::Always, groupHitRateError<shownBets>, 4},
+    {nullptr, N_("95 % interval"), Shown::ForPeople, groupHitRateInterval<shownBets>, 4},
+    {"shown_hit_rate_low_pct", nullptr, Shown::ForPrograms, groupHitRateLow<shownBets>},
+    {"shown_hit_rate_high_pct", nullptr, Shown::ForPrograms, groupHitRateHigh<shownBets>},
+    {"shown_hit_rate_chance_pct", N_("by chance"), Shown::Always, groupHitRateChance<shownBets>, 4},
     {"shown_hit_rate_z", N_("from chance, in standard errors"), Shown::Always,
-     groupHitRateDistance<&SummaryFigures::shown>, 4},
-    {"shown_won", N_("  Won"), Shown::Always, groupWon<&SummaryFigures::shown>},
-    {"shown_result", N_("  Result"), Shown::Always, groupResult<&SummaryFigures::shown>},
+     groupHitRateDistance<shownBets>, 4},
+    {"shown_won", N_("  Won"), Shown::Always, groupWon<shownBets>},
+    {"shown_result", N_("  Result"), Shown::Always, groupResult<shownBets>},
     {"shown_result_per_unit_pct", N_("  Result per unit staked"), Shown::Always,
-     groupResultPerUnit<&SummaryFigures::shown>},
-    {"shown_result_per_unit_se_pct", N_("standard error"), Shown::Always, groupResultError<&SummaryFigures::shown>, 4},
-    {nullptr, N_("95 % interval"), Shown::ForPeople, groupResultInterval<&SummaryFigures::shown>, 4},
-    {"shown_result_per_unit_low_pct", nullptr, Shown::ForPrograms, groupResultLow<&SummaryFigures::shown>},
-    {"shown_result_per_unit_high_pct", nullptr, Shown::ForPrograms, groupResultHigh<&SummaryFigures::shown>},
+     groupResultPerUnit<shownBets>},
+    {"shown_result_per_unit_se_pct", N_("standard error"), Shown::Always, groupResultError<shownBets>, 4},
+    {nullptr, N_("95 % interval"), Shown::ForPeople, groupResultInterval<shownBets>, 4},
+    {"shown_result_per_unit_low_pct", nullptr, Shown::ForPrograms, groupResultLow<shownBets>},
+    {"shown_result_per_unit_high_pct", nullptr, Shown::ForPrograms, groupResultHigh<shownBets>},
     {"shown_result_per_unit_z", N_("from %s, in standard errors"), Shown::Always,
-     groupResultDistance<&SummaryFigures::shown>, 4},
+     groupResultDistance<shownBets>, 4},
     {nullptr, N_("Virtual bets (hidden)"), Shown::Always, nullptr},
-    {"virtual_stake", N_("  Stake"), Shown::Always, groupStake<&SummaryFigures::hidden>},
-    {"virtual_hits", N_("  Hits"), Shown::Always, groupHits<&SummaryFigures::hidden>},
-    {"virtual_hit_rate_pct", N_("  Hit rate"), Shown::Always, groupHitRate<&SummaryFigures::hidden>},
-    {"virtual_hit_rate_se_pct", N_("standard error"), Shown::Always, groupHitRateError<&SummaryFigures::hidden>, 4},
-    {nullptr, N_("95 % interval"), Shown::ForPeople, groupHitRateInterval<&SummaryFigures::hidden>, 4},
-    {"virtual_hit_rate_low_pct", nullptr, Shown::ForPrograms, groupHitRateLow<&SummaryFigures::hidden>},
-    {"virtual_hit_rate_high_pct", nullptr, Shown::ForPrograms, groupHitRateHigh<&SummaryFigures::hidden>},
-    {"virtual_hit_rate_chance_pct", N_("by chance"), Shown::Always, groupHitRateChance<&SummaryFigures::hidden>, 4},
+    {"virtual_stake", N_("  Stake"), Shown::Always, groupStake<hiddenBets>},
+    {"virtual_hits", N_("  Hits"), Shown::Always, groupHits<hiddenBets>},
+    {"virtual_hit_rate_pct", N_("  Hit rate"), Shown::Always, groupHitRate<hiddenBets>},
+    {"virtual_hit_rate_se_pct", N_("standard error"), Shown::Always, groupHitRateError<hiddenBets>, 4},
+    {nullptr, N_("95 % interval"), Shown::ForPeople, groupHitRateInterval<hiddenBets>, 4},
+    {"virtual_hit_rate_low_pct", nullptr, Shown::ForPrograms, groupHitRateLow<hiddenBets>},
+    {"virtual_hit_rate_high_pct", nullptr, Shown::ForPrograms, groupHitRateHigh<hiddenBets>},
+    {"virtual_hit_rate_chance_pct", N_("by chance"), Shown::Always, groupHitRateChance<hiddenBets>, 4},
     {"virtual_hit_rate_z", N_("from chance, in standard errors"), Shown::Always,
-     groupHitRateDistance<&SummaryFigures::hidden>, 4},
-    {"virtual_won", N_("  Won"), Shown::Always, groupWon<&SummaryFigures::hidden>},
-    {"virtual_result", N_("  Result"), Shown::Always, groupResult<&SummaryFigures::hidden>},
+     groupHitRateDistance<hiddenBets>, 4},
+    {"virtual_won", N_("  Won"), Shown::Always, groupWon<hiddenBets>},
+    {"virtual_result", N_("  Result"), Shown::Always, groupResult<hiddenBets>},
     {"virtual_result_per_unit_pct", N_("  Result per unit staked"), Shown::Always,
-     groupResultPerUnit<&SummaryFigures::hidden>},
-    {"virtual_result_per_unit_se_pct", N_("standard error"), Shown::Always, groupResultError<&SummaryFigures::hidden>,
+     groupResultPerUnit<hiddenBets>},
+    {"virtual_result_per_unit_se_pct", N_("standard error"), Shown::Always, groupResultError<hiddenBets>,
      4},
-    {nullptr, N_("95 % interval"), Shown::ForPeople, groupResultInterval<&SummaryFigures::hidden>, 4},
-    {"virtual_result_per_unit_low_pct", nullptr, Shown::ForPrograms, groupResultLow<&SummaryFigures::hidden>},
-    {"virtual_result_per_unit_high_pct", nullptr, Shown::ForPrograms, groupResultHigh<&SummaryFigures::hidden>},
+    {nullptr, N_("95 % interval"), Shown::ForPeople, groupResultInterval<hiddenBets>, 4},
+    {"virtual_result_per_unit_low_pct", nullptr, Shown::ForPrograms, groupResultLow<hiddenBets>},
+    {"virtual_result_per_unit_high_pct", nullptr, Shown::ForPrograms, groupResultHigh<hiddenBets>},
     {"virtual_result_per_unit_z", N_("from %s, in standard errors"), Shown::Always,
-     groupResultDistance<&SummaryFigures::hidden>, 4},
+     groupResultDistance<hiddenBets>, 4},
 };
 
 // A number as the table shows it: in the locale's manner for people, plainly for other programs.
@@ -654,20 +673,18 @@ Table makeTable(const std::vector<SummaryWriter::Column>& columns, bool withTota
 
 } // namespace
 
-namespace {
+namespace {} // namespace
 
-void addBets(SummaryFigures::Bets& bets, const SummaryFigures::Bets& later)
+void SummaryFigures::Bets::add(const Bets& later)
 {
-    bets.count += later.count;
-    bets.stake += later.stake;
-    bets.hits += later.hits;
-    bets.won += later.won;
-    bets.resultSquares += later.resultSquares;
-    bets.stakeSquares += later.stakeSquares;
-    bets.resultTimesStake += later.resultTimesStake;
+    count += later.count;
+    stake += later.stake;
+    hits += later.hits;
+    won += later.won;
+    resultSquares += later.resultSquares;
+    stakeSquares += later.stakeSquares;
+    resultTimesStake += later.resultTimesStake;
 }
-
-} // namespace
 
 Pairing::Pairing(std::size_t variants, std::size_t reference)
     : reference_(reference), pending_(variants), sums_(variants)
@@ -737,7 +754,7 @@ void Pairing::compare(std::size_t variant, SummaryFigures& figures, const Summar
     }
     figures.comparison = sums_[variant];
     figures.comparison.known = true;
-    figures.comparison.reference = reference.all;
+    figures.comparison.reference = reference.all();
 }
 
 std::optional<double> pointOf(const std::map<Amount, std::int64_t>& results, double p)
@@ -804,34 +821,26 @@ void SummaryFigures::record(const Record& record)
         sessionReachedLossLimit_ = true;
         lossLimitFirstCoup = lossLimitFirstCoup.value_or(coups);
     }
-    if (record.kind == Record::Kind::FailedCoup) {
-        ++failed;
-    }
-    // Those that were not the coup's own entry were a dialog's fields.
-    failedFields += static_cast<std::int64_t>(record.failedValues) - (record.kind == Record::Kind::FailedCoup ? 1 : 0);
+    failedFields += static_cast<std::int64_t>(record.failedValues);
     if (record.kind == Record::Kind::Coup) {
         outsideRange += record.outsideRange ? 1 : 0;
         const Amount stake = record.settledStake;
         const Amount win = st.CoupWin;
-        Bets& side = record.settledVirtual ? hidden : shown;
-        for (Bets* bets : {&all, &side}) {
-            bets->count += stake > 0 ? 1 : 0;
-            bets->stake += stake;
-            bets->hits += win > 0 && stake > 0 ? 1 : 0;
-            bets->won += win;
-            const auto result = static_cast<double>(win - stake);
-            bets->resultSquares += result * result;
-            bets->stakeSquares += static_cast<double>(stake) * static_cast<double>(stake);
-            bets->resultTimesStake += result * static_cast<double>(stake);
-        }
+        (record.settledVirtual ? hidden : shown).book(stake, win);
         if (stake > 0) {
             lossRun_ = win > 0 ? 0 : lossRun_ + 1;
             longestLossRun = std::max(longestLossRun, lossRun_);
         }
         // The balance display shows the balance only when a cycle completes.
         noteBalance(st.Balance);
+    } else {
+        if (record.kind == Record::Kind::FailedCoup) {
+            ++failed;
+            // The coup's own entry is no dialog's field.
+            --failedFields;
+        }
+        balance = st.Balance;
     }
-    balance = st.Balance;
 }
 
 void SummaryFigures::keepIn(SummaryFigures& place)
@@ -879,10 +888,8 @@ void SummaryFigures::add(const SummaryFigures& later)
     failed += later.failed;
     failedFields += later.failedFields;
     outsideRange += later.outsideRange;
-    for (auto [bets, laterBets] :
-         {std::pair{&all, &later.all}, std::pair{&shown, &later.shown}, std::pair{&hidden, &later.hidden}}) {
-        addBets(*bets, *laterBets);
-    }
+    shown.add(later.shown);
+    hidden.add(later.hidden);
     balance = later.balance;
     highest = std::max(highest, later.highest);
     lowest = std::min(lowest, later.lowest);
@@ -900,7 +907,7 @@ void SummaryFigures::add(const SummaryFigures& later)
         Comparison& c = comparison;
         const Comparison& l = later.comparison;
         c.known = true;
-        addBets(c.reference, l.reference);
+        c.reference.add(l.reference);
         c.coups += l.coups;
         c.resultTimesResult += l.resultTimesResult;
         c.resultTimesStake += l.resultTimesStake;

@@ -25,10 +25,26 @@ struct alignas(64) SummaryFigures
         // `won`, and is no bet and no hit.
         std::int64_t hits = 0;
         Amount won = 0;
-        // For the spread of the results: over the settled bets, the sums of result², stake² and result × stake.
-        double resultSquares = 0;
-        double stakeSquares = 0;
-        double resultTimesStake = 0;
+        // For the spread of the results: over the settled bets, the sums of result², stake² and result × stake. In
+        // whole numbers, as every other figure here, so that two groups of bets add up to exactly the figures of
+        // their union: all bets are the shown and the hidden ones.
+        Amount resultSquares = 0;
+        Amount stakeSquares = 0;
+        Amount resultTimesStake = 0;
+
+        // A settled bet: its stake and the win it brought.
+        void book(Amount settled, Amount win)
+        {
+            count += settled > 0 ? 1 : 0;
+            stake += settled;
+            hits += win > 0 && settled > 0 ? 1 : 0;
+            won += win;
+            const Amount result = win - settled;
+            resultSquares += result * result;
+            stakeSquares += settled * settled;
+            resultTimesStake += result * settled;
+        }
+        void add(const Bets& later);
     };
 
     // Against another variant, the reference, which played the same coups: its bets, and over the coups that
@@ -64,9 +80,15 @@ struct alignas(64) SummaryFigures
     std::int64_t failed = 0;       // coups whose entry failed the conversion
     std::int64_t failedFields = 0; // dialog fields whose text failed it, as a limit dialog's proposal may
     std::int64_t outsideRange = 0;
-    Bets all;
+    // The bets by whether they were shown, each booked in one of them; all bets are the two together.
     Bets shown;
     Bets hidden;
+    Bets all() const
+    {
+        Bets both = shown;
+        both.add(hidden);
+        return both;
+    }
     Amount balance = 0; // the last one
     // Of the balances shown: the start balance when a session starts, and the balance display after each complete
     // cycle; not a balance that only "Anfangssaldo" set, which no display shows as the balance.
