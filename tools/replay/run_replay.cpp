@@ -327,6 +327,11 @@ struct FilePlay
         }
         return true;
     }
+    // Variant v plays the next block of a random table once it is drawn, and may draw it.
+    bool drawsNext(std::size_t v) const
+    {
+        return random && !drawing && !inputEnded && played[v] == read && read - merged < ringSize;
+    }
     bool idle() const
     {
         return std::none_of(busy.begin(), busy.end(), [](bool b) { return b; });
@@ -358,6 +363,7 @@ struct FilePlay
     bool holdsACoup = false;         // some item read is a coup
     std::int64_t coupsMerged = 0;    // for the progress line
     bool inputEnded = false;
+    bool drawing = false;     // a thread draws the next block of the random table
     bool cut = false;         // Ctrl-C ended the input before its end
     std::size_t lastLine = 0; // of the last item merged
     std::uintmax_t size = 0;  // in bytes, when known: for the time left
@@ -894,7 +900,7 @@ bool Run::playABlock(std::unique_lock<std::mutex>& lock, const FileReplay*& last
     for (auto f = active_.begin(); f != active_.end() && !same; ++f) {
         for (std::size_t v = 0; v < (*f)->lanes.size() && !same; ++v) {
             const FilePlay& play = **f;
-            if (play.busy[v] || play.lanes[v]->stopped() || play.played[v] >= play.read) {
+            if (play.busy[v] || play.lanes[v]->stopped() || (play.played[v] >= play.read && !play.drawsNext(v))) {
                 continue;
             }
             same = play.lanes[v].get() == last;
@@ -908,8 +914,20 @@ bool Run::playABlock(std::unique_lock<std::mutex>& lock, const FileReplay*& last
         return false;
     }
     last = file->lanes[lane].get();
-    const std::size_t slot = file->slot(file->played[lane]);
     file->busy[lane] = true;
+    if (file->played[lane] == file->read) {
+        // The next block of a random table, drawn on the thread that plays it, so that drawing spreads over the
+        // threads as playing does and the table's coups stay in this core's caches.
+        file->drawing = true;
+        readABlock(*file, lock);
+        file->drawing = false;
+        if (file->played[lane] == file->read) {
+            file->busy[lane] = false;
+            announce();
+            return true;
+        }
+    }
+    const std::size_t slot = file->slot(file->played[lane]);
     lock.unlock();
     file->lanes[lane]->play(file->blocks[slot].items, file->outputs[slot][lane]);
     lock.lock();
@@ -961,8 +979,8 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
             tended = true;
             continue;
         }
-        // A free place of the ring is read.
-        if (!f->inputEnded && f->playing() && f->read - f->merged < f->ringSize) {
+        // A free place of the ring is read; a random table's by the thread that plays it next (playABlock).
+        if (!f->random && !f->inputEnded && f->playing() && f->read - f->merged < f->ringSize) {
             tended = readABlock(*f, lock) || tended;
         }
     }
@@ -1019,7 +1037,8 @@ bool Run::readABlock(FilePlay& f, std::unique_lock<std::mutex>& lock)
         f.reader->fill(block, nothingElse);
     }
     lock.lock();
-    f.inputEnded = f.random ? f.random->atEnd() : f.reader->atEnd();
+    // Ctrl-C may have ended the input meanwhile.
+    f.inputEnded = f.inputEnded || (f.random ? f.random->atEnd() : f.reader->atEnd());
     f.cut = f.cut || inputOf(f).cut();
     for (std::size_t i = 0; i < block.size() && !f.holdsACoup; ++i) {
         const ScriptItem item = block[i];
