@@ -192,7 +192,10 @@ int main(int argc, char** argv)
     const long allThreadsRun = play(allThreads, 200'000, variants);
     PermanenceSource unread(0);
     const long randomRun = play(unread, 0, {"--random", "10", "--format", "jsonl", "--runs", "100000", "--seed", "1"});
-    // Their summary-csv, a row each, on every processor.
+    // Summary-csv of 1,000 and then of 100,000 of them, a row each, on every processor (so that under Windows, whose
+    // working set grows with each thread, both runs have the same threads).
+    const long fewCsvRun =
+        play(unread, 0, {"--random", "10", "--format", "summary-csv", "--runs", "1000", "--seed", "1"});
     const long randomCsvRun =
         play(unread, 0, {"--random", "10", "--format", "summary-csv", "--runs", "100000", "--seed", "1"});
     const std::vector<std::string> records = {"--games", "seven,sleeper,favourite", "--format", "jsonl", "--plot",
@@ -221,7 +224,7 @@ int main(int argc, char** argv)
               << " KiB; after 100,000 random tables: " << randomRun << " KiB; after their summary-csv: " << randomCsvRun
               << " KiB\n";
     if (shortRun < 0 || longRun < 0 || lineRun < 0 || fewRun < 0 || manyRun < 0 || summaryRun < 0 || oneThreadRun < 0 ||
-        allThreadsRun < 0 || randomRun < 0 || randomCsvRun < 0) {
+        allThreadsRun < 0 || randomRun < 0 || fewCsvRun < 0 || randomCsvRun < 0) {
         return 1;
     }
 #ifndef _WIN32
@@ -231,7 +234,7 @@ int main(int argc, char** argv)
         return 1;
     }
 #endif
-    if (randomRun - allThreadsRun > 1024 || randomCsvRun - allThreadsRun > 1024) {
+    if (randomRun - allThreadsRun > 1024 || randomCsvRun - fewCsvRun > 1024) {
         std::cerr << "memory grows with the number of random tables\n";
         return 1;
     }
