@@ -10,6 +10,8 @@
 #      eight random tables (--random 1000000 --runs 8) with --jobs 2 against --jobs 1; and the peak memory of the
 #      eight variants on 1,000,000 coups in 10 sessions against 10,000, and in 10,000 with the default --jobs
 #      against --jobs 1;
+#   6. many small random tables (--random 100, summary-csv): 20,000 of them with the default --jobs against --jobs 1,
+#      and the peak memory of 1,000 tables against 100,000;
 # and, for the second, what the machine itself gives two threads: two separate runs of one variant at the same time
 # against one after the other; and, for the scheduling, the eight variants in one run with the default --jobs against
 # eight runs of one variant each at the same time, each reading the file itself (one reader per job).
@@ -136,9 +138,12 @@ done
 # 5. Sessions at the cost of their coups, random tables on two threads, memory flat in the number of sessions.
 : >"$work/series" >"$work/oneseries" >"$work/seriesratio" >"$work/random1" >"$work/random2" >"$work/randomratio"
 : >"$work/mem10s" >"$work/mem10000s" >"$work/mem10000s1"
+: >"$work/small1" >"$work/smalldefault" >"$work/smallratio" >"$work/memfew" >"$work/memmany"
 random=(--format summary --games seven,sleeper,favourite --random 1000000 --runs 8 --seed 2)
 # Limits out of reach, so that one session plays its coups as a series does, without a limit dialog at every coup.
 unlimited=(--format summary --games seven,sleeper,favourite --hub 100000000,100000000)
+# 6. Tables that cost more to open than to play.
+small=(--format summary-csv --random 100 --seed 3)
 for _ in $(seq "$runs"); do
     series=$(measure "$tool" --jobs 1 "${unlimited[@]}" --session-coups 200 "$work/5m.txt" | cut -d' ' -f1)
     oneseries=$(measure "$tool" --jobs 1 "${unlimited[@]}" "$work/5m.txt" | cut -d' ' -f1)
@@ -153,6 +158,13 @@ for _ in $(seq "$runs"); do
     measure "$tool" "${common[@]}" --session-coups 100000 "${variant_args[@]}" "$work/1m.txt" | cut -d' ' -f2 >>"$work/mem10s"
     measure "$tool" "${common[@]}" --session-coups 100 "${variant_args[@]}" "$work/1m.txt" | cut -d' ' -f2 >>"$work/mem10000s"
     measure "$tool" --jobs 1 "${common[@]}" --session-coups 100 "${variant_args[@]}" "$work/1m.txt" | cut -d' ' -f2 >>"$work/mem10000s1"
+    one=$(measure "$tool" --jobs 1 "${small[@]}" --runs 20000 | cut -d' ' -f1)
+    all=$(measure "$tool" "${small[@]}" --runs 20000 | cut -d' ' -f1)
+    echo "$one" >>"$work/small1"
+    echo "$all" >>"$work/smalldefault"
+    awk -v a="$one" -v b="$all" 'BEGIN { print a / b }' >>"$work/smallratio"
+    measure "$tool" "${small[@]}" --runs 1000 | cut -d' ' -f2 >>"$work/memfew"
+    measure "$tool" "${small[@]}" --runs 100000 | cut -d' ' -f2 >>"$work/memmany"
 done
 
 range() { sort -g "$1" | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s–%s", lo, hi }'; }
@@ -166,3 +178,4 @@ echo "peak memory of the 8 variants: 10,000 coups $(median <"$work/mem10k") KiB 
 echo "sessions of 200 coups, every game, 5,000,000 coups: $(median <"$work/series") s ($(range "$work/series")); one session: $(median <"$work/oneseries") s ($(range "$work/oneseries")); ratio in the same round: $(median <"$work/seriesratio")× ($(range "$work/seriesratio"))"
 echo "8 random tables of 1,000,000 coups, --jobs 1: $(median <"$work/random1") s ($(range "$work/random1")); --jobs 2: $(median <"$work/random2") s ($(range "$work/random2")); ratio in the same round: $(median <"$work/randomratio")× ($(range "$work/randomratio"))"
 echo "peak memory of the 8 variants on 1,000,000 coups: 10 sessions $(median <"$work/mem10s") KiB ($(range "$work/mem10s")), 10,000 sessions $(median <"$work/mem10000s") KiB ($(range "$work/mem10000s")), with --jobs 1 $(median <"$work/mem10000s1") KiB ($(range "$work/mem10000s1"))"
+echo "20,000 random tables of 100 coups, summary-csv, --jobs 1: $(median <"$work/small1") s ($(range "$work/small1")); default --jobs: $(median <"$work/smalldefault") s ($(range "$work/smalldefault")); ratio in the same round: $(median <"$work/smallratio")× ($(range "$work/smallratio")); peak memory of 1,000 of them $(median <"$work/memfew") KiB ($(range "$work/memfew")), of 100,000 $(median <"$work/memmany") KiB ($(range "$work/memmany"))"

@@ -3,8 +3,8 @@
 // 1,000,000 generated coups with every game on, a jsonl report and a plot, in process, then one line of 50 MB run
 // together without a separator, and compares the peak resident memory after each. Neither later run may raise the
 // peak by more than 1 MiB. The same for series of sessions, for eight variants on one thread and then on all, and for
-// 100,000 random tables. Under the sanitizers, whose allocator keeps freed memory for a while, the figures mean
-// nothing: the check is skipped there.
+// 100,000 random tables, in records and in summary-csv. Under the sanitizers, whose allocator keeps freed memory for a
+// while, the figures mean nothing: the check is skipped there.
 #include "tools/replay/run_replay.h"
 
 #include <algorithm>
@@ -192,6 +192,12 @@ int main(int argc, char** argv)
     const long allThreadsRun = play(allThreads, 200'000, variants);
     PermanenceSource unread(0);
     const long randomRun = play(unread, 0, {"--random", "10", "--format", "jsonl", "--runs", "100000", "--seed", "1"});
+    // Summary-csv of 1,000 and then of 100,000 of them, a row each, on every processor (so that under Windows, whose
+    // working set grows with each thread, both runs have the same threads).
+    const long fewCsvRun =
+        play(unread, 0, {"--random", "10", "--format", "summary-csv", "--runs", "1000", "--seed", "1"});
+    const long randomCsvRun =
+        play(unread, 0, {"--random", "10", "--format", "summary-csv", "--runs", "100000", "--seed", "1"});
     const std::vector<std::string> records = {"--games", "seven,sleeper,favourite", "--format", "jsonl", "--plot",
                                               plot};
     PermanenceSource shortPermanence(100'000);
@@ -215,9 +221,10 @@ int main(int argc, char** argv)
               << " KiB; after a line of 50 MB: " << lineRun << " KiB; after 10,000 sessions: " << fewRun
               << " KiB; after 100,000 more: " << manyRun << " KiB; after their summary: " << summaryRun
               << " KiB; after 8 variants on one thread: " << oneThreadRun << " KiB; on all: " << allThreadsRun
-              << " KiB; after 100,000 random tables: " << randomRun << " KiB\n";
+              << " KiB; after 100,000 random tables: " << randomRun << " KiB; after their summary-csv: " << randomCsvRun
+              << " KiB\n";
     if (shortRun < 0 || longRun < 0 || lineRun < 0 || fewRun < 0 || manyRun < 0 || summaryRun < 0 || oneThreadRun < 0 ||
-        allThreadsRun < 0 || randomRun < 0) {
+        allThreadsRun < 0 || randomRun < 0 || fewCsvRun < 0 || randomCsvRun < 0) {
         return 1;
     }
 #ifndef _WIN32
@@ -227,7 +234,7 @@ int main(int argc, char** argv)
         return 1;
     }
 #endif
-    if (randomRun - allThreadsRun > 1024) {
+    if (randomRun - allThreadsRun > 1024 || randomCsvRun - fewCsvRun > 1024) {
         std::cerr << "memory grows with the number of random tables\n";
         return 1;
     }

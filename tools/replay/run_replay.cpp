@@ -327,6 +327,11 @@ struct FilePlay
         }
         return true;
     }
+    // Variant v plays the next block of a random table once it is drawn, and may draw it.
+    bool drawsNext(std::size_t v) const
+    {
+        return random && !drawing && !inputEnded && played[v] == read && read - merged < ringSize;
+    }
     bool idle() const
     {
         return std::none_of(busy.begin(), busy.end(), [](bool b) { return b; });
@@ -358,20 +363,20 @@ struct FilePlay
     bool holdsACoup = false;         // some item read is a coup
     std::int64_t coupsMerged = 0;    // for the progress line
     bool inputEnded = false;
+    bool drawing = false;     // a thread draws the next block of the random table
     bool cut = false;         // Ctrl-C ended the input before its end
     std::size_t lastLine = 0; // of the last item merged
     std::uintmax_t size = 0;  // in bytes, when known: for the time left
     FileMessages messages;
-    std::optional<Pairing> pairing; // when the variants are compared
+    std::optional<Pairing> pairing;                       // when the variants are compared
+    std::vector<std::unique_ptr<SummaryFigures>> figures; // per variant, once the file is played
     int status = 0;
     bool done = false;
 };
 
-// What a variant made of each file, for the summary and the plot, in the files' order; nothing for a file that could
-// not be read.
+// What a variant made of each file for the plot, in the files' order; nothing for a file that could not be read.
 struct Results
 {
-    std::vector<std::unique_ptr<SummaryFigures>> figures;
     std::vector<std::unique_ptr<PlotCurve>> curves;
 };
 
@@ -414,6 +419,10 @@ private:
     // The progress line on a terminal, anew when it is due; and taken away again before other text.
     void showProgressLine();
     void clearProgressLine();
+    // The figures of a file that is done, in the files' order: its rows of summary-csv, else kept for the summary.
+    void keepFigures(FilePlay& f);
+    // Summary-csv's row of variant v, without its file and figures.
+    SummaryWriter::CsvRow csvRow(std::size_t v) const;
     void writeCsvSummary();
 
     // What each thread does until the run is over: plays blocks, and on the caller's thread also opens the files,
@@ -448,6 +457,12 @@ private:
     OutputBuffer& report_;
     OutputBuffer& errors_;
     std::vector<Results> results_; // per variant
+    // The figures of the summaries, taken as the files are done, so that only the summary's columns of files are
+    // kept per file: per variant, the figures of its files added up so far; summary-csv's rows of the variants
+    // after the first, which come after the first's total; and without variants, the summary's column of each file.
+    std::vector<std::optional<SummaryFigures>> totals_;
+    std::vector<OutputBuffer> csvLaterRows_;
+    std::vector<SummaryWriter::Column> fileColumns_;
     // The files given; random tables are named and numbered as they are played, so that a run of any number of them
     // costs no memory before it plays them.
     std::vector<std::string> files_;
@@ -724,12 +739,9 @@ void Run::finish(FilePlay& f)
         FileReplay& lane = *f.lanes[v];
         f.status = std::max(f.status, lane.status());
         // Kept by the file's place; nothing is kept of the files of a report of records.
-        Results& kept = results_[v];
-        if (auto figures = lane.takeFigures()) {
-            kept.figures.resize(std::max(kept.figures.size(), f.index + 1));
-            kept.figures[f.index] = std::move(figures);
-        }
+        f.figures.push_back(lane.takeFigures());
         if (auto curve = lane.takeCurve()) {
+            Results& kept = results_[v];
             kept.curves.resize(std::max(kept.curves.size(), f.index + 1));
             kept.curves[f.index] = std::move(curve);
         }
@@ -737,7 +749,7 @@ void Run::finish(FilePlay& f)
     if (f.pairing) {
         f.pairing->settle(std::numeric_limits<std::int64_t>::max());
         for (std::size_t v = 0; v < f.lanes.size(); ++v) {
-            f.pairing->compare(v, *results_[v].figures[f.index], *results_[0].figures[f.index]);
+            f.pairing->compare(v, *f.figures[v], *f.figures[0]);
         }
     }
     f.lanes.clear();
@@ -779,7 +791,11 @@ int Run::play()
         CsvWriter::writeHeader(report_, options_.namedVariants);
     } else if (options_.format == ReportFormat::Sessions) {
         SessionWriter::writeHeader(report_, options_.namedVariants);
+    } else if (options_.format == ReportFormat::SummaryCsv) {
+        SummaryWriter::writeCsvHeader(report_);
+        csvLaterRows_ = std::vector<OutputBuffer>(options_.variants.size());
     }
+    totals_.resize(options_.variants.size());
 
     std::vector<std::thread> helpers;
     std::unique_lock lock(mutex_);
@@ -894,7 +910,7 @@ bool Run::playABlock(std::unique_lock<std::mutex>& lock, const FileReplay*& last
     for (auto f = active_.begin(); f != active_.end() && !same; ++f) {
         for (std::size_t v = 0; v < (*f)->lanes.size() && !same; ++v) {
             const FilePlay& play = **f;
-            if (play.busy[v] || play.lanes[v]->stopped() || play.played[v] >= play.read) {
+            if (play.busy[v] || play.lanes[v]->stopped() || (play.played[v] >= play.read && !play.drawsNext(v))) {
                 continue;
             }
             same = play.lanes[v].get() == last;
@@ -908,8 +924,20 @@ bool Run::playABlock(std::unique_lock<std::mutex>& lock, const FileReplay*& last
         return false;
     }
     last = file->lanes[lane].get();
-    const std::size_t slot = file->slot(file->played[lane]);
     file->busy[lane] = true;
+    if (file->played[lane] == file->read) {
+        // The next block of a random table, drawn on the thread that plays it, so that drawing spreads over the
+        // threads as playing does and the table's coups stay in this core's caches.
+        file->drawing = true;
+        readABlock(*file, lock);
+        file->drawing = false;
+        if (file->played[lane] == file->read) {
+            file->busy[lane] = false;
+            announce();
+            return true;
+        }
+    }
+    const std::size_t slot = file->slot(file->played[lane]);
     lock.unlock();
     file->lanes[lane]->play(file->blocks[slot].items, file->outputs[slot][lane]);
     lock.lock();
@@ -961,8 +989,8 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
             tended = true;
             continue;
         }
-        // A free place of the ring is read.
-        if (!f->inputEnded && f->playing() && f->read - f->merged < f->ringSize) {
+        // A free place of the ring is read; a random table's by the thread that plays it next (playABlock).
+        if (!f->random && !f->inputEnded && f->playing() && f->read - f->merged < f->ringSize) {
             tended = readABlock(*f, lock) || tended;
         }
     }
@@ -1019,7 +1047,8 @@ bool Run::readABlock(FilePlay& f, std::unique_lock<std::mutex>& lock)
         f.reader->fill(block, nothingElse);
     }
     lock.lock();
-    f.inputEnded = f.random ? f.random->atEnd() : f.reader->atEnd();
+    // Ctrl-C may have ended the input meanwhile.
+    f.inputEnded = f.inputEnded || (f.random ? f.random->atEnd() : f.reader->atEnd());
     f.cut = f.cut || inputOf(f).cut();
     for (std::size_t i = 0; i < block.size() && !f.holdsACoup; ++i) {
         const ScriptItem item = block[i];
@@ -1050,10 +1079,57 @@ bool Run::handOutDoneFiles()
         }
         bytesOfFilesDone_ += first.size;
         status_ = std::max(status_, first.status);
+        keepFigures(first);
         active_.pop_front();
         handedOut = true;
     }
     return handedOut;
+}
+
+SummaryWriter::CsvRow Run::csvRow(std::size_t v) const
+{
+    const Variant& variant = options_.variants[v];
+    SummaryWriter::CsvRow row;
+    appendValidUtf8(row.variant, variant.name);
+    if (options_.randomCoups > 0) {
+        row.options = randomText();
+        row.options += options_.commonText.empty() && variant.text.empty() ? "" : " ";
+    }
+    appendValidUtf8(row.options, options_.commonText);
+    if (!options_.commonText.empty() && !variant.text.empty()) {
+        row.options += ' ';
+    }
+    appendValidUtf8(row.options, variant.text);
+    return row;
+}
+
+void Run::keepFigures(FilePlay& f)
+{
+    for (std::size_t v = 0; v < f.figures.size(); ++v) {
+        std::unique_ptr<SummaryFigures>& figures = f.figures[v];
+        if (!figures) {
+            continue;
+        }
+        if (options_.format == ReportFormat::SummaryCsv) {
+            // Per variant, a row per file it played, then one of them all.
+            SummaryWriter::CsvRow row = csvRow(v);
+            row.file = label(f.index);
+            row.figures = figures.get();
+            SummaryWriter::writeCsvRow(v == 0 ? report_ : csvLaterRows_[v], row);
+        } else if (!options_.namedVariants) {
+            // A column per file, its name escaped as on a terminal, where the summary is read.
+            fileColumns_.push_back({shownPath(label(f.index)), std::move(*figures)});
+            continue;
+        }
+        std::optional<SummaryFigures>& total = totals_[v];
+        if (total) {
+            total->add(*figures);
+        } else {
+            total = std::move(*figures);
+        }
+    }
+    f.figures.clear();
+    report_.flushIfFull();
 }
 
 void Run::writeReports()
@@ -1066,27 +1142,10 @@ void Run::writeReports()
         return;
     }
     // A column per file, or per variant with its files added up.
-    std::vector<SummaryWriter::Column> columns;
-    for (std::size_t v = 0; v < results_.size(); ++v) {
-        std::optional<SummaryWriter::Column> column;
-        for (std::size_t k = 0; k < results_[v].figures.size(); ++k) {
-            const SummaryFigures* figures = results_[v].figures[k].get();
-            if (figures == nullptr) {
-                continue;
-            }
-            // The names escaped as on a terminal, where the summary is read.
-            if (!options_.namedVariants) {
-                columns.push_back({shownPath(label(k)), *figures});
-            } else if (column) {
-                column->figures.add(*figures);
-            } else {
-                column.emplace();
-                column->name = echoed(options_.variants[v].name, Unlimited);
-                column->figures = *figures;
-            }
-        }
-        if (column) {
-            columns.push_back(std::move(*column));
+    std::vector<SummaryWriter::Column> columns = std::move(fileColumns_);
+    for (std::size_t v = 0; v < totals_.size() && options_.namedVariants; ++v) {
+        if (totals_[v]) {
+            columns.push_back({echoed(options_.variants[v].name, Unlimited), std::move(*totals_[v])});
         }
     }
     const bool withTotal = !options_.namedVariants && columns.size() > 1;
@@ -1106,46 +1165,15 @@ void Run::writeReports()
 
 void Run::writeCsvSummary()
 {
-    // Per variant, a row per file it played and one of them all.
-    std::vector<SummaryFigures> totals;
-    totals.reserve(results_.size());
-    std::vector<SummaryWriter::CsvRow> rows;
-    for (std::size_t v = 0; v < results_.size(); ++v) {
-        const Variant& variant = options_.variants[v];
-        SummaryWriter::CsvRow row;
-        appendValidUtf8(row.variant, variant.name);
-        if (options_.randomCoups > 0) {
-            row.options = randomText();
-            row.options += options_.commonText.empty() && variant.text.empty() ? "" : " ";
+    for (std::size_t v = 0; v < totals_.size(); ++v) {
+        if (!totals_[v]) {
+            continue;
         }
-        appendValidUtf8(row.options, options_.commonText);
-        if (!options_.commonText.empty() && !variant.text.empty()) {
-            row.options += ' ';
-        }
-        appendValidUtf8(row.options, variant.text);
-        std::optional<SummaryFigures> total;
-        for (std::size_t k = 0; k < results_[v].figures.size(); ++k) {
-            const SummaryFigures* figures = results_[v].figures[k].get();
-            if (figures == nullptr) {
-                continue;
-            }
-            row.file = label(k);
-            row.figures = figures;
-            rows.push_back(row);
-            if (total) {
-                total->add(*figures);
-            } else {
-                total = *figures;
-            }
-        }
-        if (total) {
-            totals.push_back(*total);
-            row.file.clear();
-            row.figures = &totals.back();
-            rows.push_back(row);
-        }
+        report_.append(csvLaterRows_[v].text());
+        SummaryWriter::CsvRow row = csvRow(v);
+        row.figures = &*totals_[v];
+        SummaryWriter::writeCsvRow(report_, row);
     }
-    SummaryWriter::writeCsv(report_, rows);
 }
 
 std::string Run::plot() const

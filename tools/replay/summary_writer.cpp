@@ -953,6 +953,8 @@ void SummaryWriter::write(OutputBuffer& out, const std::vector<Column>& columns,
             }
         }
         out.append('\n');
+        // A row of many files' columns is long: what is written goes out rather than gathering.
+        out.flushIfFull();
     };
     writeRow("", table.header);
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
@@ -962,33 +964,34 @@ void SummaryWriter::write(OutputBuffer& out, const std::vector<Column>& columns,
     out.append('\n');
 }
 
-void SummaryWriter::writeCsv(OutputBuffer& out, const std::vector<CsvRow>& rows)
+void SummaryWriter::writeCsvHeader(OutputBuffer& out)
 {
     // Every figure has its column, whatever the run, so that the reports of many runs can be put together.
-    std::string text = "variant,options,file";
+    out.append("variant,options,file");
+    for (const Row& row : Rows) {
+        if (row.key != nullptr) {
+            out.append(',');
+            out.append(row.key);
+        }
+    }
+    out.append("\r\n");
+}
+
+void SummaryWriter::writeCsvRow(OutputBuffer& out, const CsvRow& line)
+{
+    std::string text;
+    appendCsvField(text, line.variant);
+    text += ',';
+    appendCsvField(text, line.options);
+    text += ',';
+    appendCsvField(text, line.file);
     for (const Row& row : Rows) {
         if (row.key != nullptr) {
             text += ',';
-            text += row.key;
+            text += cellText(row.value(*line.figures), false);
         }
     }
     text += "\r\n";
-    for (const CsvRow& line : rows) {
-        appendCsvField(text, line.variant);
-        text += ',';
-        appendCsvField(text, line.options);
-        text += ',';
-        appendCsvField(text, line.file);
-        for (const Row& row : Rows) {
-            if (row.key != nullptr) {
-                text += ',';
-                text += cellText(row.value(*line.figures), false);
-            }
-        }
-        text += "\r\n";
-        out.append(text);
-        text.clear();
-    }
     out.append(text);
 }
 

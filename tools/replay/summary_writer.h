@@ -185,7 +185,9 @@ public:
     };
 
     static void write(OutputBuffer& out, const std::vector<Column>& columns, bool withTotal);
-    static void writeCsv(OutputBuffer& out, const std::vector<CsvRow>& rows);
+    // The rows of summary-csv go out one at a time, as the files are played, under the header.
+    static void writeCsvHeader(OutputBuffer& out);
+    static void writeCsvRow(OutputBuffer& out, const CsvRow& row);
 };
 
 } // namespace vantora::replay
