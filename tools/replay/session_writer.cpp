@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/replay/session_writer.h"
 
+#include "tools/replay/jsonl_writer.h"
 #include "tools/replay/text_escape.h"
 
 #include <algorithm>
@@ -28,29 +29,25 @@ std::string_view endWord(SessionEnd end)
     return "end-of-file";
 }
 
+// The variant's and the file's fields of a csv row, each with its comma.
+std::string csvRowStart(const std::string* variant, std::string_view file)
+{
+    std::string start;
+    if (variant != nullptr) {
+        appendCsvField(start, *variant);
+        start += ',';
+    }
+    appendCsvField(start, file);
+    start += ',';
+    return start;
+}
+
 } // namespace
 
-SessionWriter::SessionWriter(const std::string* variant, std::string_view file, bool jsonl) : jsonl_(jsonl)
-{
-    if (jsonl) {
-        if (variant != nullptr) {
-            rowStart_ += "{\"variant\":";
-            appendJsonString(rowStart_, *variant);
-            rowStart_ += ",\"file\":";
-        } else {
-            rowStart_ += "{\"file\":";
-        }
-        appendJsonString(rowStart_, file);
-        rowStart_ += ",\"session\":";
-    } else {
-        if (variant != nullptr) {
-            appendCsvField(rowStart_, *variant);
-            rowStart_ += ',';
-        }
-        appendCsvField(rowStart_, file);
-        rowStart_ += ',';
-    }
-}
+SessionWriter::SessionWriter(const std::string* variant, std::string_view file, bool jsonl)
+    : jsonl_(jsonl),
+      rowStart_(jsonl ? JsonlWriter::objectStart(variant, file) + ",\"session\":" : csvRowStart(variant, file))
+{}
 
 void SessionWriter::writeHeader(OutputBuffer& out, bool withVariant)
 {
