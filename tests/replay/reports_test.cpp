@@ -579,6 +579,41 @@ TEST(Plot, DrawsASeriesBySessionCoupAsLinesWhenFewAndAsBandsWhenMany)
     }
 }
 
+TEST(Plot, TakesBackWithAnUndoTheStakesBehindTheExpectedLoss)
+{
+    // Each script with its coups taken back draws the line of the expected loss as the same script without them.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> options;
+        std::string withUndo;
+        std::string without;
+    };
+    const std::vector<Case> cases{
+        {"OneCoup", {"--sessions"}, "1 2 3 4 5 6 7\n:undo\n8 9 10\n", "1 2 3 4 5 6 8 9 10\n"},
+        {"TwoCoups", {"--sessions"}, "1 2 3 4 5 6 7 8\n:undo\n:undo\n9 10\n", "1 2 3 4 5 6 9 10\n"},
+        {"InALaterSession",
+         {"--session-coups", "8"},
+         "1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7\n:undo\n9\n",
+         "1 2 3 4 5 6 7 8\n1 2 3 4 5 6 9\n"},
+    };
+    ScriptFolder folder;
+    const std::string plot = folder.path("plot.svg");
+    const std::string style = "stroke-width=\"1.5\" stroke-dasharray=\"6 4\" points=";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"--plot", plot};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(run(args, c.without).status, 0);
+        const auto expected = shapes(readFile(plot), style);
+        ASSERT_EQ(expected.size(), 1U);
+        // The loss is there to take back.
+        EXPECT_LT(expected[0].front().second, expected[0].back().second);
+        ASSERT_EQ(run(args, c.withUndo).status, 0);
+        EXPECT_EQ(shapes(readFile(plot), style), expected);
+    }
+}
+
 TEST(Plot, KeepsTheRunningResultOfAnyNumberOfSessionsInFewPoints)
 {
     PlotCurve curve("c");

@@ -298,6 +298,23 @@ void PlotCurve::bySession(const Record& record)
     }
 }
 
+void PlotCurve::keep(std::size_t depth)
+{
+    kept_.resize(depth);
+    kept_[keptNext_] = {result_, stake_};
+    keptNext_ = (keptNext_ + 1) % depth;
+    keptCount_ = std::min(keptCount_ + 1, depth);
+}
+
+void PlotCurve::takeBack()
+{
+    if (keptCount_ > 0) {
+        keptNext_ = (keptNext_ + kept_.size() - 1) % kept_.size();
+        --keptCount_;
+        std::tie(result_, stake_) = kept_[keptNext_];
+    }
+}
+
 void PlotCurve::commitColumn(bool ended)
 {
     if (columns_.size() <= column_) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantora::replay {
@@ -22,7 +23,11 @@ public:
     explicit PlotCurve(std::string name, std::size_t group = 0) : name_(std::move(name)), group_(group) {}
 
     // A session starts after `fileCoup` coups of the file.
-    void beginSession(std::int64_t fileCoup, const SessionState& state) { add(fileCoup, state, nullptr); }
+    void beginSession(std::int64_t fileCoup, const SessionState& state)
+    {
+        add(fileCoup, state, nullptr);
+        keptCount_ = 0;
+    }
     // A session of a series has ended with this result.
     void endSession(Amount result);
     void record(const Record& record)
@@ -32,6 +37,11 @@ public:
             bySession(record);
         }
     }
+
+    // The session in play by coup of the session goes with the runner's take-back: kept, as the last of at most
+    // `depth`, where the runner keeps a state, and given back with the state that an :undo restores.
+    void keep(std::size_t depth);
+    void takeBack();
 
     const std::string& name() const { return name_; }
     std::size_t group() const { return group_; }
@@ -112,6 +122,10 @@ private:
     std::size_t column_ = 0;
     Amount result_ = 0;
     double stake_ = 0;
+    // Its result and stakes where the runner kept a state: a ring, the newest before keptNext_.
+    std::vector<std::pair<Amount, double>> kept_;
+    std::size_t keptNext_ = 0;
+    std::size_t keptCount_ = 0;
 };
 
 // The picture of the balance curves as a self-contained SVG: one panel per curve, stacked, sharing the coup axis and
