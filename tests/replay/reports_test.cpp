@@ -548,6 +548,7 @@ TEST(Plot, DrawsASeriesBySessionCoupAsLinesWhenFewAndAsBandsWhenMany)
         EXPECT_EQ(line.size(), 5U);
     }
     EXPECT_EQ(svg.find("5–95 % of the sessions"), std::string::npos);
+    EXPECT_EQ(occurrences(svg, ">Balance (units)</text>"), 1U) << "and the balance over the coups of the file";
     // Many: 400 sessions of 100 coups, as bands with the median between them, and no line of their own.
     ASSERT_EQ(run({"--plot", plot, "--random", "40000", "--seed", "5", "--sessions", "--session-coups", "100",
                    "--format", "summary-csv"})
@@ -577,6 +578,21 @@ TEST(Plot, DrawsASeriesBySessionCoupAsLinesWhenFewAndAsBandsWhenMany)
     for (const char* label : {">5–95 % of the sessions<", ">25–75 %<", ">median<", ">expected, −stake/37<"}) {
         EXPECT_EQ(occurrences(svg, label), 1U) << label;
     }
+    // One after the other over the coups of the file they would be a solid band: they are not drawn so, and the
+    // legend names nothing of that panel.
+    EXPECT_EQ(svg.find(">Balance (units)</text>"), std::string::npos);
+    EXPECT_EQ(svg.find(">Balance<"), std::string::npos);
+    EXPECT_EQ(svg.find(">Start balance<"), std::string::npos);
+    // Of two variants, only the one with few sessions has its panel over the coups: its name stands above it and in
+    // the legend, the other's in the legend alone.
+    ASSERT_EQ(run({"--plot", plot, "--random", "40000", "--seed", "5", "--format", "summary-csv", "--variant",
+                   "Many=--session-coups 100", "--variant", "Few=--session-coups 10000"})
+                  .status,
+              0);
+    svg = readFile(plot);
+    EXPECT_EQ(occurrences(svg, ">Balance (units)</text>"), 1U);
+    EXPECT_EQ(occurrences(svg, ">Many</text>"), 1U);
+    EXPECT_EQ(occurrences(svg, ">Few</text>"), 2U);
 }
 
 TEST(Plot, TakesBackWithAnUndoTheStakesBehindTheExpectedLoss)

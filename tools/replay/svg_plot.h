@@ -128,11 +128,12 @@ private:
     std::size_t keptCount_ = 0;
 };
 
-// The picture of the balance curves as a self-contained SVG: one panel per curve, stacked, sharing the coup axis and
-// one balance axis (or each its own), each named above its frame, in the colour of its group; the start balance, the
-// limits and the play-start threshold as dashed lines where they fall in range, markers where a limit dialog opened,
-// and the stretches of virtual play shaded; below them, for a series of sessions, a panel of each curve's running
-// result against the sessions; a legend of what is drawn, with a line per group by its name.
+// The picture of the balance curves as a self-contained SVG: one panel per curve (of few sessions, if a series),
+// stacked, sharing the coup axis and one balance axis (or each its own), each named above its frame, in the colour of
+// its group; the start balance, the limits and the play-start threshold as dashed lines where they fall in range,
+// markers where a limit dialog opened, and the stretches of virtual play shaded; below them, for a series of sessions,
+// a panel of each curve's running result against the sessions; a legend of what is drawn, with a line per group by its
+// name.
 class SvgPlot
 {
 public:
