@@ -62,7 +62,7 @@ void SessionWriter::beginSession(const SessionState& state)
     ++session_;
     tally_ = Tally();
     tally_.highest = state.Balance;
-    keptCount_ = 0;
+    kept_.clear();
 }
 
 void SessionWriter::record(const Record& record, OutputBuffer& /*out*/)
@@ -90,19 +90,12 @@ void SessionWriter::record(const Record& record, OutputBuffer& /*out*/)
 
 void SessionWriter::keep(std::size_t depth)
 {
-    kept_.resize(depth);
-    kept_[keptNext_] = tally_;
-    keptNext_ = (keptNext_ + 1) % depth;
-    keptCount_ = std::min(keptCount_ + 1, depth);
+    kept_.keep(depth, tally_);
 }
 
 void SessionWriter::takeBack()
 {
-    if (keptCount_ > 0) {
-        keptNext_ = (keptNext_ + kept_.size() - 1) % kept_.size();
-        --keptCount_;
-        tally_ = kept_[keptNext_];
-    }
+    kept_.takeBack(tally_);
 }
 
 void SessionWriter::endSession(const SessionState& state, SessionEnd end, OutputBuffer& out)

@@ -300,18 +300,14 @@ void PlotCurve::bySession(const Record& record)
 
 void PlotCurve::keep(std::size_t depth)
 {
-    kept_.resize(depth);
-    kept_[keptNext_] = {result_, stake_};
-    keptNext_ = (keptNext_ + 1) % depth;
-    keptCount_ = std::min(keptCount_ + 1, depth);
+    kept_.keep(depth, {result_, stake_});
 }
 
 void PlotCurve::takeBack()
 {
-    if (keptCount_ > 0) {
-        keptNext_ = (keptNext_ + kept_.size() - 1) % kept_.size();
-        --keptCount_;
-        std::tie(result_, stake_) = kept_[keptNext_];
+    std::pair<Amount, double> kept;
+    if (kept_.takeBack(kept)) {
+        std::tie(result_, stake_) = kept;
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tools/replay/kept_ring.h"
 #include "tools/replay/report_writer.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ public:
     void beginSession(std::int64_t fileCoup, const SessionState& state)
     {
         add(fileCoup, state, nullptr);
-        keptCount_ = 0;
+        kept_.clear();
     }
     // A session of a series has ended with this result.
     void endSession(Amount result);
@@ -122,10 +123,8 @@ private:
     std::size_t column_ = 0;
     Amount result_ = 0;
     double stake_ = 0;
-    // Its result and stakes where the runner kept a state: a ring, the newest before keptNext_.
-    std::vector<std::pair<Amount, double>> kept_;
-    std::size_t keptNext_ = 0;
-    std::size_t keptCount_ = 0;
+    // Its result and stakes where the runner kept a state.
+    KeptRing<std::pair<Amount, double>> kept_;
 };
 
 // The picture of the balance curves as a self-contained SVG: one panel per curve (of few sessions, if a series),
