@@ -49,6 +49,11 @@ constexpr KeyedDisplay LastDisplays[] = {
 // The coups of the permanence column.
 constexpr std::size_t HistoryShown = 12;
 
+// The start of a line: the variant's name when variants are compared, then the file.
+constexpr std::string_view VariantStart = "{\"variant\":";
+constexpr std::string_view FileAfterVariantKey = ",\"file\":";
+constexpr std::string_view FileStart = "{\"file\":";
+
 // The record's other fixed texts, in their order.
 constexpr std::string_view SessionKey = ",\"session\":";
 constexpr std::string_view InputKey = ",\"input\":";
@@ -156,11 +161,11 @@ std::string JsonlWriter::objectStart(const std::string* variant, std::string_vie
 {
     std::string start;
     if (variant != nullptr) {
-        start.append("{\"variant\":");
+        start.append(VariantStart);
         appendJsonString(start, *variant);
-        start.append(",\"file\":");
+        start.append(FileAfterVariantKey);
     } else {
-        start.append("{\"file\":");
+        start.append(FileStart);
     }
     appendJsonString(start, file);
     return start;
