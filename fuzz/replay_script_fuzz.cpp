@@ -7,8 +7,9 @@
 // seed. Whatever the bytes, the run must end with a status of 0, 1 or 2, say why on the error stream when the status
 // is not 0 (with status 0 only coups outside 0 to 36 are told there), write no raw control character to the error
 // stream or to a report a terminal shows (the summary, the help), and write a report that is valid UTF-8 in its
-// format: one JSON object per line for jsonl and sessions-jsonl, each record of a series with its session, rows of the
-// header's width for the csv ones; the plot is valid UTF-8 with no control character outside its line ends.
+// format: one JSON object per line for jsonl and sessions-jsonl, with no raw control character, each record of a series
+// with its session, rows of the header's width for the csv ones (which keep the bytes raw); the plot is valid UTF-8
+// with no control character outside its line ends.
 #include "tools/replay/command_line.h"
 #include "tools/replay/run_replay.h"
 
@@ -518,6 +519,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string_view line = std::string_view(report).substr(start, end - start);
             if (!startsAsRecord(line, sessionRows ? ",\"session\":" : ",\"line\":") || !JsonCheck(line).isObject()) {
                 fail("a jsonl record that is not a JSON object", line);
+            }
+            // Every control character escaped, DEL and the C1 ones too.
+            if (hasRawControl(line)) {
+                fail("a raw control character in a jsonl record", line);
             }
             if (!sessionRows && seriesKnown && hasSession(line) != series) {
                 fail(series ? "a record of a series without its session" : "a session in a record of no series", line);

@@ -181,16 +181,13 @@ TEST(CommandLine, EveryOptionInAVariantIsTakenOrRefusedByItsName)
         bool ofASession;
     };
     const std::map<std::string_view, Given> given{
-        {"--play-start", {"800", true}},   {"--start-balance", {"700", true}},
-        {"--hub", {"10,20", true}},        {"--games", {"none", true}},
-        {"--on-win-goal", {"end", true}},  {"--on-loss-limit", {"close", true}},
-        {"--on-win", {"close", true}},     {"--sessions", {"", true}},
-        {"--session-coups", {"5", true}},  {"--coups-only", {"", false}},
-        {"--variant", {"B=", false}},      {"--variants", {"v.txt", false}},
-        {"--jobs", {"2", false}},          {"--random", {"10", false}},
-        {"--runs", {"2", false}},          {"--seed", {"1", false}},
-        {"--format", {"csv", false}},      {"--plot", {"p.svg", false}},
-        {"--plot-scales", {"own", false}}, {"--help", {"", false}},
+        {"--play-start", {"800", true}}, {"--start-balance", {"700", true}}, {"--hub", {"10,20", true}},
+        {"--games", {"none", true}},     {"--on-win-goal", {"end", true}},   {"--on-loss-limit", {"close", true}},
+        {"--on-win", {"close", true}},   {"--sessions", {"", true}},         {"--session-coups", {"5", true}},
+        {"--coups-only", {"", false}},   {"--variant", {"B=", false}},       {"--variants", {"v.txt", false}},
+        {"--reference", {"A", false}},   {"--jobs", {"2", false}},           {"--random", {"10", false}},
+        {"--runs", {"2", false}},        {"--seed", {"1", false}},           {"--format", {"csv", false}},
+        {"--plot", {"p.svg", false}},    {"--plot-scales", {"own", false}},  {"--help", {"", false}},
         {"--version", {"", false}},
     };
     for (const std::string_view name : CommandLine::optionNames()) {

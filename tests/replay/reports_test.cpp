@@ -548,6 +548,7 @@ TEST(Plot, DrawsASeriesBySessionCoupAsLinesWhenFewAndAsBandsWhenMany)
         EXPECT_EQ(line.size(), 5U);
     }
     EXPECT_EQ(svg.find("5–95 % of the sessions"), std::string::npos);
+    EXPECT_EQ(occurrences(svg, ">Balance (units)</text>"), 1U) << "and the balance over the coups of the file";
     // Many: 400 sessions of 100 coups, as bands with the median between them, and no line of their own.
     ASSERT_EQ(run({"--plot", plot, "--random", "40000", "--seed", "5", "--sessions", "--session-coups", "100",
                    "--format", "summary-csv"})
@@ -576,6 +577,56 @@ TEST(Plot, DrawsASeriesBySessionCoupAsLinesWhenFewAndAsBandsWhenMany)
     EXPECT_LE(bars, 24U);
     for (const char* label : {">5–95 % of the sessions<", ">25–75 %<", ">median<", ">expected, −stake/37<"}) {
         EXPECT_EQ(occurrences(svg, label), 1U) << label;
+    }
+    // One after the other over the coups of the file they would be a solid band: they are not drawn so, and the
+    // legend names nothing of that panel.
+    EXPECT_EQ(svg.find(">Balance (units)</text>"), std::string::npos);
+    EXPECT_EQ(svg.find(">Balance<"), std::string::npos);
+    EXPECT_EQ(svg.find(">Start balance<"), std::string::npos);
+    // Of two variants, only the one with few sessions has its panel over the coups: its name stands above it and in
+    // the legend, the other's in the legend alone.
+    ASSERT_EQ(run({"--plot", plot, "--random", "40000", "--seed", "5", "--format", "summary-csv", "--variant",
+                   "Many=--session-coups 100", "--variant", "Few=--session-coups 10000"})
+                  .status,
+              0);
+    svg = readFile(plot);
+    EXPECT_EQ(occurrences(svg, ">Balance (units)</text>"), 1U);
+    EXPECT_EQ(occurrences(svg, ">Many</text>"), 1U);
+    EXPECT_EQ(occurrences(svg, ">Few</text>"), 2U);
+}
+
+TEST(Plot, TakesBackWithAnUndoTheStakesBehindTheExpectedLoss)
+{
+    // Each script with its coups taken back draws the line of the expected loss as the same script without them.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> options;
+        std::string withUndo;
+        std::string without;
+    };
+    const std::vector<Case> cases{
+        {"OneCoup", {"--sessions"}, "1 2 3 4 5 6 7\n:undo\n8 9 10\n", "1 2 3 4 5 6 8 9 10\n"},
+        {"TwoCoups", {"--sessions"}, "1 2 3 4 5 6 7 8\n:undo\n:undo\n9 10\n", "1 2 3 4 5 6 9 10\n"},
+        {"InALaterSession",
+         {"--session-coups", "8"},
+         "1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7\n:undo\n9\n",
+         "1 2 3 4 5 6 7 8\n1 2 3 4 5 6 9\n"},
+    };
+    ScriptFolder folder;
+    const std::string plot = folder.path("plot.svg");
+    const std::string style = "stroke-width=\"1.5\" stroke-dasharray=\"6 4\" points=";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"--plot", plot};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(run(args, c.without).status, 0);
+        const auto expected = shapes(readFile(plot), style);
+        ASSERT_EQ(expected.size(), 1U);
+        // The loss is there to take back.
+        EXPECT_LT(expected[0].front().second, expected[0].back().second);
+        ASSERT_EQ(run(args, c.withUndo).status, 0);
+        EXPECT_EQ(shapes(readFile(plot), style), expected);
     }
 }
 

@@ -207,6 +207,85 @@ TEST(Variants, AreComparedWithTheFirstOverTheSameCoups)
     EXPECT_NE(summary.find("The differences are against Seven, over the same coups."), std::string::npos) << summary;
 }
 
+TEST(Variants, AreComparedWithTheOneThatReferenceNames)
+{
+    std::mt19937 wheel(35);
+    std::string permanence;
+    for (int i = 0; i < 3000; ++i) {
+        permanence += std::to_string(wheel() % 37) + "\n";
+    }
+    const std::vector<std::string> variants{"--variant", "Seven=--games seven",
+                                            "--variant", "All=--games seven,sleeper,favourite",
+                                            "--variant", "Sleeper=--games sleeper"};
+    // Per reference, per variant and file: the difference and its error.
+    std::map<std::string, std::map<std::pair<std::string, std::string>, std::pair<double, double>>> compared;
+    for (const std::string reference : {"Seven", "All", "Sleeper"}) {
+        SCOPED_TRACE(reference);
+        std::vector<std::string> args{"--format", "summary-csv", "--reference", reference};
+        args.insert(args.end(), variants.begin(), variants.end());
+        const auto rows = csvSummary(run(args, permanence).out);
+        ASSERT_EQ(rows.size(), 6U);
+        std::map<std::string, double> own; // the reference's result per unit staked, per file
+        for (const auto& row : rows) {
+            if (row.at("variant") == reference) {
+                own[row.at("file")] = std::stod(row.at("result_per_unit_pct"));
+                EXPECT_EQ(row.at("reference_difference_pct"), "");
+                EXPECT_EQ(row.at("reference_difference_se_pct"), "");
+            }
+        }
+        for (const auto& row : rows) {
+            if (row.at("variant") == reference) {
+                continue;
+            }
+            const double difference = std::stod(row.at("reference_difference_pct"));
+            EXPECT_NEAR(difference, std::stod(row.at("result_per_unit_pct")) - own.at(row.at("file")), 1e-9);
+            compared[reference][{row.at("variant"), row.at("file")}] = {
+                difference, std::stod(row.at("reference_difference_se_pct"))};
+        }
+        args[1] = "summary";
+        EXPECT_NE(run(args, permanence).out.find("The differences are against " + reference + ", over the same coups."),
+                  std::string::npos);
+    }
+    // A against B is B against A turned round, with the same error.
+    for (const auto& [reference, rows] : compared) {
+        for (const auto& [key, figures] : rows) {
+            const auto& [variant, file] = key;
+            SCOPED_TRACE(variant + " against " + reference + " " + file);
+            const auto& back = compared.at(variant).at({reference, file});
+            EXPECT_NEAR(figures.first, -back.first, 1e-9);
+            EXPECT_NEAR(figures.second, back.second, 1e-9);
+        }
+    }
+    // Named first, it is the first variant as without the option.
+    std::vector<std::string> first{"--format", "summary-csv"};
+    first.insert(first.end(), variants.begin(), variants.end());
+    std::vector<std::string> named = first;
+    named.insert(named.end(), {"--reference", "Seven"});
+    EXPECT_EQ(run(named, permanence).out, run(first, permanence).out);
+}
+
+TEST(Variants, AReferenceThatNamesNoVariantIsAUsageError)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {{"--reference", "A"}, "--reference goes with --variant"},
+        {{"--variant", "A=", "--reference", "a"}, "invalid value 'a' for --reference; expected the name of a variant"},
+        {{"--variant", "A=", "--reference="}, "invalid value '' for --reference; expected the name of a variant"},
+        {{"--reference", "A=", "--variant", "A="},
+         "invalid value 'A=' for --reference; expected the name of a variant"},
+    };
+    for (const Case& c : cases) {
+        const auto result = run(c.args, "5\n");
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "vantora-replay: " + c.error + "\nTry 'vantora-replay --help' for more.\n");
+        EXPECT_EQ(result.out, "");
+    }
+}
+
 TEST(Variants, HaveADifferenceWhoseErrorIsTheSpreadOverRandomTables)
 {
     // On a fair wheel every bet loses 1/37 of its stake on average, whatever the system, so the difference between

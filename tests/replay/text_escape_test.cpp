@@ -33,7 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"QuoteAndBackslash", "a\"b\\c", R"("a\"b\\c")"},
                       EscapeCase{"ShortEscapes", "\b\f\n\r\t", R"("\b\f\n\r\t")"},
                       EscapeCase{"OtherControlCharacters", std::string("\x00\x01\x1f", 3), R"("\u0000\u0001\u001f")"},
-                      EscapeCase{"DeleteStaysAsItIs", "\x7f", "\"\x7f\""},
+                      EscapeCase{"DeleteAndTheC1Controls",
+                                 "a\x7f"
+                                 "b\xC2\x80\xC2\x85\xC2\x9B\xC2\x9F\xC2\xA0",
+                                 "\"a\\u007fb\\u0080\\u0085\\u009b\\u009f\xC2\xA0\""},
                       EscapeCase{"ValidMultiByte", "gültig €𝄞", "\"gültig €𝄞\""},
                       EscapeCase{"LoneContinuationByte",
                                  "1\x80"

@@ -31,6 +31,7 @@ enum class Option : std::uint8_t {
     CoupsOnly,
     Variant,
     Variants,
+    Reference,
     Jobs,
     Random,
     Runs,
@@ -69,6 +70,7 @@ constexpr std::array Options{
     KnownOption{Option::CoupsOnly, "--coups-only", "", Scope::Files},
     KnownOption{Option::Variant, "--variant", "'NAME=OPTS'", Scope::Run},
     KnownOption{Option::Variants, "--variants", N_("FILE"), Scope::Run},
+    KnownOption{Option::Reference, "--reference", "NAME", Scope::Run},
     KnownOption{Option::Jobs, "--jobs", "N", Scope::Run},
     KnownOption{Option::Random, "--random", "COUPS", Scope::Run},
     KnownOption{Option::Runs, "--runs", "N", Scope::Run},
@@ -99,10 +101,10 @@ constexpr std::array HelpLines{
     HelpLine{{Option::Games}, 1, N_("as :games LIST (none, or seven,sleeper,favourite)")},
     HelpLine{{Option::OnWinGoal, Option::OnLossLimit}, 2, N_("as those commands (end, continue, close)")},
     HelpLine{{Option::OnWin}, 1, N_("as :on-win P (confirm, close)")},
-    HelpLine{{Option::Sessions}, 1, N_("after \"Beenden\", play on in a new session")},
-    HelpLine{{Option::SessionCoups}, 1, N_("also start a new session after N coups")},
+    HelpLine{{Option::Sessions, Option::SessionCoups}, 2, N_("a new session after \"Beenden\" (or N coups)")},
     HelpLine{{Option::CoupsOnly}, 1, N_("play only the coups of the files, skip their commands")},
     HelpLine{{Option::Variant}, 1, N_("a setting to compare; %s: one a line"), {Option::Variants}, 1},
+    HelpLine{{Option::Reference}, 1, N_("compare with this variant (default: the first)")},
     HelpLine{{Option::Jobs}, 1, N_("threads for variants and files (default: cores)")},
     HelpLine{{Option::Random}, 1, N_("random tables of COUPS coups; %s, %s"), {Option::Runs, Option::Seed}, 2},
     HelpLine{{Option::Format}, 1, N_("jsonl, csv, sessions[-jsonl], summary[-csv] (default)")},
@@ -369,6 +371,7 @@ bool SessionSlots::read(Option id, const std::string& value, std::string& error)
     }
     case Option::Variant:
     case Option::Variants:
+    case Option::Reference:
     case Option::Jobs:
     case Option::Random:
     case Option::Runs:
@@ -504,12 +507,14 @@ private:
     bool runOption(Option id, const std::string& value, std::string& error);
     bool readSeed(const std::string& value, std::string& error);
     bool readFormat(const std::string& value, std::string& error);
+    bool chooseReference(const std::string& name, std::string& error);
     void noteCommon(const KnownOption& option, const std::string& value);
 
     SessionSlots common_;
     // Each variant's text, and where it stands when not on the command line.
     std::vector<std::pair<std::string, std::string>> variantTexts_;
     bool runsGiven_ = false;
+    std::optional<std::string> reference_;
 };
 
 bool Reading::option(const std::vector<std::string>& args, std::size_t& i, std::string& error)
@@ -583,6 +588,9 @@ bool Reading::runOption(Option id, const std::string& value, std::string& error)
         return true;
     case Option::Variants:
         return readVariantsFile(value, variantTexts_, error);
+    case Option::Reference:
+        reference_ = value;
+        return true;
     case Option::Jobs:
         if (const auto jobs = positiveCount(value, MaxJobs)) {
             result.jobs = static_cast<unsigned>(*jobs);
@@ -652,6 +660,24 @@ bool Reading::readFormat(const std::string& value, std::string& error)
     return true;
 }
 
+// The variant that the others are compared with, by its name, once the variants are read.
+bool Reading::chooseReference(const std::string& name, std::string& error)
+{
+    const std::string_view option = known(Option::Reference).name;
+    if (result.variants.empty()) {
+        error = format(tr("%s goes with --variant"), {option});
+        return false;
+    }
+    const auto named =
+        std::find_if(result.variants.begin(), result.variants.end(), [&](const Variant& v) { return v.name == name; });
+    if (named == result.variants.end()) {
+        error = badValue(option, name, tr("the name of a variant"));
+        return false;
+    }
+    result.reference = static_cast<std::size_t>(named - result.variants.begin());
+    return true;
+}
+
 std::optional<CommandLine> Reading::finish(std::string& error)
 {
     if (result.randomCoups == 0 && (runsGiven_ || result.seed)) {
@@ -676,6 +702,9 @@ std::optional<CommandLine> Reading::finish(std::string& error)
             return std::nullopt;
         }
         result.variants.push_back(std::move(*variant));
+    }
+    if (reference_ && !chooseReference(*reference_, error)) {
+        return std::nullopt;
     }
     result.common = common_.options();
     result.namedVariants = !result.variants.empty();

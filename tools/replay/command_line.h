@@ -63,6 +63,7 @@ public:
     // What each file is played with: the variants given, or the common options alone as one unnamed variant.
     std::vector<Variant> variants;
     bool namedVariants = false; // --variant was given
+    std::size_t reference = 0;  // the variant that the others are compared with
     SessionOptions common;      // the options outside the variants
     std::string commonText;     // those options as given, separated by blanks
     ReportFormat format = ReportFormat::Summary;

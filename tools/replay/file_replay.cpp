@@ -166,6 +166,9 @@ void FileReplay::keepFigures(std::int64_t fileCoups)
     if (writer_) {
         writer_->keep(depth);
     }
+    if (curve_) {
+        curve_->keep(depth);
+    }
     keptNext_ = (keptNext_ + 1) % depth;
     keptCount_ = std::min(keptCount_ + 1, depth);
 }
@@ -183,6 +186,9 @@ void FileReplay::takeBackFigures()
     }
     if (writer_) {
         writer_->takeBack();
+    }
+    if (curve_) {
+        curve_->takeBack();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "tools/replay/text_escape.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vantora::replay {
 
@@ -47,6 +48,11 @@ constexpr KeyedDisplay LastDisplays[] = {
 
 // The coups of the permanence column.
 constexpr std::size_t HistoryShown = 12;
+
+// The start of a line: the variant's name when variants are compared, then the file.
+constexpr std::string_view VariantStart = "{\"variant\":";
+constexpr std::string_view FileAfterVariantKey = ",\"file\":";
+constexpr std::string_view FileStart = "{\"file\":";
 
 // The record's other fixed texts, in their order.
 constexpr std::string_view SessionKey = ",\"session\":";
@@ -98,20 +104,76 @@ constexpr std::size_t DialogRoom = [] {
     return longest + 3;
 }();
 
+// The captions of the dialogs, quoted, between commas.
+char* putDialogs(char* p, const std::vector<Dialog>& dialogs)
+{
+    for (std::size_t i = 0; i < dialogs.size(); ++i) {
+        if (i > 0) {
+            *p++ = ',';
+        }
+        *p++ = '"';
+        p = put(p, caption(dialogs[i]));
+        *p++ = '"';
+    }
+    return p;
+}
+
+// The numbers of the bet table and those of them shown, each list in its brackets.
+char* putBets(char* p, const SessionState& st)
+{
+    p = put(p, BetKey);
+    *p++ = '[';
+    p = putNumberList(p, ',', [&](Coup n) { return st.BetTable.test(n); });
+    *p++ = ']';
+    p = put(p, ShownKey);
+    *p++ = '[';
+    p = putNumberList(p, ',', [&](Coup n) { return st.BetSet.test(n); });
+    *p++ = ']';
+    return p;
+}
+
+// The coups of the permanence column and the texts of the displays, to the record's end.
+char* putDisplays(char* p, const SessionState& st)
+{
+    p = put(p, HistoryKey);
+    for (std::size_t k = 1; k <= HistoryShown; ++k) {
+        if (k > 1) {
+            *p++ = ',';
+        }
+        p = putNumber(p, st.DisplayHistory[k]);
+    }
+    // The display texts are numbers, "--" or the typed start balance.
+    const Displays& d = st.Display;
+    p = put(p, CoupDisplayKey);
+    p = putJsonString(p, d.CoupDisplay.text());
+    p = put(p, StartDisplayKey);
+    p = putJsonString(p, d.StartBalanceDisplay);
+    for (const KeyedDisplay& display : LastDisplays) {
+        p = put(p, display.key);
+        p = putJsonString(p, (d.*display.display).text());
+    }
+    return put(p, RecordEnd);
+}
+
 } // namespace
 
-JsonlWriter::JsonlWriter(const std::string* variant, std::string_view file)
+std::string JsonlWriter::objectStart(const std::string* variant, std::string_view file)
 {
+    std::string start;
     if (variant != nullptr) {
-        recordStart_.append("{\"variant\":");
-        appendJsonString(recordStart_, *variant);
-        recordStart_.append(",\"file\":");
+        start.append(VariantStart);
+        appendJsonString(start, *variant);
+        start.append(FileAfterVariantKey);
     } else {
-        recordStart_.append("{\"file\":");
+        start.append(FileStart);
     }
-    appendJsonString(recordStart_, file);
-    recordStart_.append(",\"line\":");
+    appendJsonString(start, file);
+    return start;
 }
+
+JsonlWriter::JsonlWriter(const std::string* variant, std::string_view file)
+    : recordStart_(objectStart(variant, file) + ",\"line\":")
+{}
 
 void JsonlWriter::record(const Record& record, OutputBuffer& out)
 {
@@ -132,47 +194,17 @@ void JsonlWriter::record(const Record& record, OutputBuffer& out)
     p = put(p, ErrorKey);
     p = record.error ? putJsonString(p, error) : put(p, NoError);
     p = put(p, DialogsKey);
-    for (std::size_t i = 0; i < record.dialogs->size(); ++i) {
-        if (i > 0) {
-            *p++ = ',';
-        }
-        *p++ = '"';
-        p = put(p, caption((*record.dialogs)[i]));
-        *p++ = '"';
-    }
+    p = putDialogs(p, *record.dialogs);
     p = put(p, EndedKey);
     p = put(p, boolText(record.ended));
     for (const Figure& figure : Figures) {
         p = put(p, figure.key);
         p = putNumber(p, st.*figure.value);
     }
-    p = put(p, BetKey);
-    *p++ = '[';
-    p = putNumberList(p, ',', [&](Coup n) { return st.BetTable.test(n); });
-    *p++ = ']';
-    p = put(p, ShownKey);
-    *p++ = '[';
-    p = putNumberList(p, ',', [&](Coup n) { return st.BetSet.test(n); });
-    *p++ = ']';
+    p = putBets(p, st);
     p = put(p, VirtualKey);
     p = put(p, boolText(record.isVirtual));
-    p = put(p, HistoryKey);
-    for (std::size_t k = 1; k <= HistoryShown; ++k) {
-        if (k > 1) {
-            *p++ = ',';
-        }
-        p = putNumber(p, st.DisplayHistory[k]);
-    }
-    // The display texts are numbers, "--" or the typed start balance.
-    p = put(p, CoupDisplayKey);
-    p = putJsonString(p, d.CoupDisplay.text());
-    p = put(p, StartDisplayKey);
-    p = putJsonString(p, d.StartBalanceDisplay);
-    for (const KeyedDisplay& display : LastDisplays) {
-        p = put(p, display.key);
-        p = putJsonString(p, (d.*display.display).text());
-    }
-    p = put(p, RecordEnd);
+    p = putDisplays(p, st);
     out.commit(p);
     out.flushIfFull();
 }

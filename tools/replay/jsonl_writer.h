@@ -14,6 +14,10 @@ class JsonlWriter : public RecordWriter
 public:
     JsonlWriter(const std::string* variant, std::string_view file);
 
+    // The start of a JSON object about one variant's play of one file, as every jsonl report's line starts:
+    // {"variant":"…","file":"…" (the variant's name when variants are compared).
+    static std::string objectStart(const std::string* variant, std::string_view file);
+
     void record(const Record& record, OutputBuffer& out) override;
 
 private:

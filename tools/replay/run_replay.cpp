@@ -574,8 +574,8 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
         f->lanes.push_back(lane(v, path, index));
     }
     if (!writesRecords() && f->lanes.size() > 1) {
-        // The summary compares each variant with the first.
-        f->pairing.emplace(f->lanes.size(), 0);
+        // The summary compares each variant with the reference.
+        f->pairing.emplace(f->lanes.size(), options_.reference);
         for (const auto& lane : f->lanes) {
             lane->bookEachCoup();
         }
@@ -749,7 +749,7 @@ void Run::finish(FilePlay& f)
     if (f.pairing) {
         f.pairing->settle(std::numeric_limits<std::int64_t>::max());
         for (std::size_t v = 0; v < f.lanes.size(); ++v) {
-            f.pairing->compare(v, *f.figures[v], *f.figures[0]);
+            f.pairing->compare(v, *f.figures[v], *f.figures[options_.reference]);
         }
     }
     f.lanes.clear();
@@ -1152,7 +1152,7 @@ void Run::writeReports()
     SummaryWriter::write(report_, columns, withTotal);
     if (options_.variants.size() > 1 && !columns.empty()) {
         report_.append(format(tr("The differences are against %s, over the same coups."),
-                              {echoed(options_.variants.front().name, Unlimited)}));
+                              {echoed(options_.variants[options_.reference].name, Unlimited)}));
         report_.append('\n');
     }
     if (options_.randomCoups > 0 && !columns.empty()) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/replay/session_writer.h"
 
+#include "tools/replay/jsonl_writer.h"
 #include "tools/replay/text_escape.h"
 
 #include <algorithm>
@@ -28,29 +29,25 @@ std::string_view endWord(SessionEnd end)
     return "end-of-file";
 }
 
+// The variant's and the file's fields of a csv row, each with its comma.
+std::string csvRowStart(const std::string* variant, std::string_view file)
+{
+    std::string start;
+    if (variant != nullptr) {
+        appendCsvField(start, *variant);
+        start += ',';
+    }
+    appendCsvField(start, file);
+    start += ',';
+    return start;
+}
+
 } // namespace
 
-SessionWriter::SessionWriter(const std::string* variant, std::string_view file, bool jsonl) : jsonl_(jsonl)
-{
-    if (jsonl) {
-        if (variant != nullptr) {
-            rowStart_ += "{\"variant\":";
-            appendJsonString(rowStart_, *variant);
-            rowStart_ += ",\"file\":";
-        } else {
-            rowStart_ += "{\"file\":";
-        }
-        appendJsonString(rowStart_, file);
-        rowStart_ += ",\"session\":";
-    } else {
-        if (variant != nullptr) {
-            appendCsvField(rowStart_, *variant);
-            rowStart_ += ',';
-        }
-        appendCsvField(rowStart_, file);
-        rowStart_ += ',';
-    }
-}
+SessionWriter::SessionWriter(const std::string* variant, std::string_view file, bool jsonl)
+    : jsonl_(jsonl),
+      rowStart_(jsonl ? JsonlWriter::objectStart(variant, file) + ",\"session\":" : csvRowStart(variant, file))
+{}
 
 void SessionWriter::writeHeader(OutputBuffer& out, bool withVariant)
 {
@@ -65,7 +62,7 @@ void SessionWriter::beginSession(const SessionState& state)
     ++session_;
     tally_ = Tally();
     tally_.highest = state.Balance;
-    keptCount_ = 0;
+    kept_.clear();
 }
 
 void SessionWriter::record(const Record& record, OutputBuffer& /*out*/)
@@ -93,19 +90,12 @@ void SessionWriter::record(const Record& record, OutputBuffer& /*out*/)
 
 void SessionWriter::keep(std::size_t depth)
 {
-    kept_.resize(depth);
-    kept_[keptNext_] = tally_;
-    keptNext_ = (keptNext_ + 1) % depth;
-    keptCount_ = std::min(keptCount_ + 1, depth);
+    kept_.keep(depth, tally_);
 }
 
 void SessionWriter::takeBack()
 {
-    if (keptCount_ > 0) {
-        keptNext_ = (keptNext_ + kept_.size() - 1) % kept_.size();
-        --keptCount_;
-        tally_ = kept_[keptNext_];
-    }
+    kept_.takeBack(tally_);
 }
 
 void SessionWriter::endSession(const SessionState& state, SessionEnd end, OutputBuffer& out)

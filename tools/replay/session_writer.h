@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tools/replay/kept_ring.h"
 #include "tools/replay/report_writer.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace vantora::replay {
 
@@ -44,9 +44,7 @@ private:
     std::string rowStart_; // the variant's and the file's fields
     std::int64_t session_ = 0;
     Tally tally_;
-    std::vector<Tally> kept_; // a ring, the newest before keptNext_
-    std::size_t keptNext_ = 0;
-    std::size_t keptCount_ = 0;
+    KeptRing<Tally> kept_;
 };
 
 } // namespace vantora::replay

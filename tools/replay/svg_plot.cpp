@@ -298,6 +298,19 @@ void PlotCurve::bySession(const Record& record)
     }
 }
 
+void PlotCurve::keep(std::size_t depth)
+{
+    kept_.keep(depth, {result_, stake_});
+}
+
+void PlotCurve::takeBack()
+{
+    std::pair<Amount, double> kept;
+    if (kept_.takeBack(kept)) {
+        std::tie(result_, stake_) = kept;
+    }
+}
+
 void PlotCurve::commitColumn(bool ended)
 {
     if (columns_.size() <= column_) {
@@ -476,6 +489,7 @@ private:
 
     const std::vector<const PlotCurve*>& curves_;
     const std::vector<std::string>& groups_;
+    std::vector<std::size_t> balanceCurves_; // those drawn over the coups of their file
     double xMax_ = 1;
     std::vector<std::pair<double, double>> ranges_; // per panel, the balances it shows, margin included
     std::array<bool, LineKinds.size()> lineDrawn_{};
@@ -500,6 +514,14 @@ Painter::Painter(const std::vector<const PlotCurve*>& curves, const std::vector<
     double low = std::numeric_limits<double>::max();
     double high = std::numeric_limits<double>::lowest();
     for (std::size_t c = 0; c < curves_.size(); ++c) {
+        sessions_ = sessions_ || curves_[c]->sessions() > 0;
+        // Many sessions one after the other are a solid band over the coups of the file, which shows nothing: they
+        // are drawn by coup of the session alone, where their bands show how they went.
+        if (curves_[c]->sessions() > PlotCurve::FewSessions) {
+            ranges_.emplace_back();
+            continue;
+        }
+        balanceCurves_.push_back(c);
         xMax_ = std::max(xMax_, static_cast<double>(curves_[c]->lastCoup()));
         double ownLow = std::numeric_limits<double>::max();
         double ownHigh = std::numeric_limits<double>::lowest();
@@ -513,12 +535,11 @@ Painter::Painter(const std::vector<const PlotCurve*>& curves, const std::vector<
         low = std::min(low, ownLow);
         high = std::max(high, ownHigh);
         ranges_.push_back(withMargin(ownLow, ownHigh));
-        sessions_ = sessions_ || curves_[c]->sessions() > 0;
     }
     if (!ownScales) {
         ranges_.assign(curves_.size(), withMargin(low, high));
     }
-    for (std::size_t c = 0; c < curves_.size(); ++c) {
+    for (const std::size_t c : balanceCurves_) {
         for (std::size_t k = 0; k < LineKinds.size(); ++k) {
             for (const Bucket& b : curves_[c]->buckets()) {
                 const auto value = static_cast<double>(b.*LineKinds[k].value);
@@ -539,7 +560,9 @@ std::vector<LegendEntry> Painter::legendEntries() const
     std::sort(drawn.begin(), drawn.end());
     drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
     if (curves_.size() == 1) {
-        entries.push_back({LegendEntry::Kind::Line, {colour(0)}, tr("Balance")});
+        if (!balanceCurves_.empty()) {
+            entries.push_back({LegendEntry::Kind::Line, {colour(0)}, tr("Balance")});
+        }
     } else {
         for (const std::size_t g : drawn) {
             entries.push_back({LegendEntry::Kind::Line, {curveColour(g)}, g < groups_.size() ? groups_[g] : ""});
@@ -1009,15 +1032,16 @@ std::string Painter::paint()
     const auto rows = legendRows(legendEntries());
     const double band = curves_.size() > 1 ? NameBand : 0;
     const double panelsTop = LegendTop + static_cast<double>(rows.size() - 1) * LegendRow + 12 + band;
-    const auto count = static_cast<double>(curves_.size());
-    const double panelHeight = curves_.size() <= 1 ? SingleHeight : std::max(MinPanelHeight, SingleHeight / count);
+    const auto count = static_cast<double>(balanceCurves_.size());
+    const double panelHeight = count <= 1 ? SingleHeight : std::max(MinPanelHeight, SingleHeight / count);
     const double panelsBottom = panelsTop + count * panelHeight + (count - 1) * (PanelGap + band);
     // With a series of sessions: a panel per curve of one by coup of the session, then the running result and the
     // histogram of the sessions' results beside it.
     const auto series = static_cast<double>(seriesCurves().size());
     const double seriesBand = series > 1 ? NameBand : 0;
     const double seriesHeight = series <= 1 ? SeriesHeight : std::max(MinPanelHeight, SeriesHeight / series);
-    const double seriesTop = std::max(panelsBottom, panelsTop + panelHeight) + SessionsGap + NameBand;
+    const double seriesTop = count == 0 ? panelsTop - band + NameBand
+                                        : std::max(panelsBottom, panelsTop + panelHeight) + SessionsGap + NameBand;
     const double seriesBottom = seriesTop + series * seriesHeight + (series - 1) * (PanelGap + seriesBand);
     const double sessionsTop = seriesBottom + SessionsGap + NameBand;
     const double height =
@@ -1038,12 +1062,13 @@ std::string Painter::paint()
     svg_.text(Width / 2, TitleY, "middle", title, "font-size=\"16\" font-weight=\"bold\"");
     legend(rows);
 
-    for (std::size_t c = 0; c < curves_.size(); ++c) {
-        const double top = panelsTop + static_cast<double>(c) * (panelHeight + PanelGap + band);
+    for (std::size_t k = 0; k < balanceCurves_.size(); ++k) {
+        const std::size_t c = balanceCurves_[k];
+        const double top = panelsTop + static_cast<double>(k) * (panelHeight + PanelGap + band);
         const Panel panel{top, top + panelHeight, xMax_, ranges_[c].first, ranges_[c].second};
         const PlotCurve& curve = *curves_[c];
         const std::string_view colour = this->colour(c);
-        axes(panel, c + 1 == curves_.size());
+        axes(panel, k + 1 == balanceCurves_.size());
         shading(panel, curve, colour);
         lines(panel, curve);
         curveLine(panel, curve, colour);
@@ -1053,7 +1078,9 @@ std::string Painter::paint()
             panelName(panel, curve.name(), colour);
         }
     }
-    axisLabels(panelsTop, std::max(panelsBottom, panelsTop + panelHeight));
+    if (!balanceCurves_.empty()) {
+        axisLabels(panelsTop, std::max(panelsBottom, panelsTop + panelHeight));
+    }
     if (sessions_) {
         sessionCoupsPanels(seriesTop, seriesHeight, seriesBand);
         const double split = Left + (Width - Left - Right) * 0.58;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tools/replay/kept_ring.h"
 #include "tools/replay/report_writer.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantora::replay {
@@ -22,7 +24,11 @@ public:
     explicit PlotCurve(std::string name, std::size_t group = 0) : name_(std::move(name)), group_(group) {}
 
     // A session starts after `fileCoup` coups of the file.
-    void beginSession(std::int64_t fileCoup, const SessionState& state) { add(fileCoup, state, nullptr); }
+    void beginSession(std::int64_t fileCoup, const SessionState& state)
+    {
+        add(fileCoup, state, nullptr);
+        kept_.clear();
+    }
     // A session of a series has ended with this result.
     void endSession(Amount result);
     void record(const Record& record)
@@ -32,6 +38,11 @@ public:
             bySession(record);
         }
     }
+
+    // The session in play by coup of the session goes with the runner's take-back: kept, as the last of at most
+    // `depth`, where the runner keeps a state, and given back with the state that an :undo restores.
+    void keep(std::size_t depth);
+    void takeBack();
 
     const std::string& name() const { return name_; }
     std::size_t group() const { return group_; }
@@ -112,13 +123,16 @@ private:
     std::size_t column_ = 0;
     Amount result_ = 0;
     double stake_ = 0;
+    // Its result and stakes where the runner kept a state.
+    KeptRing<std::pair<Amount, double>> kept_;
 };
 
-// The picture of the balance curves as a self-contained SVG: one panel per curve, stacked, sharing the coup axis and
-// one balance axis (or each its own), each named above its frame, in the colour of its group; the start balance, the
-// limits and the play-start threshold as dashed lines where they fall in range, markers where a limit dialog opened,
-// and the stretches of virtual play shaded; below them, for a series of sessions, a panel of each curve's running
-// result against the sessions; a legend of what is drawn, with a line per group by its name.
+// The picture of the balance curves as a self-contained SVG: one panel per curve (of few sessions, if a series),
+// stacked, sharing the coup axis and one balance axis (or each its own), each named above its frame, in the colour of
+// its group; the start balance, the limits and the play-start threshold as dashed lines where they fall in range,
+// markers where a limit dialog opened, and the stretches of virtual play shaded; below them, for a series of sessions,
+// a panel of each curve's running result against the sessions; a legend of what is drawn, with a line per group by its
+// name.
 class SvgPlot
 {
 public:

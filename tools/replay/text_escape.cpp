@@ -73,13 +73,16 @@ void forEachPart(std::string_view text, Plain plain, Invalid invalid)
     plain(text.substr(start));
 }
 
-// The JSON escape of each byte below 0x80: empty when the byte stands for itself.
+constexpr std::string_view HexDigits = "0123456789abcdef";
+
+// The JSON escape of each byte below 0x80: empty when the byte stands for itself. JSON needs the controls below
+// 0x20 escaped; DEL is too, as the C1 controls are, so that a record shown on a terminal acts on none.
 constexpr std::array<std::array<char, 7>, 128> JsonEscapes = [] {
     std::array<std::array<char, 7>, 128> table{};
-    constexpr std::string_view hex = "0123456789abcdef";
     for (std::size_t c = 0; c < 0x20; ++c) {
-        table[c] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF], 0};
+        table[c] = {'\\', 'u', '0', '0', HexDigits[c >> 4], HexDigits[c & 0xF], 0};
     }
+    table[0x7F] = {'\\', 'u', '0', '0', '7', 'f', 0};
     table['\b'] = {'\\', 'b', 0};
     table['\f'] = {'\\', 'f', 0};
     table['\n'] = {'\\', 'n', 0};
@@ -90,11 +93,31 @@ constexpr std::array<std::array<char, 7>, 128> JsonEscapes = [] {
     return table;
 }();
 
-char* putJsonEscaped(char* out, std::string_view run)
+// The escape of a C1 control, U+0080 to U+009F, which UTF-8 writes as 0xC2 and `low`, 0x80 to 0x9F.
+char* putC1Escaped(char* out, char low)
 {
-    for (const char c : run) {
+    out = std::copy_n("\\u00", 4, out);
+    *out++ = HexDigits[static_cast<std::uint8_t>(low) >> 4];
+    *out++ = HexDigits[static_cast<std::uint8_t>(low) & 0xF];
+    return out;
+}
+
+// Of valid UTF-8. Runs for every string of every jsonl record: kept inline in putJsonString, which a compiler would
+// not do by itself for the branch of the C1 controls (2.4 % more instructions for a jsonl report).
+[[gnu::always_inline]] inline char* putJsonEscaped(char* out, std::string_view run)
+{
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        const char c = run[i];
         const auto byte = static_cast<std::uint8_t>(c);
-        if (byte >= 0x80 || JsonEscapes[byte][0] == 0) {
+        if (byte >= 0x80) {
+            if (byte == 0xC2 && static_cast<std::uint8_t>(run[i + 1]) <= 0x9F) {
+                out = putC1Escaped(out, run[++i]);
+            } else {
+                *out++ = c;
+            }
+            continue;
+        }
+        if (JsonEscapes[byte][0] == 0) {
             *out++ = c;
             continue;
         }
