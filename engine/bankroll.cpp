@@ -8,11 +8,11 @@ namespace vantora {
 namespace {
 
 // Reads a dialog field; shows the error and returns nothing when it does not convert.
-std::optional<std::int32_t> readField(Session& s, const std::string& field)
+std::optional<std::int32_t> readField(Session& s, const FieldText& field)
 {
-    auto value = toInteger(field);
+    const auto value = field.value();
     if (!value) {
-        s.port().showError(notAnIntegerMessage(field));
+        s.port().showError(notAnIntegerMessage(field.text()));
     }
     return value;
 }
@@ -69,7 +69,7 @@ void restartAfterWin(Session& s)
         return;
     }
     restartSevenHistory(s);
-    assignDecimal(s.state.Fields.PlayStartField, s.state.Balance);
+    s.state.Fields.PlayStartField.assignNumber(s.state.Balance);
     s.openDialog(Dialog::FiktiverVerlust);
 }
 
@@ -117,7 +117,7 @@ bool pressAnfangssaldo(Session& s, DialogButton button)
     if (!start) {
         return false;
     }
-    st.Display.StartBalanceDisplay = st.Fields.StartBalanceField;
+    st.Display.StartBalanceDisplay = st.Fields.StartBalanceField.text();
     st.StartBalance = *start;
     st.Balance = st.StartBalance;
     return true;
@@ -168,12 +168,12 @@ bool pressBeendenFrage(Session& s, DialogButton button)
 
 // The limit dialogs: "Weiterspielen" proposes a limit moved past the balance in the field and opens the Hub;
 // "Beenden" as in "Beenden?".
-bool pressLimitDialog(Session& s, DialogButton button, std::string& field, Amount proposal)
+bool pressLimitDialog(Session& s, DialogButton button, FieldText& field, Amount proposal)
 {
     if (button != DialogButton::Weiterspielen) {
         return pressBeendenFrage(s, button);
     }
-    assignDecimal(field, proposal);
+    field.assignNumber(proposal);
     s.openDialog(Dialog::Hub);
     return true;
 }

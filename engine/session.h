@@ -9,6 +9,8 @@
 //                      coups are present and different as coups enter it and as it is cleared.
 //   sleeper_marks.h    SleeperMarks, the sleeper game's marks of the numbers, kept as its signal and the numbers seen.
 //   display_text.h     the texts of the displays, held in place so that writing a number never allocates.
+//   field_text.h       FieldText, the text of a dialog field with the value the integer conversion reads from it;
+//                      a number the program proposes is kept as that number, its digits written only when read.
 //   session_state.h    SessionState, the one record of all state: four histories of past coups (the sleeper and
 //                      favourite ones count their games' windows), the bet, the bankroll, the games' fields, what
 //                      the last cycle decided (the stake it settled, whether it hid its bet), and the texts that the
