@@ -12,12 +12,18 @@ std::optional<std::int32_t> readField(Session& s, const FieldText& field)
 {
     const auto value = field.value();
     if (!value) {
-        s.port().showError(notAnIntegerMessage(field.text()));
+        s.refuseField(field.text());
     }
     return value;
 }
 
 } // namespace
+
+void Session::refuseField(std::string_view text)
+{
+    assignNotAnIntegerMessage(message_, text);
+    port_.showError(message_);
+}
 
 void clearWin(Session& s)
 {

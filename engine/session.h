@@ -42,6 +42,7 @@
 #include "engine/session_state.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace vantora {
@@ -107,9 +108,14 @@ public:
     // True once a "Beenden" button was pressed: the program ends after the running command.
     bool ended() const { return state.EndRequested; }
 
+    // Shows the error message for a dialog field's text that the integer conversion refused. The message is written
+    // over the one before, so that a long backtest that fails a field at every coup does not allocate for each.
+    void refuseField(std::string_view text);
+
 private:
     SessionPort& port_;
     bool started_ = false;
+    std::string message_; // the last error message shown, kept for its room
 };
 
 } // namespace vantora

@@ -133,6 +133,10 @@ TEST(StrictConversionMessage, QuotesTheTextAsTypedWithTheFullStop)
     EXPECT_EQ(notAnIntegerMessage("12a"), "'12a' ist kein gültiger Integerwert.");
     EXPECT_EQ(notAnIntegerMessage(""), "'' ist kein gültiger Integerwert.");
     EXPECT_EQ(notAnIntegerMessage("<b>7</b> %s"), "'<b>7</b> %s' ist kein gültiger Integerwert.");
+    // Written over a longer message, it leaves nothing of it.
+    std::string message = notAnIntegerMessage("a much longer text than the next");
+    assignNotAnIntegerMessage(message, "12a");
+    EXPECT_EQ(message, "'12a' ist kein gültiger Integerwert.");
 }
 
 } // namespace
