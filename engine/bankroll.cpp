@@ -12,16 +12,19 @@ std::optional<std::int32_t> readField(Session& s, const FieldText& field)
 {
     const auto value = field.value();
     if (!value) {
-        s.refuseField(field.text());
+        s.refuseField(field);
     }
     return value;
 }
 
 } // namespace
 
-void Session::refuseField(std::string_view text)
+void Session::refuseField(const FieldText& field)
 {
-    assignNotAnIntegerMessage(message_, text);
+    if (!refused_ || !(*refused_ == field)) {
+        refused_ = field;
+        assignNotAnIntegerMessage(message_, field.text());
+    }
     port_.showError(message_);
 }
 

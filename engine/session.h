@@ -42,6 +42,7 @@
 #include "engine/session_state.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -108,14 +109,17 @@ public:
     // True once a "Beenden" button was pressed: the program ends after the running command.
     bool ended() const { return state.EndRequested; }
 
-    // Shows the error message for a dialog field's text that the integer conversion refused. The message is written
-    // over the one before, so that a long backtest that fails a field at every coup does not allocate for each.
-    void refuseField(std::string_view text);
+    // Shows the error message for a dialog field whose text the integer conversion refused. A table past its limits
+    // refuses the same proposal at every coup: the message of the field refused last is kept, and made anew only for
+    // another text, over the old one's room.
+    void refuseField(const FieldText& field);
 
 private:
     SessionPort& port_;
     bool started_ = false;
-    std::string message_; // the last error message shown, kept for its room
+    // The field refused last and its message, which is always notAnIntegerMessage(refused_->text()).
+    std::optional<FieldText> refused_;
+    std::string message_;
 };
 
 } // namespace vantora
