@@ -11,7 +11,7 @@ namespace {
 std::optional<std::int32_t> readField(Session& s, const FieldText& field)
 {
     const auto value = field.value();
-    if (!value) {
+    if (!value) [[unlikely]] {
         s.refuseField(field);
     }
     return value;

@@ -112,7 +112,7 @@ public:
     // Shows the error message for a dialog field whose text the integer conversion refused. A table past its limits
     // refuses the same proposal at every coup: the message of the field refused last is kept, and made anew only for
     // another text, over the old one's room.
-    void refuseField(const FieldText& field);
+    [[gnu::cold]] void refuseField(const FieldText& field);
 
 private:
     SessionPort& port_;
