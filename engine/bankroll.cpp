@@ -8,16 +8,25 @@ namespace vantora {
 namespace {
 
 // Reads a dialog field; shows the error and returns nothing when it does not convert.
-std::optional<std::int32_t> readField(Session& s, const std::string& field)
+std::optional<std::int32_t> readField(Session& s, const FieldText& field)
 {
-    auto value = toInteger(field);
-    if (!value) {
-        s.port().showError(notAnIntegerMessage(field));
+    const auto value = field.value();
+    if (!value) [[unlikely]] {
+        s.refuseField(field);
     }
     return value;
 }
 
 } // namespace
+
+void Session::refuseField(const FieldText& field)
+{
+    if (!refused_ || !(*refused_ == field)) {
+        refused_ = field;
+        assignNotAnIntegerMessage(message_, field.text());
+    }
+    port_.showError(message_);
+}
 
 void clearWin(Session& s)
 {
@@ -69,7 +78,7 @@ void restartAfterWin(Session& s)
         return;
     }
     restartSevenHistory(s);
-    assignDecimal(s.state.Fields.PlayStartField, s.state.Balance);
+    s.state.Fields.PlayStartField.assignNumber(s.state.Balance);
     s.openDialog(Dialog::FiktiverVerlust);
 }
 
@@ -117,7 +126,7 @@ bool pressAnfangssaldo(Session& s, DialogButton button)
     if (!start) {
         return false;
     }
-    st.Display.StartBalanceDisplay = st.Fields.StartBalanceField;
+    st.Display.StartBalanceDisplay = st.Fields.StartBalanceField.text();
     st.StartBalance = *start;
     st.Balance = st.StartBalance;
     return true;
@@ -168,12 +177,12 @@ bool pressBeendenFrage(Session& s, DialogButton button)
 
 // The limit dialogs: "Weiterspielen" proposes a limit moved past the balance in the field and opens the Hub;
 // "Beenden" as in "Beenden?".
-bool pressLimitDialog(Session& s, DialogButton button, std::string& field, Amount proposal)
+bool pressLimitDialog(Session& s, DialogButton button, FieldText& field, Amount proposal)
 {
     if (button != DialogButton::Weiterspielen) {
         return pressBeendenFrage(s, button);
     }
-    assignDecimal(field, proposal);
+    field.assignNumber(proposal);
     s.openDialog(Dialog::Hub);
     return true;
 }

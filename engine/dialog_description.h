@@ -34,7 +34,7 @@ enum class DialogButton : std::uint8_t {
 
 // A dialog's input field: the text in DialogFields that it shows and edits. Its text at the program start is the
 // one DialogFields{} holds.
-using DialogField = std::string DialogFields::*;
+using DialogField = FieldText DialogFields::*;
 
 struct ButtonDescription
 {
@@ -142,7 +142,7 @@ constexpr std::size_t describedFieldCount()
 static_assert(detail::inEnumOrder(DialogDescriptions, [](const DialogDescription& d) { return d.dialog; }));
 static_assert(detail::inEnumOrder(ButtonDescriptions, [](const ButtonDescription& b) { return b.button; }));
 // Each text of DialogFields belongs to one dialog.
-static_assert(sizeof(DialogFields) == detail::describedFieldCount() * sizeof(std::string));
+static_assert(sizeof(DialogFields) == detail::describedFieldCount() * sizeof(FieldText));
 
 constexpr const DialogDescription& describe(Dialog dialog) noexcept
 {

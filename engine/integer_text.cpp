@@ -72,10 +72,15 @@ std::string notAnIntegerMessage(std::string_view text)
 {
     std::string message;
     message.reserve(text.size() + 40);
-    message += '\'';
+    assignNotAnIntegerMessage(message, text);
+    return message;
+}
+
+void assignNotAnIntegerMessage(std::string& message, std::string_view text)
+{
+    message.assign(1, '\'');
     message += text;
     message += "' ist kein gültiger Integerwert.";
-    return message;
 }
 
 void assignDecimal(std::string& text, std::int64_t value)

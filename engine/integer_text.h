@@ -36,5 +36,7 @@ void assignDecimal(std::string& text, std::int64_t value);
 // The error text for a text that does not convert, with the full stop that the message box adds:
 // "'12a' ist kein gültiger Integerwert."
 std::string notAnIntegerMessage(std::string_view text);
+// The same text, written over `message` in the room it already has.
+void assignNotAnIntegerMessage(std::string& message, std::string_view text);
 
 } // namespace vantora

@@ -10,6 +10,8 @@
 //   sleeper_marks.h    SleeperMarks, the sleeper game's marks of the numbers, kept as its signal and the numbers seen.
 //   display_text.h     the texts of the displays, held in place so that writing a number never allocates.
 //   input_text.h       InputText, the text of the input, a coup held in place so that typing it copies a few bytes.
+//   field_text.h       FieldText, the text of a dialog field with the value the integer conversion reads from it;
+//                      a number the program proposes is kept as that number, its digits written only when read.
 //   session_state.h    SessionState, the one record of all state: four histories of past coups (the sleeper and
 //                      favourite ones count their games' windows), the bet, the bankroll, the games' fields, what
 //                      the last cycle decided (the stake it settled, whether it hid its bet), and the texts that the
@@ -41,6 +43,8 @@
 #include "engine/session_state.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace vantora {
@@ -106,9 +110,17 @@ public:
     // True once a "Beenden" button was pressed: the program ends after the running command.
     bool ended() const { return state.EndRequested; }
 
+    // Shows the error message for a dialog field whose text the integer conversion refused. A table past its limits
+    // refuses the same proposal at every coup: the message of the field refused last is kept, and made anew only for
+    // another text, over the old one's room.
+    [[gnu::cold]] void refuseField(const FieldText& field);
+
 private:
     SessionPort& port_;
     bool started_ = false;
+    // The field refused last and its message, which is always notAnIntegerMessage(refused_->text()).
+    std::optional<FieldText> refused_;
+    std::string message_;
 };
 
 } // namespace vantora

@@ -4,6 +4,7 @@
 #include "engine/counted_history.h"
 #include "engine/coup.h"
 #include "engine/display_text.h"
+#include "engine/field_text.h"
 #include "engine/input_text.h"
 #include "engine/seven_number_history.h"
 #include "engine/sleeper_marks.h"
@@ -57,10 +58,10 @@ struct Displays
 // program put there.
 struct DialogFields
 {
-    std::string StartBalanceField{"1000"}; // "Anfangssaldo"
-    std::string PlayStartField{"1000"};    // "Fiktiver Verlust"
-    std::string MaxLossField{"100"};       // "Hub", "Maximalverlust"
-    std::string WinGoalField{"50"};        // "Hub", "Gewinnziel"
+    FieldText StartBalanceField{"1000"}; // "Anfangssaldo"
+    FieldText PlayStartField{"1000"};    // "Fiktiver Verlust"
+    FieldText MaxLossField{"100"};       // "Hub", "Maximalverlust"
+    FieldText WinGoalField{"50"};        // "Hub", "Gewinnziel"
 
     friend bool operator==(const DialogFields&, const DialogFields&) = default;
 };

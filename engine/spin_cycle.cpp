@@ -145,10 +145,10 @@ void Session::startSession()
     st.CoupCount = 0;
     st.CoupStake = 0;
     // The "Anfangssaldo" field cannot have been edited yet; it still reads "1000".
-    if (const auto start = toInteger(st.Fields.StartBalanceField)) {
+    if (const auto start = st.Fields.StartBalanceField.value()) {
         st.StartBalance = *start;
     }
-    st.Display.StartBalanceDisplay = st.Fields.StartBalanceField;
+    st.Display.StartBalanceDisplay = st.Fields.StartBalanceField.text();
     st.Balance = st.StartBalance;
 }
 

@@ -396,7 +396,7 @@ Command Command::answer(Dialog dialog, const DialogFields& fields, DialogButton 
 {
     Answer press{dialog, {}, button};
     for (const DialogField field : fieldsOf(dialog)) {
-        press.texts.push_back(fields.*field);
+        press.texts.push_back((fields.*field).text());
     }
     return answer(std::move(press));
 }

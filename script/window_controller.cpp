@@ -510,7 +510,7 @@ std::vector<std::string> WindowController::fieldTexts(Dialog dialog) const
 {
     std::vector<std::string> texts;
     for (const DialogField field : fieldsOf(dialog)) {
-        texts.push_back(session_->state.Fields.*field);
+        texts.push_back((session_->state.Fields.*field).text());
     }
     return texts;
 }

@@ -32,7 +32,7 @@ SessionDialog::SessionDialog(Dialog dialog, QWidget* parent)
         widgets_.push_back(widget);
         if (control.field != nullptr) {
             auto* field = static_cast<InputLine*>(widget);
-            field->setText(toQString(start.*control.field));
+            field->setText(toQString((start.*control.field).text()));
             fields_.push_back(field);
         }
         if (control.button) {

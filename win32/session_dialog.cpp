@@ -48,7 +48,7 @@ SessionDialog::SessionDialog(Dialog dialog, HWND owner) : dialog_(dialog), layou
     const DialogFields start;
     for (const BuiltControl& built : controls_) {
         if (built.control->field != nullptr) {
-            setWindowText(built.window, start.*built.control->field);
+            setWindowText(built.window, (start.*built.control->field).text());
         }
     }
 }

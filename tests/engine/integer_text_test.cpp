@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/field_text.h"
 #include "engine/integer_text.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -24,6 +27,10 @@ TEST_P(StrictConversion, ReadsOrRefuses)
 {
     const ConversionCase& c = GetParam();
     EXPECT_EQ(toInteger(c.text), c.value) << "text: '" << c.text << "'";
+    // A dialog field typed with it keeps the text and reads the same value.
+    const FieldText field(c.text);
+    EXPECT_EQ(field.text(), c.text);
+    EXPECT_EQ(field.value(), c.value) << "text: '" << c.text << "'";
     // The short way for a typed coup reads a text the same, or leaves it to the general way.
     const std::int32_t typed = shortCoup(c.text);
     if (typed >= 0) {
@@ -88,11 +95,48 @@ const ConversionCase conversionCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StrictConversion, ::testing::ValuesIn(conversionCases), testing::CaseName{});
 
+// A number the program proposes in a field reads as its decimal text would, at the edges of 32 bits and of 64, and
+// equals that text typed; typing over it leaves no trace of the number.
+TEST(ProposedField, ReadsAsItsDecimalText)
+{
+    const std::int64_t numbers[] = {0,
+                                    -1,
+                                    1046,
+                                    2147483647,
+                                    2147483648,
+                                    -2147483648,
+                                    -2147483649,
+                                    -2147484456,
+                                    std::numeric_limits<std::int64_t>::max(),
+                                    std::numeric_limits<std::int64_t>::min()};
+    for (const std::int64_t number : numbers) {
+        SCOPED_TRACE(number);
+        const std::string decimal = std::to_string(number);
+        FieldText field("50");
+        field.assignNumber(number);
+        EXPECT_EQ(field.text(), decimal);
+        EXPECT_EQ(field.value(), toInteger(decimal));
+        EXPECT_EQ(field, FieldText(decimal));
+        EXPECT_TRUE(field == decimal);
+        EXPECT_FALSE(field == FieldText(" " + decimal));
+        FieldText other("50");
+        other.assignNumber(number == 0 ? 1 : 0);
+        EXPECT_FALSE(field == other);
+        field = "12a";
+        EXPECT_EQ(field.text(), "12a");
+        EXPECT_EQ(field.value(), std::nullopt);
+    }
+}
+
 TEST(StrictConversionMessage, QuotesTheTextAsTypedWithTheFullStop)
 {
     EXPECT_EQ(notAnIntegerMessage("12a"), "'12a' ist kein gültiger Integerwert.");
     EXPECT_EQ(notAnIntegerMessage(""), "'' ist kein gültiger Integerwert.");
     EXPECT_EQ(notAnIntegerMessage("<b>7</b> %s"), "'<b>7</b> %s' ist kein gültiger Integerwert.");
+    // Written over a longer message, it leaves nothing of it.
+    std::string message = notAnIntegerMessage("a much longer text than the next");
+    assignNotAnIntegerMessage(message, "12a");
+    EXPECT_EQ(message, "'12a' ist kein gültiger Integerwert.");
 }
 
 } // namespace

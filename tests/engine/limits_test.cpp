@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,31 @@ const RefusedCase refusedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(, RefusedField, ::testing::ValuesIn(refusedCases), testing::CaseName{});
+
+// Refusals one after another, a proposal past 32 bits among them as a table past its limits gives at every coup: each
+// message names the text refused then, never one refused before it.
+TEST(RefusedFields, EachMessageNamesItsOwnText)
+{
+    Played p;
+    FieldText& field = p.st().Fields.MaxLossField;
+    const auto refuse = [&](auto write) {
+        write();
+        p.port.errors.clear();
+        EXPECT_FALSE(p.session.press(Dialog::Hub, DialogButton::Ok));
+        return p.port.errors.size() == 1 ? p.port.errors[0] : std::string("(not one error)");
+    };
+    const auto propose = [&](std::int64_t number) { return [&field, number] { field.assignNumber(number); }; };
+    const auto type = [&](const char* text) { return [&field, text] { field = text; }; };
+    EXPECT_EQ(refuse(propose(-2147484456)), "'-2147484456' ist kein gültiger Integerwert.");
+    EXPECT_EQ(refuse(propose(-2147484456)), "'-2147484456' ist kein gültiger Integerwert.");
+    EXPECT_EQ(refuse(propose(2147483648)), "'2147483648' ist kein gültiger Integerwert.");
+    EXPECT_EQ(refuse(type("2147483648")), "'2147483648' ist kein gültiger Integerwert.");
+    EXPECT_EQ(refuse(type("2147483648 ")), "'2147483648 ' ist kein gültiger Integerwert.");
+    EXPECT_EQ(refuse(type("12a")), "'12a' ist kein gültiger Integerwert.");
+    EXPECT_EQ(refuse(propose(-2147484456)), "'-2147484456' ist kein gültiger Integerwert.");
+    p.st().Fields.WinGoalField = "5x";
+    EXPECT_EQ(refuse(type("7")), "'5x' ist kein gültiger Integerwert.");
+}
 
 TEST(HubDialog, StaysOpenUntilACorrectOk)
 {

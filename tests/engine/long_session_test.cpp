@@ -188,9 +188,9 @@ private:
         std::optional<Wide> first;
         std::optional<Wide> second;
         bool typedOk = true;
-        auto type = [&](std::string& field, std::optional<Wide>& value) {
+        auto type = [&](FieldText& field, std::optional<Wide>& value) {
             if (keep) {
-                value = proposed(field);
+                value = proposed(field.text());
             } else {
                 Typed typed = fieldText();
                 field = typed.text;

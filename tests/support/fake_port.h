@@ -80,7 +80,7 @@ private:
         const auto fields = fieldsOf(dialog);
         for (std::size_t i = 0; i < fields.size(); ++i) {
             shown += i == 0 ? "" : "|";
-            shown += f.*fields[i];
+            shown += (f.*fields[i]).text();
         }
         return shown;
     }

@@ -226,8 +226,8 @@ private slots:
             p.driver.then([](QWidget& limit) { press(limit, "weiterspielenButton"); });
             p.driver.then([&](QWidget& hub) {
                 std::filesystem::copy_file(p.journal.path(), killed);
-                fieldsThen = QStringList{p.session.state.Fields.MaxLossField.c_str(),
-                                         p.session.state.Fields.WinGoalField.c_str()};
+                fieldsThen = QStringList{p.session.state.Fields.MaxLossField.text().c_str(),
+                                         p.session.state.Fields.WinGoalField.text().c_str()};
                 press(hub, "okButton");
             });
             for (int coup = 1; coup <= 12 && !p.driver.shown.contains(QStringLiteral("Verlustbegrenzung")); ++coup) {

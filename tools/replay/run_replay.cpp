@@ -230,8 +230,11 @@ public:
         counts_.assign(variants.size() + 1, {});
     }
 
-    // A message of every variant that played the line, or (with `variant`) of that one alone.
-    void atLine(std::size_t line, FileReplay::Note::Kind kind, std::string_view message,
+    // A message of every variant that played the line, or (with `variant`) of that one alone. `message()` gives its
+    // text, asked only for the messages that are told rather than counted: a long table may fail a value at every
+    // coup.
+    template <typename Message>
+    void atLine(std::size_t line, FileReplay::Note::Kind kind, const Message& message,
                 std::optional<std::size_t> variant = std::nullopt)
     {
         if (++counts_[owner(variant)][static_cast<std::size_t>(kind)] > MessagesPerKind) {
@@ -244,7 +247,7 @@ public:
         if (variant) {
             text_ += prefixes_[*variant];
         }
-        text_ += message;
+        text_ += message();
         text_ += '\n';
     }
     void program(std::string_view message) { text_ += programMessage(message); }
@@ -695,8 +698,9 @@ void Run::mergeNotes(FilePlay& f, std::size_t slot)
                 if (shared && v != *first) {
                     continue;
                 }
-                f.messages.atLine(f.blocks[slot].items[note.item].line, note.kind, messageOf(note),
-                                  shared ? std::nullopt : std::optional<std::size_t>(v));
+                f.messages.atLine(
+                    f.blocks[slot].items[note.item].line, note.kind, [&] { return messageOf(note); },
+                    shared ? std::nullopt : std::optional<std::size_t>(v));
             }
             from[v] = to[v];
         }
@@ -730,8 +734,9 @@ void Run::finish(FilePlay& f)
         for (const FileReplay::LateNote& note : late[v]) {
             const bool failed = note.kind == FileReplay::Note::Kind::FailedConversion;
             if (!shared || v == 0) {
-                f.messages.atLine(note.line, note.kind, failed ? shortenedConversionError(note.text) : note.text,
-                                  shared ? std::nullopt : std::optional<std::size_t>(v));
+                f.messages.atLine(
+                    note.line, note.kind, [&] { return failed ? shortenedConversionError(note.text) : note.text; },
+                    shared ? std::nullopt : std::optional<std::size_t>(v));
             }
         }
     }
