@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/replay/file_replay.h"
 
+#include "engine/integer_text.h"
 #include "tools/replay/text_escape.h"
 #include "tools/replay/translation.h"
 
@@ -19,6 +20,48 @@ FileReplay::FileReplay(const SessionOptions& options, std::unique_ptr<RecordWrit
     if (figures_) {
         keptFigures_.resize(runner_.kept().depth());
     }
+}
+
+namespace {
+
+// The message of the integer conversion around an empty text: the refused text stands after its first character.
+const std::string& conversionFrame()
+{
+    static const std::string frame = notAnIntegerMessage("");
+    return frame;
+}
+
+} // namespace
+
+std::optional<std::string_view> refusedText(std::string_view message)
+{
+    const std::string& frame = conversionFrame();
+    const std::string_view before = std::string_view(frame).substr(0, 1);
+    const std::string_view after = std::string_view(frame).substr(1);
+    if (message.size() >= frame.size() && message.starts_with(before) && message.ends_with(after)) {
+        return message.substr(1, message.size() - frame.size());
+    }
+    return std::nullopt;
+}
+
+FileReplay::Note FileReplay::Note::failedConversion(std::uint32_t item, std::string_view message)
+{
+    if (const std::optional<std::string_view> refused = refusedText(message)) {
+        return {item, Kind::FailedConversion, std::string(*refused), true};
+    }
+    return {item, Kind::FailedConversion, std::string(message), false};
+}
+
+std::string FileReplay::Note::message() const
+{
+    if (!framed) {
+        return text;
+    }
+    const std::string& frame = conversionFrame();
+    std::string message = frame.substr(0, 1);
+    message += text;
+    message.append(frame, 1);
+    return message;
 }
 
 void FileReplay::prepare(script::SessionRunner& runner, ReplayPort& port, const SessionOptions& options,
@@ -140,7 +183,7 @@ void FileReplay::beginSession(Output* out, std::uint32_t item)
         status_ = std::max(status_, 1);
         ++failedFields;
         if (out != nullptr) {
-            out->notes.push_back({item, Note::Kind::FailedConversion, std::string(message)});
+            out->notes.push_back(Note::failedConversion(item, message));
         }
     });
     ++sessionNumber_;
@@ -213,8 +256,8 @@ std::vector<FileReplay::LateNote> FileReplay::finish(OutputBuffer* records)
     if (!started_) {
         Output out;
         beginSession(&out, 0);
-        for (Note& note : out.notes) {
-            notes.push_back({answerLine_, note.kind, std::move(note.text)});
+        for (const Note& note : out.notes) {
+            notes.push_back({answerLine_, note.kind, note.message()});
         }
     }
     if (!stopped_ && !port_.answers.empty()) {
@@ -462,7 +505,13 @@ bool FileReplay::endRecord(const ScriptItem& item, std::uint32_t index, bool kep
         record.error = port_.error(0);
         record.failedValues = static_cast<std::uint32_t>(port_.errorCount());
         for (std::size_t k = 0; k < port_.errorCount(); ++k) {
-            out.notes.push_back({index, Note::Kind::FailedConversion, port_.error(k)});
+            const std::string& message = port_.error(k);
+            if (message != refusal_) {
+                refusalNote_ = Note::failedConversion(0, message);
+                refusal_ = message;
+            }
+            out.notes.push_back(refusalNote_);
+            out.notes.back().item = index;
         }
         status_ = std::max(status_, 1);
     }

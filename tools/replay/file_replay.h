@@ -24,6 +24,9 @@ namespace vantora::replay {
 using script::ItemBlock;
 using script::ScriptItem;
 
+// The text a message of the integer conversion says it refused; none for any other message.
+std::optional<std::string_view> refusedText(std::string_view message);
+
 // Plays one file with one variant's options, block after block of its script items: a session as if the program had
 // been started afresh for the file (the session start with the options' answer, or a journal's answers before its
 // first other line, then the setup options), then line after line, one record per coup and per command, until the
@@ -42,7 +45,20 @@ public:
         enum class Kind : std::uint8_t { FailedConversion, OutsideRange, BadCommand };
         std::uint32_t item;
         Kind kind;
-        std::string text; // the message; for OutsideRange the typed text
+        // The message; for OutsideRange the typed text; for a FailedConversion whose message is the conversion's
+        // own, only the text it refused (framed): a table past its limits refuses a field at every coup, and the
+        // refused text mostly fits a string without allocating, where the whole message does not.
+        std::string text;
+        bool framed = false;
+
+        // A FailedConversion of the item with the message the port showed.
+        static Note failedConversion(std::uint32_t item, std::string_view message);
+        // The message as it was shown.
+        std::string message() const;
+        bool sameMessage(const Note& other) const
+        {
+            return kind == other.kind && framed == other.framed && text == other.text;
+        }
     };
 
     // What playing a block gave: the records of the items played, in `records` (each item's ending at its
@@ -148,6 +164,10 @@ private:
     bool booking_ = false;
     std::vector<Booking> bookings_; // of the block in play
     int status_ = 0;
+    // The message of the last failed conversion and its note, made anew only when the message changes: a table past
+    // its limits refuses the same text at every coup.
+    std::string refusal_;
+    Note refusalNote_ = Note::failedConversion(0, "");
     FileOutcome outcome_;
     script::CommandError error_;
     std::optional<script::Command> command_; // of the item in play

@@ -105,7 +105,12 @@ void ReplayPort::showError(std::string_view message)
     if (errorCount_ == errors_.size()) {
         errors_.emplace_back();
     }
-    errors_[errorCount_++].assign(message);
+    // A table past its limits shows the same message at every coup, mostly where the last record had it.
+    std::string& error = errors_[errorCount_++];
+    if (error.size() != message.size() ||
+        std::char_traits<char>::compare(error.data(), message.data(), message.size()) != 0) {
+        error.assign(message);
+    }
 }
 
 } // namespace vantora::replay

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/replay/run_replay.h"
 
-#include "engine/integer_text.h"
 #include "tools/replay/command_line.h"
 #include "tools/replay/console.h"
 #include "tools/replay/csv_writer.h"
@@ -106,13 +105,10 @@ std::string shownPath(std::string_view path)
 // The conversion error as the program shows it, with the text it echoes escaped and cut like any echoed input.
 std::string shortenedConversionError(std::string_view message)
 {
-    static const std::string frame = notAnIntegerMessage("");
-    const std::string_view before = std::string_view(frame).substr(0, 1);
-    const std::string_view after = std::string_view(frame).substr(1);
-    if (message.size() >= frame.size() && message.starts_with(before) && message.ends_with(after)) {
-        std::string shortened(before);
-        appendEchoed(shortened, message.substr(1, message.size() - frame.size()));
-        shortened += after;
+    if (const std::optional<std::string_view> refused = refusedText(message)) {
+        std::string shortened(message.substr(0, 1));
+        appendEchoed(shortened, *refused);
+        shortened += message.substr(1 + refused->size());
         return shortened;
     }
     return echoed(message, Unlimited);
@@ -643,7 +639,7 @@ std::string messageOf(const FileReplay::Note& note)
 {
     switch (note.kind) {
     case FileReplay::Note::Kind::FailedConversion:
-        return shortenedConversionError(note.text);
+        return shortenedConversionError(note.message());
     case FileReplay::Note::Kind::OutsideRange:
         return format(tr("%s is not a number from 0 to 36; played as typed"), {quotedEcho(note.text)});
     case FileReplay::Note::Kind::BadCommand:
@@ -656,17 +652,23 @@ void Run::mergeNotes(FilePlay& f, std::size_t slot)
 {
     const auto& outputs = f.outputs[slot];
     const std::size_t lanes = f.lanes.size();
+    if (lanes == 1) {
+        // Told as noted: a table past its limits notes a failed value at every coup.
+        for (const FileReplay::Note& note : outputs[0].notes) {
+            f.messages.atLine(f.blocks[slot].items[note.item].line, note.kind, [&] { return messageOf(note); });
+        }
+        return;
+    }
     // Item after item, each variant's notes of it: told once when every variant that played the item noted the same,
     // as most notes depend on the script alone; otherwise each variant's own, naming it.
     std::vector<std::size_t> from(lanes, 0);
     std::vector<std::size_t> to(lanes, 0);
     const auto sameNotes = [&](std::size_t v, std::size_t w) {
-        return std::equal(
-            outputs[v].notes.begin() + static_cast<std::ptrdiff_t>(from[v]),
-            outputs[v].notes.begin() + static_cast<std::ptrdiff_t>(to[v]),
-            outputs[w].notes.begin() + static_cast<std::ptrdiff_t>(from[w]),
-            outputs[w].notes.begin() + static_cast<std::ptrdiff_t>(to[w]),
-            [](const FileReplay::Note& a, const FileReplay::Note& b) { return a.kind == b.kind && a.text == b.text; });
+        return std::equal(outputs[v].notes.begin() + static_cast<std::ptrdiff_t>(from[v]),
+                          outputs[v].notes.begin() + static_cast<std::ptrdiff_t>(to[v]),
+                          outputs[w].notes.begin() + static_cast<std::ptrdiff_t>(from[w]),
+                          outputs[w].notes.begin() + static_cast<std::ptrdiff_t>(to[w]),
+                          [](const FileReplay::Note& a, const FileReplay::Note& b) { return a.sameMessage(b); });
     };
     for (;;) {
         std::optional<std::uint32_t> item;
