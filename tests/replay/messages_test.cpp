@@ -87,6 +87,25 @@ TEST(Messages, OfAnItemAreToldOnceWhateverTheVariants)
     EXPECT_EQ(result.err, "-:1: 'x" + NotAnInteger + "-:2: '99" + Outside);
 }
 
+TEST(Messages, TellEachRefusedTextAsRefusedWhenItChangesAndComesBack)
+{
+    // Short and long texts, some in the message's quotes, repeated and alternating, for one variant and for two
+    // that share them.
+    const std::vector<std::string> texts = {"a", "bb", "bb", "a", "'q'", "a-text-longer-than-a-short-string-holds",
+                                            "'", "a"};
+    std::string script;
+    std::string expected;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        script += ":hub " + texts[i] + " 10\n";
+        expected += "-:" + std::to_string(i + 1) + ": '" + texts[i] + NotAnInteger;
+    }
+    for (const auto& variants : {std::vector<std::string>{}, {"--variant", "A=", "--variant", "B=--games none"}}) {
+        const auto result = run(variants, script);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, expected);
+    }
+}
+
 TEST(Messages, OfOneVariantAloneNameItAndAreCountedApart)
 {
     // B's start balance sits at the edge of the integer range: from the seventh coup on, each limit dialog's
