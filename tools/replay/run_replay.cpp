@@ -456,9 +456,9 @@ private:
     bool tendTheFiles(std::unique_lock<std::mutex>& lock);
     void noteInterruption();
     // Hands the records and messages of a block that every variant has played to the report, and frees its place.
-    void merge(FilePlay& f, std::size_t slot);
-    // Of that: the block's messages and bookings, its place freed; touches nothing but the file. Returns the coups it
-    // held, when the progress line counts them.
+    // Returns the coups it held, when the progress line counts them.
+    std::int64_t merge(FilePlay& f, std::size_t slot);
+    // Of that: the block's messages and bookings, its place freed; touches nothing but the file.
     std::int64_t settle(FilePlay& f, std::size_t slot);
     // Opens the next random tables and plays each whole on this thread that is one block; true when it took some.
     bool playTables(std::unique_lock<std::mutex>& lock);
@@ -1087,9 +1087,10 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
         // Blocks that every variant has played: their records and messages, then their places are free.
         while (f->merged < f->read && f->playedByAll(f->merged)) {
             lock.unlock();
-            merge(*f, f->slot(f->merged));
+            const std::int64_t coups = merge(*f, f->slot(f->merged));
             lock.lock();
-            report_.flushIfFull();
+            f->coupsMerged += coups;
+            coupsMerged_ += coups;
             ++f->merged;
             tended = true;
         }
@@ -1118,12 +1119,15 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
     return tended;
 }
 
-void Run::merge(FilePlay& f, std::size_t slot)
+std::int64_t Run::merge(FilePlay& f, std::size_t slot)
 {
     mergeRecords(f, slot);
     const std::int64_t coups = settle(f, slot);
-    f.coupsMerged += coups;
-    coupsMerged_ += coups;
+    // A summary's rows are written, and flushed, with the lock held (handOutDoneFiles).
+    if (writesRecords()) {
+        report_.flushIfFull();
+    }
+    return coups;
 }
 
 std::int64_t Run::settle(FilePlay& f, std::size_t slot)
