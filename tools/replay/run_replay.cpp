@@ -361,12 +361,17 @@ struct FilePlay
     {
         ItemBlock items;
     };
-    std::array<RingBlock, RingSize> blocks;
+    struct Ring
+    {
+        std::array<RingBlock, RingSize> blocks;
+        // Per place, what each variant's play of its block gave; the records in memory when several variants play,
+        // straight into the report when one does.
+        std::array<std::vector<FileReplay::Output>, RingSize> outputs;
+        std::array<std::vector<std::unique_ptr<OutputBuffer>>, RingSize> records;
+    };
+    // Apart, so that a table played whole frees it while it waits to be handed out.
+    std::unique_ptr<Ring> ring = std::make_unique<Ring>();
     std::size_t ringSize = RingSize; // the places in use
-    // Per place of the ring, what each variant's play of its block gave; the records in memory when several variants
-    // play, straight into the report when one does.
-    std::array<std::vector<FileReplay::Output>, RingSize> outputs;
-    std::array<std::vector<std::unique_ptr<OutputBuffer>>, RingSize> records;
     std::size_t read = 0;            // blocks read
     std::size_t merged = 0;          // blocks merged
     std::vector<std::size_t> played; // per variant, blocks played
@@ -444,7 +449,8 @@ private:
     void writeCsvSummary();
 
     // What each thread does until the run is over: plays blocks, and on the caller's thread also opens the files,
-    // reads, merges and finishes them. Called and returning with the lock held.
+    // reads, merges and finishes them; random tables of a summary each thread takes and plays whole (playTables).
+    // Called and returning with the lock held.
     void work(std::unique_lock<std::mutex>& lock, bool caller);
     // Wakes the threads that wait for a change; with the lock held.
     void announce()
@@ -616,14 +622,14 @@ void Run::open(FilePlay& play)
     }
     f->ringSize = f->lanes.size() > 1 ? FilePlay::RingSize : FilePlay::OneVariantsRing;
     for (std::size_t slot = 0; slot < f->ringSize; ++slot) {
-        f->outputs[slot].resize(f->lanes.size());
+        f->ring->outputs[slot].resize(f->lanes.size());
         for (std::size_t v = 0; v < f->lanes.size() && writesRecords(); ++v) {
             if (f->lanes.size() == 1) {
                 // One variant writes straight into the report: it plays the blocks in order, on one thread.
-                f->outputs[slot][v].records = &report_;
+                f->ring->outputs[slot][v].records = &report_;
             } else {
-                f->records[slot].push_back(std::make_unique<OutputBuffer>());
-                f->outputs[slot][v].records = f->records[slot].back().get();
+                f->ring->records[slot].push_back(std::make_unique<OutputBuffer>());
+                f->ring->outputs[slot][v].records = f->ring->records[slot].back().get();
             }
         }
     }
@@ -640,15 +646,15 @@ void Run::showProgress()
 
 void Run::mergeRecords(FilePlay& f, std::size_t slot)
 {
-    if (f.records[slot].empty()) {
+    if (f.ring->records[slot].empty()) {
         return;
     }
     // Item after item, the variants' records in the variants' order.
     std::vector<std::size_t> starts(f.lanes.size(), 0);
-    const std::size_t items = f.blocks[slot].items.size();
+    const std::size_t items = f.ring->blocks[slot].items.size();
     for (std::size_t i = 0; i < items; ++i) {
         for (std::size_t v = 0; v < f.lanes.size(); ++v) {
-            const FileReplay::Output& out = f.outputs[slot][v];
+            const FileReplay::Output& out = f.ring->outputs[slot][v];
             if (i >= out.played) {
                 continue;
             }
@@ -658,7 +664,7 @@ void Run::mergeRecords(FilePlay& f, std::size_t slot)
         }
         report_.flushIfFull();
     }
-    for (const auto& buffer : f.records[slot]) {
+    for (const auto& buffer : f.ring->records[slot]) {
         buffer->clear();
     }
 }
@@ -679,7 +685,7 @@ std::string messageOf(const FileReplay::Note& note)
 
 void Run::mergeNotes(FilePlay& f, std::size_t slot)
 {
-    const auto& outputs = f.outputs[slot];
+    const auto& outputs = f.ring->outputs[slot];
     const std::size_t lanes = f.lanes.size();
     // Item after item, each variant's notes of it: told once when every variant that played the item noted the same,
     // as most notes depend on the script alone; otherwise each variant's own, naming it.
@@ -723,7 +729,7 @@ void Run::mergeNotes(FilePlay& f, std::size_t slot)
                 if (shared && v != *first) {
                     continue;
                 }
-                f.messages.atLine(f.blocks[slot].items[note.item].line, note.kind, messageOf(note),
+                f.messages.atLine(f.ring->blocks[slot].items[note.item].line, note.kind, messageOf(note),
                                   shared ? std::nullopt : std::optional<std::size_t>(v));
             }
             from[v] = to[v];
@@ -738,7 +744,7 @@ void Run::mergeBookings(FilePlay& f, std::size_t slot)
     }
     std::int64_t settled = std::numeric_limits<std::int64_t>::max();
     for (std::size_t v = 0; v < f.lanes.size(); ++v) {
-        const FileReplay::Output& out = f.outputs[slot][v];
+        const FileReplay::Output& out = f.ring->outputs[slot][v];
         f.pairing->book(v, out.bookings);
         settled = std::min(settled, out.settledCoups);
     }
@@ -985,7 +991,7 @@ bool Run::playABlock(std::unique_lock<std::mutex>& lock, const FileReplay*& last
     }
     const std::size_t slot = file->slot(file->played[lane]);
     lock.unlock();
-    file->lanes[lane]->play(file->blocks[slot].items, file->outputs[slot][lane]);
+    file->lanes[lane]->play(file->ring->blocks[slot].items, file->ring->outputs[slot][lane]);
     lock.lock();
     file->busy[lane] = false;
     ++file->played[lane];
@@ -1015,14 +1021,14 @@ bool Run::playTables(std::unique_lock<std::mutex>& lock)
     lock.unlock();
     for (auto& [f, coups] : taken) {
         open(*f);
-        ItemBlock& block = f->blocks[0].items;
+        ItemBlock& block = f->ring->blocks[0].items;
         f->random->fill(block);
         f->holdsACoup = holdsACoup(block);
         f->read = 1;
         f->inputEnded = f->random->atEnd();
         if (f->inputEnded) {
             for (std::size_t v = 0; v < f->lanes.size(); ++v) {
-                f->lanes[v]->play(block, f->outputs[0][v]);
+                f->lanes[v]->play(block, f->ring->outputs[0][v]);
                 f->played[v] = 1;
             }
             coups = settle(*f, 0);
@@ -1030,8 +1036,7 @@ bool Run::playTables(std::unique_lock<std::mutex>& lock)
             finish(*f);
             // Tables done may wait to be handed out: they keep their figures alone.
             f->random.reset();
-            f->blocks[0].items = ItemBlock();
-            f->outputs = {};
+            f->ring.reset();
         }
     }
     lock.lock();
@@ -1134,7 +1139,7 @@ std::int64_t Run::settle(FilePlay& f, std::size_t slot)
 {
     mergeNotes(f, slot);
     mergeBookings(f, slot);
-    const ItemBlock& block = f.blocks[slot].items;
+    const ItemBlock& block = f.ring->blocks[slot].items;
     if (!block.empty()) {
         f.lastLine = block[block.size() - 1].line;
     }
@@ -1143,7 +1148,7 @@ std::int64_t Run::settle(FilePlay& f, std::size_t slot)
     for (std::size_t i = 0; i < block.size() && console::progressShown(); ++i) {
         coups += block[i].kind == ScriptItem::Kind::Coup ? 1 : 0;
     }
-    for (FileReplay::Output& out : f.outputs[slot]) {
+    for (FileReplay::Output& out : f.ring->outputs[slot]) {
         out.played = 0;
         out.notes.clear();
         out.recordEnds.clear();
@@ -1151,7 +1156,7 @@ std::int64_t Run::settle(FilePlay& f, std::size_t slot)
         out.bookings.clear();
         out.settledCoups = std::numeric_limits<std::int64_t>::max();
     }
-    f.blocks[slot].items.clear();
+    f.ring->blocks[slot].items.clear();
     return coups;
 }
 
@@ -1159,7 +1164,7 @@ bool Run::readABlock(FilePlay& f, std::unique_lock<std::mutex>& lock)
 {
     // Waiting for the input only when nothing else is left to do.
     const bool nothingElse = f.merged == f.read && f.idle();
-    ItemBlock& block = f.blocks[f.slot(f.read)].items;
+    ItemBlock& block = f.ring->blocks[f.slot(f.read)].items;
     lock.unlock();
     if (f.random) {
         f.random->fill(block);
