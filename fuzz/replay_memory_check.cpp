@@ -192,10 +192,11 @@ int main(int argc, char** argv)
     const long allThreadsRun = play(allThreads, 200'000, variants);
     PermanenceSource unread(0);
     const long randomRun = play(unread, 0, {"--random", "10", "--format", "jsonl", "--runs", "100000", "--seed", "1"});
-    // Summary-csv of 1,000 and then of 100,000 of them, a row each, on every processor (so that under Windows, whose
-    // working set grows with each thread, both runs have the same threads).
+    // Summary-csv of 10,000 and then of 100,000 of them, a row each, on every processor (so that under Windows, whose
+    // working set grows with each thread, both runs have the same threads, and each thread plays tables of its own in
+    // both: every thread takes whole tables).
     const long fewCsvRun =
-        play(unread, 0, {"--random", "10", "--format", "summary-csv", "--runs", "1000", "--seed", "1"});
+        play(unread, 0, {"--random", "10", "--format", "summary-csv", "--runs", "10000", "--seed", "1"});
     const long randomCsvRun =
         play(unread, 0, {"--random", "10", "--format", "summary-csv", "--runs", "100000", "--seed", "1"});
     const std::vector<std::string> records = {"--games", "seven,sleeper,favourite", "--format", "jsonl", "--plot",
@@ -221,8 +222,8 @@ int main(int argc, char** argv)
               << " KiB; after a line of 50 MB: " << lineRun << " KiB; after 10,000 sessions: " << fewRun
               << " KiB; after 100,000 more: " << manyRun << " KiB; after their summary: " << summaryRun
               << " KiB; after 8 variants on one thread: " << oneThreadRun << " KiB; on all: " << allThreadsRun
-              << " KiB; after 100,000 random tables: " << randomRun << " KiB; after their summary-csv: " << randomCsvRun
-              << " KiB\n";
+              << " KiB; after 100,000 random tables: " << randomRun
+              << " KiB; after summary-csv of 10,000: " << fewCsvRun << " KiB; of 100,000: " << randomCsvRun << " KiB\n";
     if (shortRun < 0 || longRun < 0 || lineRun < 0 || fewRun < 0 || manyRun < 0 || summaryRun < 0 || oneThreadRun < 0 ||
         allThreadsRun < 0 || randomRun < 0 || fewCsvRun < 0 || randomCsvRun < 0) {
         return 1;

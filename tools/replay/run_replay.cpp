@@ -120,6 +120,17 @@ bool isJournalCoup(std::string_view command)
     return command.starts_with(":coup") && (command.size() == 5 || command[5] == ' ' || command[5] == '\t');
 }
 
+bool holdsACoup(const ItemBlock& block)
+{
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        const ScriptItem item = block[i];
+        if (item.kind == ScriptItem::Kind::Coup || isJournalCoup(item.text)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The names that stand for the files where a file names a column, a row or a panel: each file's name without its
 // folders, with as many of its folders as make it unique, and a number after one given twice.
 #ifdef _WIN32
@@ -342,19 +353,24 @@ struct FilePlay
     std::optional<std::istream> fileStream; // on `file`, when the file was opened
     std::istream* in = nullptr;
     std::optional<ScriptReader> reader;
-    std::optional<RandomTable> random;              // instead of the reader
+    std::unique_ptr<RandomTable> random;            // instead of the reader
     std::vector<std::unique_ptr<FileReplay>> lanes; // one per variant
     // Each on cache lines of its own: one thread fills a block item after item while others play the one before.
     struct alignas(64) RingBlock
     {
         ItemBlock items;
     };
-    std::array<RingBlock, RingSize> blocks;
+    struct Ring
+    {
+        std::array<RingBlock, RingSize> blocks;
+        // Per place, what each variant's play of its block gave; the records in memory when several variants play,
+        // straight into the report when one does.
+        std::array<std::vector<FileReplay::Output>, RingSize> outputs;
+        std::array<std::vector<std::unique_ptr<OutputBuffer>>, RingSize> records;
+    };
+    // Apart, so that a table played whole frees it while it waits to be handed out.
+    std::unique_ptr<Ring> ring = std::make_unique<Ring>();
     std::size_t ringSize = RingSize; // the places in use
-    // Per place of the ring, what each variant's play of its block gave; the records in memory when several variants
-    // play, straight into the report when one does.
-    std::array<std::vector<FileReplay::Output>, RingSize> outputs;
-    std::array<std::vector<std::unique_ptr<OutputBuffer>>, RingSize> records;
     std::size_t read = 0;            // blocks read
     std::size_t merged = 0;          // blocks merged
     std::vector<std::size_t> played; // per variant, blocks played
@@ -369,8 +385,11 @@ struct FilePlay
     FileMessages messages;
     std::optional<Pairing> pairing;                       // when the variants are compared
     std::vector<std::unique_ptr<SummaryFigures>> figures; // per variant, once the file is played
+    std::vector<std::unique_ptr<PlotCurve>> curves;       // per variant, once the file is played
     int status = 0;
     bool done = false;
+    // One thread plays the table whole (Run::playTables); the others leave every other member alone meanwhile.
+    bool alone = false;
 };
 
 // What a variant made of each file for the plot, in the files' order; nothing for a file that could not be read.
@@ -399,7 +418,8 @@ private:
     {
         return options_.format != ReportFormat::Summary && options_.format != ReportFormat::SummaryCsv;
     }
-    std::unique_ptr<FilePlay> open(const std::string& path, std::size_t index);
+    // Opens the file and sets up its variants' plays.
+    void open(FilePlay& f);
     // What plays the file with variant v.
     std::unique_ptr<FileReplay> lane(std::size_t v, const std::string& path, std::size_t index) const;
     // What the file is read from: its own, or standard input's when that is one (the program's is; a test's may not
@@ -413,7 +433,10 @@ private:
     void mergeRecords(FilePlay& f, std::size_t slot);
     void mergeNotes(FilePlay& f, std::size_t slot);
     void mergeBookings(FilePlay& f, std::size_t slot);
+    // Ends the variants' plays once every block is merged; touches nothing but the file.
     void finish(FilePlay& f);
+    // The plot's curves of a file that is finished, kept by the file's place.
+    void keepCurves(FilePlay& f);
     void showProgress();
     // The progress line on a terminal, anew when it is due; and taken away again before other text.
     void showProgressLine();
@@ -425,7 +448,8 @@ private:
     void writeCsvSummary();
 
     // What each thread does until the run is over: plays blocks, and on the caller's thread also opens the files,
-    // reads, merges and finishes them. Called and returning with the lock held.
+    // reads, merges and finishes them; random tables of a summary each thread takes and plays whole (playTables).
+    // Called and returning with the lock held.
     void work(std::unique_lock<std::mutex>& lock, bool caller);
     // Wakes the threads that wait for a change; with the lock held.
     void announce()
@@ -437,7 +461,12 @@ private:
     bool tendTheFiles(std::unique_lock<std::mutex>& lock);
     void noteInterruption();
     // Hands the records and messages of a block that every variant has played to the report, and frees its place.
-    void merge(FilePlay& f, std::size_t slot);
+    // Returns the coups it held, when the progress line counts them.
+    std::int64_t merge(FilePlay& f, std::size_t slot);
+    // Of that: the block's messages and bookings, its place freed; touches nothing but the file.
+    std::int64_t settle(FilePlay& f, std::size_t slot);
+    // Opens the next random tables and plays each whole on this thread that is one block; true when it took some.
+    bool playTables(std::unique_lock<std::mutex>& lock);
     // Reads the next block of the file into a free place of its ring; true when there was something to read.
     bool readABlock(FilePlay& f, std::unique_lock<std::mutex>& lock);
     // Hands out the messages of the first files, and the files that are done; true when one was.
@@ -473,6 +502,10 @@ private:
     }
     std::size_t nextFile_ = 0;
     std::size_t filesAtOnce_ = 1;
+    std::size_t threads_ = 1;
+    // Random tables for a summary: each thread opens the tables it plays, this many at a time (playTables).
+    bool wholeTables_ = false;
+    std::size_t tablesATake_ = 1;
     int status_ = 0;
     // Guards the files' counters and flags, the list of files in play and `finished_`; the blocks and the variants'
     // plays are handed between the threads by those counters and flags.
@@ -529,11 +562,13 @@ std::unique_ptr<FileReplay> Run::lane(std::size_t v, const std::string& path, st
     return std::make_unique<FileReplay>(variant.options, std::move(writer), std::move(figures), std::move(curve));
 }
 
-std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
+void Run::open(FilePlay& play)
 {
-    auto f = std::make_unique<FilePlay>(path, index);
+    FilePlay* f = &play;
+    const std::string& path = f->name;
+    const std::size_t index = f->index;
     if (options_.randomCoups > 0) {
-        f->random.emplace(seed_, static_cast<std::int64_t>(index) + 1, options_.randomCoups);
+        f->random = std::make_unique<RandomTable>(seed_, static_cast<std::int64_t>(index) + 1, options_.randomCoups);
     } else if (path == "-") {
         f->in = &in_;
     } else {
@@ -549,14 +584,14 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
         if (!opened && f->file.cut()) {
             // Ctrl-C while the opening waited: nothing of it was read.
             f->done = true;
-            return f;
+            return;
         }
         if (!opened) {
             const std::string why = errno != 0 ? std::strerror(errno) : tr("cannot open it");
             f->messages.program(format(tr("%s: cannot read: %s"), {shownPath(path), why}));
             f->status = 2;
             f->done = true;
-            return f;
+            return;
         }
         f->in = &f->fileStream.emplace(&f->file);
     }
@@ -586,23 +621,22 @@ std::unique_ptr<FilePlay> Run::open(const std::string& path, std::size_t index)
     }
     f->ringSize = f->lanes.size() > 1 ? FilePlay::RingSize : FilePlay::OneVariantsRing;
     for (std::size_t slot = 0; slot < f->ringSize; ++slot) {
-        f->outputs[slot].resize(f->lanes.size());
+        f->ring->outputs[slot].resize(f->lanes.size());
         for (std::size_t v = 0; v < f->lanes.size() && writesRecords(); ++v) {
             if (f->lanes.size() == 1) {
                 // One variant writes straight into the report: it plays the blocks in order, on one thread.
-                f->outputs[slot][v].records = &report_;
+                f->ring->outputs[slot][v].records = &report_;
             } else {
-                f->records[slot].push_back(std::make_unique<OutputBuffer>());
-                f->outputs[slot][v].records = f->records[slot].back().get();
+                f->ring->records[slot].push_back(std::make_unique<OutputBuffer>());
+                f->ring->outputs[slot][v].records = f->ring->records[slot].back().get();
             }
         }
     }
-    return f;
 }
 
 void Run::showProgress()
 {
-    if (!active_.empty()) {
+    if (!active_.empty() && !active_.front()->alone) {
         active_.front()->messages.moveTo(errors_);
     }
     errors_.flush();
@@ -611,15 +645,15 @@ void Run::showProgress()
 
 void Run::mergeRecords(FilePlay& f, std::size_t slot)
 {
-    if (f.records[slot].empty()) {
+    if (f.ring->records[slot].empty()) {
         return;
     }
     // Item after item, the variants' records in the variants' order.
     std::vector<std::size_t> starts(f.lanes.size(), 0);
-    const std::size_t items = f.blocks[slot].items.size();
+    const std::size_t items = f.ring->blocks[slot].items.size();
     for (std::size_t i = 0; i < items; ++i) {
         for (std::size_t v = 0; v < f.lanes.size(); ++v) {
-            const FileReplay::Output& out = f.outputs[slot][v];
+            const FileReplay::Output& out = f.ring->outputs[slot][v];
             if (i >= out.played) {
                 continue;
             }
@@ -629,7 +663,7 @@ void Run::mergeRecords(FilePlay& f, std::size_t slot)
         }
         report_.flushIfFull();
     }
-    for (const auto& buffer : f.records[slot]) {
+    for (const auto& buffer : f.ring->records[slot]) {
         buffer->clear();
     }
 }
@@ -650,12 +684,12 @@ std::string messageOf(const FileReplay::Note& note)
 
 void Run::mergeNotes(FilePlay& f, std::size_t slot)
 {
-    const auto& outputs = f.outputs[slot];
+    const auto& outputs = f.ring->outputs[slot];
     const std::size_t lanes = f.lanes.size();
     if (lanes == 1) {
         // Told as noted: a table past its limits notes a failed value at every coup.
         for (const FileReplay::Note& note : outputs[0].notes) {
-            f.messages.atLine(f.blocks[slot].items[note.item].line, note.kind, [&] { return messageOf(note); });
+            f.messages.atLine(f.ring->blocks[slot].items[note.item].line, note.kind, [&] { return messageOf(note); });
         }
         return;
     }
@@ -701,7 +735,7 @@ void Run::mergeNotes(FilePlay& f, std::size_t slot)
                     continue;
                 }
                 f.messages.atLine(
-                    f.blocks[slot].items[note.item].line, note.kind, [&] { return messageOf(note); },
+                    f.ring->blocks[slot].items[note.item].line, note.kind, [&] { return messageOf(note); },
                     shared ? std::nullopt : std::optional<std::size_t>(v));
             }
             from[v] = to[v];
@@ -716,7 +750,7 @@ void Run::mergeBookings(FilePlay& f, std::size_t slot)
     }
     std::int64_t settled = std::numeric_limits<std::int64_t>::max();
     for (std::size_t v = 0; v < f.lanes.size(); ++v) {
-        const FileReplay::Output& out = f.outputs[slot][v];
+        const FileReplay::Output& out = f.ring->outputs[slot][v];
         f.pairing->book(v, out.bookings);
         settled = std::min(settled, out.settledCoups);
     }
@@ -747,11 +781,7 @@ void Run::finish(FilePlay& f)
         f.status = std::max(f.status, lane.status());
         // Kept by the file's place; nothing is kept of the files of a report of records.
         f.figures.push_back(lane.takeFigures());
-        if (auto curve = lane.takeCurve()) {
-            Results& kept = results_[v];
-            kept.curves.resize(std::max(kept.curves.size(), f.index + 1));
-            kept.curves[f.index] = std::move(curve);
-        }
+        f.curves.push_back(lane.takeCurve());
     }
     if (f.pairing) {
         f.pairing->settle(std::numeric_limits<std::int64_t>::max());
@@ -770,6 +800,18 @@ void Run::finish(FilePlay& f)
     }
     f.messages.countLeftOut();
     f.done = true;
+}
+
+void Run::keepCurves(FilePlay& f)
+{
+    for (std::size_t v = 0; v < f.curves.size(); ++v) {
+        if (f.curves[v]) {
+            Results& kept = results_[v];
+            kept.curves.resize(std::max(kept.curves.size(), f.index + 1));
+            kept.curves[f.index] = std::move(f.curves[v]);
+        }
+    }
+    f.curves.clear();
 }
 
 int Run::play()
@@ -791,9 +833,19 @@ int Run::play()
     const unsigned jobs = options_.jobs != 0 ? options_.jobs : processorsAtHand();
     // Files are played side by side only when their records need not wait for the files before them.
     filesAtOnce_ = writesRecords() ? 1 : jobs;
+    wholeTables_ = options_.randomCoups > 0 && !writesRecords();
     // More threads than variants in play at once would have nothing to do; one play is best left to one thread.
     const std::size_t lanesAtOnce = std::min(filesAtOnce_, fileCount_) * options_.variants.size();
     const std::size_t threads = lanesAtOnce > 1 ? std::min<std::size_t>(jobs, lanesAtOnce) : 1;
+    threads_ = threads;
+    // Tables of about as many coups as a block at a time, so that the lock is taken once for them all; not too many,
+    // as each waits in memory until those before it are done.
+    constexpr std::int64_t CoupsATake = 4096;
+    constexpr std::int64_t MostTablesATake = 16;
+    tablesATake_ =
+        wholeTables_
+            ? static_cast<std::size_t>(std::clamp<std::int64_t>(CoupsATake / options_.randomCoups, 1, MostTablesATake))
+            : 1;
     if (options_.format == ReportFormat::Csv) {
         CsvWriter::writeHeader(report_, options_.namedVariants);
     } else if (options_.format == ReportFormat::Sessions) {
@@ -900,7 +952,7 @@ void Run::work(std::unique_lock<std::mutex>& lock, bool caller)
         // What changes while this thread works unlocked counts too: it waits only if nothing has.
         const std::uint64_t seen = changes_;
         // The caller's thread keeps the files going before it plays, so that the other threads find blocks to play.
-        if ((caller && tendTheFiles(lock)) || playABlock(lock, last)) {
+        if ((caller && tendTheFiles(lock)) || playABlock(lock, last) || playTables(lock)) {
             continue;
         }
         changed_.wait(lock, [&] { return finished_ || changes_ != seen; });
@@ -915,7 +967,7 @@ bool Run::playABlock(std::unique_lock<std::mutex>& lock, const FileReplay*& last
     std::size_t lane = 0;
     bool same = false;
     for (auto f = active_.begin(); f != active_.end() && !same; ++f) {
-        for (std::size_t v = 0; v < (*f)->lanes.size() && !same; ++v) {
+        for (std::size_t v = 0; !(*f)->alone && v < (*f)->lanes.size() && !same; ++v) {
             const FilePlay& play = **f;
             if (play.busy[v] || play.lanes[v]->stopped() || (play.played[v] >= play.read && !play.drawsNext(v))) {
                 continue;
@@ -946,10 +998,69 @@ bool Run::playABlock(std::unique_lock<std::mutex>& lock, const FileReplay*& last
     }
     const std::size_t slot = file->slot(file->played[lane]);
     lock.unlock();
-    file->lanes[lane]->play(file->blocks[slot].items, file->outputs[slot][lane]);
+    file->lanes[lane]->play(file->ring->blocks[slot].items, file->ring->outputs[slot][lane]);
     lock.lock();
     file->busy[lane] = false;
     ++file->played[lane];
+    announce();
+    return true;
+}
+
+bool Run::playTables(std::unique_lock<std::mutex>& lock)
+{
+    // Tables in play, and those done that wait in the files' order for the ones before them: a take per thread and
+    // one more; of longer tables, shared out block by block, as many as files are played at once.
+    const std::size_t most = tablesATake_ > 1 ? (threads_ + 1) * tablesATake_ : filesAtOnce_;
+    if (!wholeTables_ || nextFile_ >= fileCount_ || active_.size() >= most) {
+        return false;
+    }
+    // The last tables shared out evenly, so that no thread is left with many while the others are done.
+    const std::size_t count = std::min(tablesATake_, (fileCount_ - nextFile_ + threads_ - 1) / threads_);
+    std::vector<std::pair<FilePlay*, std::int64_t>> taken; // and the coups merged, for the progress line
+    for (std::size_t t = 0; t < count; ++t) {
+        FilePlay& f = *active_.emplace_back(std::make_unique<FilePlay>(label(nextFile_), nextFile_));
+        ++nextFile_;
+        f.alone = true;
+        taken.emplace_back(&f, 0);
+    }
+    // A small table costs more to hand between threads than to play: drawn, played by every variant, merged and
+    // finished here, with the lock taken only to take the tables and to hand them back.
+    lock.unlock();
+    for (auto& [f, coups] : taken) {
+        open(*f);
+        ItemBlock& block = f->ring->blocks[0].items;
+        f->random->fill(block);
+        f->holdsACoup = holdsACoup(block);
+        f->read = 1;
+        f->inputEnded = f->random->atEnd();
+        if (f->inputEnded) {
+            for (std::size_t v = 0; v < f->lanes.size(); ++v) {
+                f->lanes[v]->play(block, f->ring->outputs[0][v]);
+                f->played[v] = 1;
+            }
+            coups = settle(*f, 0);
+            f->merged = 1;
+            finish(*f);
+            // Tables done may wait to be handed out: they keep their figures alone.
+            f->random.reset();
+            f->ring.reset();
+        }
+    }
+    lock.lock();
+    for (const auto& [f, coups] : taken) {
+        f->alone = false;
+        // A longer table's first block is read: from here on its blocks are played as any file's.
+        if (!f->inputEnded && interrupted_) {
+            f->inputEnded = true;
+            f->cut = true;
+        }
+        keepCurves(*f);
+        f->coupsMerged = coups;
+        coupsMerged_ += coups;
+    }
+    // The report of a summary is written only with the lock held: handed out here when this take's tables are next.
+    handOutDoneFiles();
+    errors_.flushIfFull();
     announce();
     return true;
 }
@@ -964,7 +1075,8 @@ void Run::noteInterruption()
     interrupted_ = true;
     nextFile_ = fileCount_;
     for (const auto& f : active_) {
-        if (!f->done && !f->inputEnded) {
+        // A table played whole is played to its end.
+        if (!f->alone && !f->done && !f->inputEnded) {
             f->inputEnded = true;
             f->cut = true;
         }
@@ -974,25 +1086,29 @@ void Run::noteInterruption()
 bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
 {
     noteInterruption();
-    while (active_.size() < filesAtOnce_ && nextFile_ < fileCount_) {
-        active_.push_back(open(options_.randomCoups > 0 ? label(nextFile_) : files_[nextFile_], nextFile_));
+    while (!wholeTables_ && active_.size() < filesAtOnce_ && nextFile_ < fileCount_) {
+        const std::string& path = options_.randomCoups > 0 ? label(nextFile_) : files_[nextFile_];
+        open(*active_.emplace_back(std::make_unique<FilePlay>(path, nextFile_)));
         ++nextFile_;
     }
     bool tended = false;
     for (const auto& f : active_) {
-        if (f->done) {
+        if (f->alone || f->done) {
             continue;
         }
         // Blocks that every variant has played: their records and messages, then their places are free.
         while (f->merged < f->read && f->playedByAll(f->merged)) {
             lock.unlock();
-            merge(*f, f->slot(f->merged));
+            const std::int64_t coups = merge(*f, f->slot(f->merged));
             lock.lock();
+            f->coupsMerged += coups;
+            coupsMerged_ += coups;
             ++f->merged;
             tended = true;
         }
         if ((f->inputEnded || !f->playing()) && f->merged == f->read && f->idle()) {
             finish(*f);
+            keepCurves(*f);
             tended = true;
             continue;
         }
@@ -1015,22 +1131,31 @@ bool Run::tendTheFiles(std::unique_lock<std::mutex>& lock)
     return tended;
 }
 
-void Run::merge(FilePlay& f, std::size_t slot)
+std::int64_t Run::merge(FilePlay& f, std::size_t slot)
 {
     mergeRecords(f, slot);
+    const std::int64_t coups = settle(f, slot);
+    // A summary's rows are written, and flushed, with the lock held (handOutDoneFiles).
+    if (writesRecords()) {
+        report_.flushIfFull();
+    }
+    return coups;
+}
+
+std::int64_t Run::settle(FilePlay& f, std::size_t slot)
+{
     mergeNotes(f, slot);
     mergeBookings(f, slot);
-    const ItemBlock& block = f.blocks[slot].items;
+    const ItemBlock& block = f.ring->blocks[slot].items;
     if (!block.empty()) {
         f.lastLine = block[block.size() - 1].line;
     }
     // Counted for the progress line only: a look at every item costs a few per cent of a run.
-    const std::int64_t coupsCounted = f.coupsMerged;
+    std::int64_t coups = 0;
     for (std::size_t i = 0; i < block.size() && console::progressShown(); ++i) {
-        f.coupsMerged += block[i].kind == ScriptItem::Kind::Coup ? 1 : 0;
+        coups += block[i].kind == ScriptItem::Kind::Coup ? 1 : 0;
     }
-    coupsMerged_ += f.coupsMerged - coupsCounted;
-    for (FileReplay::Output& out : f.outputs[slot]) {
+    for (FileReplay::Output& out : f.ring->outputs[slot]) {
         out.played = 0;
         out.notes.clear();
         out.recordEnds.clear();
@@ -1038,15 +1163,15 @@ void Run::merge(FilePlay& f, std::size_t slot)
         out.bookings.clear();
         out.settledCoups = std::numeric_limits<std::int64_t>::max();
     }
-    f.blocks[slot].items.clear();
-    report_.flushIfFull();
+    f.ring->blocks[slot].items.clear();
+    return coups;
 }
 
 bool Run::readABlock(FilePlay& f, std::unique_lock<std::mutex>& lock)
 {
     // Waiting for the input only when nothing else is left to do.
     const bool nothingElse = f.merged == f.read && f.idle();
-    ItemBlock& block = f.blocks[f.slot(f.read)].items;
+    ItemBlock& block = f.ring->blocks[f.slot(f.read)].items;
     lock.unlock();
     if (f.random) {
         f.random->fill(block);
@@ -1057,10 +1182,7 @@ bool Run::readABlock(FilePlay& f, std::unique_lock<std::mutex>& lock)
     // Ctrl-C may have ended the input meanwhile.
     f.inputEnded = f.inputEnded || (f.random ? f.random->atEnd() : f.reader->atEnd());
     f.cut = f.cut || inputOf(f).cut();
-    for (std::size_t i = 0; i < block.size() && !f.holdsACoup; ++i) {
-        const ScriptItem item = block[i];
-        f.holdsACoup = item.kind == ScriptItem::Kind::Coup || isJournalCoup(item.text);
-    }
+    f.holdsACoup = f.holdsACoup || holdsACoup(block);
     if (!block.empty()) {
         ++f.read;
         announce();
@@ -1074,6 +1196,9 @@ bool Run::handOutDoneFiles()
     bool handedOut = false;
     while (!active_.empty()) {
         FilePlay& first = *active_.front();
+        if (first.alone) {
+            break;
+        }
         if (!first.messages.empty()) {
             clearProgressLine();
         }
@@ -1087,6 +1212,7 @@ bool Run::handOutDoneFiles()
         bytesOfFilesDone_ += first.size;
         status_ = std::max(status_, first.status);
         keepFigures(first);
+        report_.flushIfFull();
         active_.pop_front();
         handedOut = true;
     }
