@@ -10,9 +10,10 @@
 namespace vantora {
 
 // The text of the main window's input, as the user typed it. A coup is typed into it for every spin cycle, so a text
-// of up to ShortSize bytes, as every coup is typed, is held in place and copied a byte at a time: the general replace
-// of a std::string and its call of memcpy cost more than the rest of typing a coup. A longer text, a paste, is held in
-// a std::string. Whichever holds it, the text is the same: view() gives it, and only it is compared.
+// of up to ShortSize bytes, as every coup is typed, is held in place and copied in one or two pieces of a fixed size:
+// the general replace of a std::string and its call of memcpy cost more than the rest of typing a coup. A longer text,
+// a paste, is held in a std::string. Whichever holds it, the text is the same: view() gives it, and only it is
+// compared.
 class InputText
 {
 public:

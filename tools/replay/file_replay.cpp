@@ -378,12 +378,7 @@ bool FileReplay::playItem(const ScriptItem& item, std::uint32_t index, bool keep
     }
     bool kept = play == ItemPlay::KeptCommand; // the runner kept the state before this item
     if (play == ItemPlay::Coup) {
-        if (!session_) {
-            beginSession(&out, index);
-            // Set when a session begins rather than for every record: the spin cycle is short.
-            record.session = options_.sessions ? sessionNumber_ : 0;
-        }
-        beginRecord(item, record);
+        beginRecord(item, index, record, out);
         kept = keep;
         enterCoup(item, index, keep, record, out);
     }
@@ -427,11 +422,7 @@ FileReplay::ItemPlay FileReplay::playCommand(const ScriptItem& item, std::uint32
         noteEnd(out);
         return ItemPlay::Aside;
     }
-    if (!session_) {
-        beginSession(&out, index);
-        record.session = options_.sessions ? sessionNumber_ : 0;
-    }
-    beginRecord(item, record);
+    beginRecord(item, index, record, out);
     record.kind = Record::Kind::Command;
     if (kind == Kind::Undo) {
         if (!runner_.run(*command_)) {
@@ -453,8 +444,13 @@ FileReplay::ItemPlay FileReplay::playCommand(const ScriptItem& item, std::uint32
     return keepIt && command_->canBeTakenBack() ? ItemPlay::KeptCommand : ItemPlay::Command;
 }
 
-void FileReplay::beginRecord(const ScriptItem& item, Record& record)
+void FileReplay::beginRecord(const ScriptItem& item, std::uint32_t index, Record& record, Output& out)
 {
+    if (!session_) {
+        beginSession(&out, index);
+        // Set when a session begins rather than for every record: the spin cycle is short.
+        record.session = options_.sessions ? sessionNumber_ : 0;
+    }
     port_.beginRecord();
     // Every field set anew: filling a fresh record with zeros first costs more than the rest of it.
     record.line = item.line;

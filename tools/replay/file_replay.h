@@ -128,7 +128,8 @@ private:
     // stack that commands take.
     [[gnu::noinline]] ItemPlay playCommand(const ScriptItem& item, std::uint32_t index, bool keep, Record& record,
                                            Output& out);
-    void beginRecord(const ScriptItem& item, Record& record);
+    // Begins the session if none is in play, then the item's record.
+    void beginRecord(const ScriptItem& item, std::uint32_t index, Record& record, Output& out);
     void enterCoup(const ScriptItem& item, std::uint32_t index, bool keep, Record& record, Output& out);
     // Hands the record on and ends the session where the item ended it; false when the file stops at the item.
     bool endRecord(const ScriptItem& item, std::uint32_t index, bool kept, Record& record, Output& out);
